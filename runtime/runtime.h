@@ -1,0 +1,50 @@
+// The run time's global state in one owner: memory variables, SET switches,
+// the clock, the functions expression texts may call, and the work areas,
+// console and printer as their modules add them. Nothing else in the program
+// is global; every procedure receives the Runtime it works on.
+#ifndef HALDOR_RUNTIME_RUNTIME_H_
+#define HALDOR_RUNTIME_RUNTIME_H_
+
+#include <memory>
+
+#include "runtime/clock.h"
+#include "runtime/field_access.h"
+#include "runtime/function_registry.h"
+#include "runtime/memvar_store.h"
+#include "runtime/switches.h"
+
+namespace hal {
+
+class Runtime {
+ public:
+  // A run time on the system clock with no tables open.
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  MemvarStore& memvars() { return memvars_; }
+  Switches& switches() { return switches_; }
+  const Switches& switches() const { return switches_; }
+  FunctionRegistry& functions() { return functions_; }
+
+  const Clock& clock() const { return *clock_; }
+  // Replaces the clock (tests install a FixedClock).
+  void set_clock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
+
+  // The tables expression texts read fields from; nullptr when none. The
+  // object is owned elsewhere (the work areas) and must outlive its use here.
+  FieldAccess* field_access() const { return field_access_; }
+  void set_field_access(FieldAccess* access) { field_access_ = access; }
+
+ private:
+  MemvarStore memvars_;
+  Switches switches_;
+  FunctionRegistry functions_;
+  std::unique_ptr<Clock> clock_;
+  FieldAccess* field_access_ = nullptr;
+};
+
+}  // namespace hal
+
+#endif  // HALDOR_RUNTIME_RUNTIME_H_
