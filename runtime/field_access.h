@@ -32,6 +32,11 @@ class FieldAccess {
   // zero, blank date, .F., empty memo).
   virtual void ReadField(const FieldBinding& binding, Value* out) = 0;
 
+  // Replaces the bound field of its area's current record (a GET on a field,
+  // an assignment). Returns false with nothing changed when the value does
+  // not fit the field's type or there is no current record.
+  virtual bool WriteField(const FieldBinding& binding, const Value& value) = 0;
+
   // Changes whenever a resolution could come out differently: a table opened
   // or closed, another area selected. Compiled expressions re-resolve their
   // field names when it changes.
