@@ -5,6 +5,7 @@
 #include "runtime/fault.h"
 #include "runtime/file_names.h"
 #include "runtime/runtime.h"
+#include "ui/text_utils.h"
 
 namespace hal::ui {
 
@@ -36,10 +37,13 @@ int64_t Gfrand(Runtime& rt, int64_t n) {
 }
 
 std::string Randfile(Runtime& rt, const std::string& base) {
+  // Drawn names stay in the base name's directory, where the caller means
+  // to create the table.
+  const std::string directory = Stripskel(base);
   std::string name = base;
   for (int draw = 0; draw < kMaxNameDraws; ++draw) {
     if (FindFileAnyCase(name + ".dbf").empty()) return name;
-    name = "$$$" + std::to_string(Gfrand(rt, 99998) + 1);
+    name = directory + "$$$" + std::to_string(Gfrand(rt, 99998) + 1);
   }
   throw RuntimeFault(FaultKind::kOther, "No free temporary table name");
 }

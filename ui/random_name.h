@@ -21,7 +21,8 @@ int64_t Gfrand(Runtime& rt, int64_t n);
 
 // A table name whose .dbf file does not exist: `base` itself when
 // `base` + ".dbf" (in any case) is free, else "$$$" followed by
-// Gfrand(99998) + 1 in digits, drawn until one is free. Throws RuntimeFault
+// Gfrand(99998) + 1 in digits, in the directory part of `base`, drawn until
+// one is free. Throws RuntimeFault
 // (kOther) if no free name turns up after many draws rather than handing
 // back the name of an existing table.
 std::string Randfile(Runtime& rt, const std::string& base);
