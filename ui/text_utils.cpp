@@ -56,10 +56,10 @@ std::string Proper(std::string_view text) {
   return out;
 }
 
-std::string Stripskel(std::string_view spec) {
-  const size_t last = spec.find_last_of("/\\:");
+std::string Stripskel(std::string_view pattern) {
+  const size_t last = pattern.find_last_of("/\\:");
   if (last == std::string_view::npos) return "";
-  return std::string(spec.substr(0, last + 1));
+  return std::string(pattern.substr(0, last + 1));
 }
 
 }  // namespace hal::ui

@@ -1,5 +1,5 @@
 // Small text helpers: fixed-width padding, cutting, blank squeezing, proper
-// case and the directory part of a file specification.
+// case and the directory part of a file name or pattern.
 #ifndef HALDOR_UI_TEXT_UTILS_H_
 #define HALDOR_UI_TEXT_UTILS_H_
 
@@ -27,9 +27,9 @@ std::string Crunch(std::string_view text, int64_t mode);
 // "mcDonald" keeps its inner capital.
 std::string Proper(std::string_view text);
 
-// The directory part of a file specification: everything up to and
+// The directory part of a file name or pattern: everything up to and
 // including its last "/", "\" or ":"; "" when there is none.
-std::string Stripskel(std::string_view spec);
+std::string Stripskel(std::string_view pattern);
 
 }  // namespace hal::ui
 

@@ -12,7 +12,7 @@ namespace hal::ui {
 // Registers, as the program's own functions (FunctionKind::kProgram):
 // _WILDCARD(pattern, text), DTOW(date), STOD(text), TAKEOUT(text, delimiter,
 // n), PROPER(text), ALENG(array), BIGELEM(array), ADDSPACE(text, n),
-// ALLBUT(text, n), CRUNCH(text, mode), STRIPSKEL(spec) and ISPART(n, value1
+// ALLBUT(text, n), CRUNCH(text, mode), STRIPSKEL(pattern) and ISPART(n, value1
 // [, ... value9]). A missing argument or one of the wrong type raises
 // RuntimeFault kTypeMismatch; ADDSPACE beyond the longest text the language
 // holds raises kBadArgument. None of them writes anything.
