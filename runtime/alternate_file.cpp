@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "runtime/file_names.h"
+#include "runtime/file_ops.h"
 
 namespace hal {
 
@@ -26,7 +26,7 @@ bool AlternateFile::SetTo(std::string_view name) {
   bool closed = Close();
   name = TrimBlanks(name);
   if (name.empty()) return closed;
-  std::string path = ResolveFileName(std::string(name));
+  std::string path = TypedFileName(name);
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) {
     error_ = errno;

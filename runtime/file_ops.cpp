@@ -90,19 +90,40 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
+// The existing path that `path` names with every component matched without
+// regard to case where the exact one is missing; "" when there is none.
+std::string FindPathAnyCase(const std::string& path) {
+  std::string found = FindFileAnyCase(path);
+  if (!found.empty()) return found;
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return "";
+  std::string dir = FindPathAnyCase(path.substr(0, slash));
+  if (dir.empty()) return "";
+  return FindFileAnyCase(dir + path.substr(slash));
+}
+
 }  // namespace
 
 std::string TypedFileName(std::string_view name) {
   name = TrimBlanks(name);
   if (name.empty()) return "";
-  return ResolveFileName(std::string(name));
+  std::string path(name);
+  std::string found = FindPathAnyCase(path);
+  if (!found.empty()) return found;
+  // A new file: still placed in the directory the name means.
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) {
+    std::string dir = FindPathAnyCase(path.substr(0, slash));
+    if (!dir.empty()) return dir + path.substr(slash);
+  }
+  return path;
 }
 
 bool FileExists(std::string_view name) {
   name = TrimBlanks(name);
   if (name.empty()) return false;
   if (HasWildcards(name)) return !ListFiles(name).empty();
-  std::string found = FindFileAnyCase(std::string(name));
+  std::string found = FindPathAnyCase(std::string(name));
   struct stat st {};
   return !found.empty() && ::stat(found.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
@@ -114,7 +135,7 @@ std::vector<DirEntry> ListFiles(std::string_view skeleton) {
   std::string dir, pattern;
   SplitPath(text, &dir, &pattern);
   if (pattern.empty()) return out;
-  if (text.find('/') != std::string::npos) dir = ResolveFileName(dir);
+  if (text.find('/') != std::string::npos) dir = TypedFileName(dir);
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return out;
   bool want_hidden = pattern.front() == '.';

@@ -2,8 +2,8 @@
 // MEMOREAD() and MEMOWRIT(), and the size, date and time of a file.
 //
 // File names are taken as users type them: surrounding blanks are ignored,
-// and a name that does not exist as typed is matched without regard to case
-// (file_names.h).
+// and a name that does not exist as typed is matched without regard to case,
+// directory by directory (file_names.h).
 #ifndef HALDOR_RUNTIME_FILE_OPS_H_
 #define HALDOR_RUNTIME_FILE_OPS_H_
 
@@ -26,7 +26,8 @@ struct DirEntry {
 };
 
 // The path a typed name stands for: blanks trimmed, then the existing file
-// matched without regard to case, or the trimmed name when none exists.
+// matched without regard to case in each component; for a file that does
+// not exist, the trimmed name in the directory it means.
 std::string TypedFileName(std::string_view name);
 
 // FILE(name): true when a file of that name exists (not a directory). A

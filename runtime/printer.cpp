@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "runtime/file_names.h"
+#include "runtime/file_ops.h"
 #include "runtime/printer_status.h"
 
 namespace hal {
@@ -45,7 +45,7 @@ bool Printer::SetPrinterTo(std::string_view name) {
   name = TrimBlanks(name);
   std::string port = name.empty() ? std::string(kDefaultPort) : PrinterPorts::PortName(name);
   port_ = port;
-  target_ = port.empty() ? ResolveFileName(std::string(name)) : port;
+  target_ = port.empty() ? TypedFileName(name) : port;
   row_ = 0;
   col_ = 0;
   file_emptied_ = false;
