@@ -41,6 +41,9 @@ PrinterDestination Printer::CurrentDestination() {
 }
 
 bool Printer::SetPrinterTo(std::string_view name) {
+  // Output for a printer file that never opened had nowhere to go; that was
+  // reported when the file was named, and it must not hold the printer.
+  if (target_is_file() && !file_emptied_) AbandonJob();
   if (!EndJob()) return false;
   name = TrimBlanks(name);
   std::string port = name.empty() ? std::string(kDefaultPort) : PrinterPorts::PortName(name);

@@ -52,7 +52,8 @@ class Printer {
   // ignored. The printer row and column start again at 0. Returns false when
   // the old job could not be delivered (kNotReady; the printer then stays as
   // it was) or the file could not be opened (kOpen; output then fails until
-  // the printer is set again).
+  // the printer is set again; what was written for it meanwhile is dropped
+  // when the printer is set to something else).
   bool SetPrinterTo(std::string_view name);
 
   // The port ("LPT1") or file path output goes to now.

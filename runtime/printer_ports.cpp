@@ -102,6 +102,11 @@ uint8_t PrinterPorts::Status(const std::string& port) {
   return StatusOf(DestinationOf(name));
 }
 
+uint8_t PrinterPorts::ParallelStatus(int n) {
+  if (n < 0 || n > 2) return kPrinterNoDestination;
+  return Status("LPT" + std::to_string(n + 1));
+}
+
 uint8_t PrinterPorts::StatusOf(const PrinterDestination& destination) {
   using Kind = PrinterDestination::Kind;
   switch (destination.kind) {

@@ -47,6 +47,10 @@ class PrinterPorts {
   // a port that leads nowhere and for a name that is not a port.
   uint8_t Status(const std::string& port);
 
+  // The status byte of parallel port n: 0, 1, 2 for LPT1, LPT2, LPT3 (the
+  // numbering of the readiness test); kPrinterNoDestination for any other n.
+  uint8_t ParallelStatus(int n);
+
   // The status byte of a destination: a parallel port device answers with
   // its status lines; any other device, a file or a spooler queue is ready
   // when it can take output.

@@ -62,6 +62,7 @@ TEST_F(FileOpsTest, DirectorySkeletons) {
 }
 
 TEST(SkeletonMatch, Patterns) {
+  const std::string many_a(60, 'a');
   const struct {
     const char* name;
     const char* skeleton;
@@ -70,7 +71,7 @@ TEST(SkeletonMatch, Patterns) {
       {"LABELS.LBL", "*.lbl", true}, {"LABELS.LBLX", "*.lbl", false}, {"A.B.C", "*.c", true},
       {"AB", "a?", true},            {"A", "a?", false},              {"ABC", "a*c", true},
       {"ABD", "a*c", false},         {"X", "*.*", true},              {"X.", "*.", true},
-      {std::string(60, 'a').c_str(), "*a*a*a*a*a*a*a*b", false},
+      {many_a.c_str(), "*a*a*a*a*a*a*a*b", false},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchesSkeleton(c.name, c.skeleton), c.match) << c.name << " " << c.skeleton;
 }

@@ -100,8 +100,15 @@ TEST_F(PrinterTest, SetPrinterToFileThatCannotBeCreated) {
   EXPECT_FALSE(printer_.SetPrinterTo("no_such_dir/out.txt"));
   EXPECT_EQ(printer_.failure(), Printer::Failure::kOpen);
   EXPECT_EQ(printer_.error(), ENOENT);
-  EXPECT_FALSE(printer_.Flush() && printer_.Write("x") && printer_.Flush());
+  printer_.Write("x");
+  EXPECT_FALSE(printer_.Flush());
+  EXPECT_EQ(printer_.failure(), Printer::Failure::kOpen);
   EXPECT_FALSE(printer_.IsReady());
+  // The failed file does not hold the printer.
+  EXPECT_TRUE(printer_.SetPrinterTo("good.txt"));
+  printer_.Write("y");
+  ASSERT_TRUE(printer_.EndJob());
+  EXPECT_EQ(TempCwd::ReadFile("good.txt"), "y");
 }
 
 struct SayCase {
@@ -305,7 +312,7 @@ TEST(PrinterPorts, DefaultQueueFromSpooler) {
 TEST(PrinterPorts, EnvironmentMapping) {
   using Kind = PrinterDestination::Kind;
   PrinterPorts ports(EnvTable({{"HALDOR_LPT1", "none"},
-                               {"HALDOR_LPT2", "device:/dev/lp1"},
+                               {"HALDOR_LPT2", "device:/no/such/dev/lp1"},
                                {"HALDOR_LPT3", "Queue:labels"},
                                {"HALDOR_COM1", "bogus"}}));
   const struct {
@@ -313,7 +320,7 @@ TEST(PrinterPorts, EnvironmentMapping) {
     PrinterDestination want;
   } cases[] = {
       {"LPT1", {}},
-      {"LPT2", {Kind::kDevice, "/dev/lp1"}},
+      {"LPT2", {Kind::kDevice, "/no/such/dev/lp1"}},
       {"LPT3", {Kind::kQueue, "labels"}},
       {"COM1", {}},     // unreadable text leads nowhere
       {"PRN.TXT", {}},  // not a port
@@ -323,6 +330,10 @@ TEST(PrinterPorts, EnvironmentMapping) {
     EXPECT_EQ(ports.DestinationOf(c.port), c.want);
   }
   EXPECT_EQ(PrinterPorts::VariableFor("COM1"), "HALDOR_COM1");
+  // The readiness test numbers parallel ports from 0.
+  EXPECT_EQ(ports.ParallelStatus(0), kPrinterNoDestination);  // LPT1: none
+  EXPECT_EQ(ports.ParallelStatus(1), kPrinterUnreachable);    // LPT2: the device does not open
+  EXPECT_EQ(ports.ParallelStatus(3), kPrinterNoDestination);
 }
 
 TEST(PrinterPorts, PortNames) {
