@@ -22,7 +22,7 @@ bool InCurrentDirectory(const std::string& name) {
 void RegisterIoFunctions(FunctionRegistry& registry) {
   registry.Register({"FILE",
                      [](Runtime&, std::span<Value> args) {
-                       return Value::Logical(args[0].is_text() && FileExists(args[0].text()));
+                       return Value::Logical(!args.empty() && args[0].is_text() && FileExists(args[0].text()));
                      },
                      FunctionKind::kBuiltin, 1, 1});
   registry.Register({"ADIR",
@@ -37,7 +37,7 @@ void RegisterIoFunctions(FunctionRegistry& registry) {
                      FunctionKind::kBuiltin, 0, 1});
   registry.Register({"MEMOREAD",
                      [](Runtime&, std::span<Value> args) {
-                       if (!args[0].is_text()) return Value::Chars("");
+                       if (args.empty() || !args[0].is_text()) return Value::Chars("");
                        std::string name = TypedFileName(args[0].text());
                        if (!InCurrentDirectory(name)) return Value::Chars("");
                        return Value::Chars(MemoRead(name));
