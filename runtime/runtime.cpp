@@ -1,8 +1,10 @@
 #include "runtime/runtime.h"
 
+#include "runtime/io_functions.h"
+
 namespace hal {
 
-Runtime::Runtime() : clock_(std::make_unique<SystemClock>()) {}
+Runtime::Runtime() : clock_(std::make_unique<SystemClock>()) { RegisterIoFunctions(functions_); }
 
 Runtime::~Runtime() = default;
 

@@ -7,10 +7,13 @@
 
 #include <memory>
 
+#include "runtime/alternate_file.h"
 #include "runtime/clock.h"
 #include "runtime/field_access.h"
+#include "runtime/file_handles.h"
 #include "runtime/function_registry.h"
 #include "runtime/memvar_store.h"
+#include "runtime/printer.h"
 #include "runtime/switches.h"
 
 namespace hal {
@@ -37,12 +40,22 @@ class Runtime {
   FieldAccess* field_access() const { return field_access_; }
   void set_field_access(FieldAccess* access) { field_access_ = access; }
 
+  // The printer channel (SET PRINTER TO, PROW(), PCOL(), EJECT).
+  Printer& printer() { return printer_; }
+  // The alternate file (SET ALTERNATE TO).
+  AlternateFile& alternate() { return alternate_; }
+  // The byte-level file handles (FOPEN, FREAD, ...).
+  FileHandleTable& files() { return files_; }
+
  private:
   MemvarStore memvars_;
   Switches switches_;
   FunctionRegistry functions_;
   std::unique_ptr<Clock> clock_;
   FieldAccess* field_access_ = nullptr;
+  Printer printer_;
+  AlternateFile alternate_;
+  FileHandleTable files_;
 };
 
 }  // namespace hal
