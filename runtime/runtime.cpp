@@ -1,8 +1,10 @@
 #include "runtime/runtime.h"
 
+#include "runtime/builtins.h"
+
 namespace hal {
 
-Runtime::Runtime() : clock_(std::make_unique<SystemClock>()) {}
+Runtime::Runtime() : clock_(std::make_unique<SystemClock>()) { RegisterBuiltins(functions_); }
 
 Runtime::~Runtime() = default;
 
