@@ -143,6 +143,8 @@ Value StrTran(Runtime&, std::span<Value> args) {
   int64_t first = std::max<int64_t>(1, a.IntegerOr(3, 1));
   int64_t count = a.IntegerOr(4, -1);
   if (search.empty() || count == 0) return SameKindText(a.At(0), std::string(s));
+  // Growth is held to the same bound as REPLICATE (or the text's own size).
+  const size_t limit = std::max(static_cast<size_t>(kMaxBuiltText), s.size());
   std::string out;
   out.reserve(s.size());
   size_t pos = 0;
@@ -153,6 +155,7 @@ Value StrTran(Runtime&, std::span<Value> args) {
     ++seen;
     out.append(s, pos, hit - pos);
     if (seen >= first && (count < 0 || done < count)) {
+      if (out.size() + replace.size() > limit) a.Bad("string too long");
       out += replace;
       ++done;
     } else {

@@ -141,6 +141,8 @@ TEST(StringBuiltins, Faults) {
       {"SPACE", {N(1e12)}, FaultKind::kBadArgument},
       {"DESCEND", {Value::NewArray(1)}, FaultKind::kTypeMismatch},
       {"STUFF", {C("a"), N(1), N(1)}, FaultKind::kBadArgument},
+      {"STRTRAN", {Value::Chars(std::string(2000, 'a')), C("a"), Value::Chars(std::string(2000, 'b'))},
+       FaultKind::kBadArgument},
   };
   for (const auto& c : cases) {
     try {
