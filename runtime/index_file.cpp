@@ -231,7 +231,6 @@ void IndexFile::BeginChange() {
   if (changing_) return;
   SyncWithDisk();
   header_.clean = false;
-  ++header_.change_counter;
   try {
     WriteHeader();
     SyncData();
