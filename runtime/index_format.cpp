@@ -148,6 +148,10 @@ void PageView::InsertChild(uint32_t pos, const uint8_t* sep, uint32_t page) cons
 
 void PageView::RemoveChild(uint32_t pos) const {
   uint32_t n = count();
+  if (n <= 1) {  // the only child: the page is left empty for the caller to free
+    set_count(0);
+    return;
+  }
   if (pos == 0) {
     set_child(0, child(1));
     pos = 1;

@@ -183,7 +183,8 @@ class PageView {
   // before it. Requires room.
   void InsertChild(uint32_t pos, const uint8_t* sep, uint32_t page) const;
   // Inner: removes child `pos` and the separator before it (for pos 0, the
-  // separator after it, child 1 taking its place).
+  // separator after it, child 1 taking its place). Removing the only child
+  // leaves the page empty.
   void RemoveChild(uint32_t pos) const;
 
  private:

@@ -334,6 +334,32 @@ TEST_F(IndexFileTest, BulkBuildMatchesInsertsAndSpillsToDisk) {
   EXPECT_EQ(files, std::vector<std::string>{"bulk.ntx"});
 }
 
+// A bulk build fills pages front to back, so the last page of a level can
+// have a single child; erasing everything must still shrink the tree cleanly.
+TEST_F(IndexFileTest, BulkBuiltTreeWithLoneChildShrinksToNothing) {
+  const size_t kLen = 6;  // 50 entries per leaf, 36 children per inner page
+  const uint32_t kEntries = 36 * 50 + 1;  // 37 leaves: the second inner page gets one
+  IndexBuilder builder(Path("lone.ntx"), CharSpec(kLen), options_);
+  std::vector<uint32_t> order;
+  for (uint32_t r = 1; r <= kEntries; ++r) {
+    builder.Add(Pad(std::to_string(r + 100000), kLen), r);
+    order.push_back(r);
+  }
+  auto index = builder.Finish();
+  index->Verify();
+  EXPECT_EQ(index->tree_height(), 3u);
+  // The lone child's only entry first, then the rest in random order.
+  std::shuffle(order.begin(), order.end() - 1, std::mt19937(9));
+  std::reverse(order.begin(), order.end());
+  for (size_t i = 0; i < order.size(); ++i) {
+    ASSERT_TRUE(index->Erase(Pad(std::to_string(order[i] + 100000), kLen), order[i]));
+    if (i % 200 == 0) index->Verify();
+  }
+  EXPECT_EQ(index->entry_count(), 0u);
+  EXPECT_EQ(index->tree_height(), 0u);
+  index->Verify();
+}
+
 TEST_F(IndexFileTest, EmptyBuildAndCreate) {
   auto index = IndexBuilder(Path("empty.ntx"), CharSpec(5), options_).Finish();
   EXPECT_EQ(index->entry_count(), 0u);
