@@ -13,11 +13,26 @@ namespace hal {
 
 namespace {
 
-uint64_t LoadPrefix(const uint8_t* p, size_t size) {
+// The 8 bytes at `p` (fewer when the record ends sooner, padded with zero)
+// as a big-endian word, so that comparing words compares the bytes.
+uint64_t LoadWord(const uint8_t* p, size_t available) {
+  if (available >= 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
+  }
   uint64_t v = 0;
-  size_t n = size < 8 ? size : 8;
-  for (size_t i = 0; i < n; ++i) v |= uint64_t{p[i]} << (56 - 8 * i);
+  for (size_t i = 0; i < available; ++i) v |= uint64_t{p[i]} << (56 - 8 * i);
   return v;
+}
+
+// memcmp(a, b, n) < 0 for the bytes from `from` on, a word at a time.
+bool TailLess(const uint8_t* a, const uint8_t* b, size_t from, size_t n) {
+  for (size_t i = from; i < n; i += 8) {
+    uint64_t x = LoadWord(a + i, n - i), y = LoadWord(b + i, n - i);
+    if (x != y) return x < y;
+  }
+  return false;
 }
 
 [[noreturn]] void ThrowIo(const char* what) {
@@ -166,14 +181,16 @@ void ExternalSorter::Add(const void* record) {
 void ExternalSorter::SortBuffer() {
   items_.resize(buffered_);
   const uint8_t* base = buffer_.data();
+  const size_t size = record_size_;
   for (size_t i = 0; i < buffered_; ++i) {
-    items_[i] = SortItem{LoadPrefix(base + i * record_size_, record_size_), static_cast<uint32_t>(i)};
+    const uint8_t* rec = base + i * size;
+    items_[i] = SortItem{LoadWord(rec, size), size > 8 ? LoadWord(rec + 8, size - 8) : 0, static_cast<uint32_t>(i)};
   }
-  size_t size = record_size_;
   std::sort(items_.begin(), items_.end(), [base, size](const SortItem& a, const SortItem& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (size <= 8) return false;
-    return std::memcmp(base + a.index * size + 8, base + b.index * size + 8, size - 8) < 0;
+    if (a.prefix0 != b.prefix0) return a.prefix0 < b.prefix0;
+    if (a.prefix1 != b.prefix1) return a.prefix1 < b.prefix1;
+    if (size <= 16) return false;
+    return TailLess(base + size_t{a.index} * size, base + size_t{b.index} * size, 16, size);
   });
 }
 

@@ -56,8 +56,12 @@ class ExternalSorter {
 
  private:
   struct Run;
+  // A record's first 16 bytes as two big-endian words, and where it is in
+  // the buffer: most comparisons are decided by the words alone, without
+  // touching the buffer.
   struct SortItem {
-    uint64_t prefix;
+    uint64_t prefix0;
+    uint64_t prefix1;
     uint32_t index;
   };
   class Merger;

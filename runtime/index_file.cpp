@@ -205,9 +205,12 @@ bool IndexFile::Reload() {
 void IndexFile::WriteHeader() {
   std::vector<uint8_t> page(header_.page_size);
   EncodeIndexHeader(header_, page.data());
+  // Only the used start of the page changes; the rest stays zero.
+  size_t used = kIndexHeaderFixedSize + header_.key_expression.size() + 4;
+  size_t length = std::min<size_t>(page.size(), (used + 511) / 512 * 512);
   size_t done = 0;
-  while (done < page.size()) {
-    ssize_t n = ::pwrite(fd_, page.data() + done, page.size() - done, static_cast<off_t>(done));
+  while (done < length) {
+    ssize_t n = ::pwrite(fd_, page.data() + done, length - done, static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + path_ + ": " + std::strerror(errno));
@@ -303,7 +306,7 @@ uint8_t* IndexFile::Fetch(uint32_t page_no, uint32_t level, bool for_write) {
   } else if (data[1] != level || data[0] != (level == 0 ? kLeafPage : kInnerPage)) {
     Damaged("page " + std::to_string(page_no) + " reached at the wrong tree level");
   }
-  if (for_write) page.dirty = true;
+  if (for_write) cache_->MarkDirty(page_no, page);
   return data;
 }
 

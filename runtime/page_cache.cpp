@@ -44,7 +44,7 @@ PageCache::Page& PageCache::GetNew(uint32_t page_no) {
   Page& page = pages_[page_no];
   if (!page.data) page.data = std::make_unique<uint8_t[]>(page_size_);
   std::memset(page.data.get(), 0, page_size_);
-  page.dirty = true;
+  MarkDirty(page_no, page);
   page.checked = true;
   page.last_use = ++tick_;
   return page;
@@ -66,16 +66,15 @@ void PageCache::WritePage(uint32_t page_no, const Page& page) {
 void PageCache::WriteDirty() {
   // In page order, so that a file grown by several pages is written front
   // to back.
-  std::vector<uint32_t> dirty;
-  for (const auto& [no, page] : pages_) {
-    if (page.dirty) dirty.push_back(no);
+  std::sort(dirty_.begin(), dirty_.end());
+  dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
+  for (size_t i = 0; i < dirty_.size(); ++i) {
+    auto it = pages_.find(dirty_[i]);
+    if (it == pages_.end() || !it->second.dirty) continue;  // evicted (and written) meanwhile
+    WritePage(it->first, it->second);
+    it->second.dirty = false;
   }
-  std::sort(dirty.begin(), dirty.end());
-  for (uint32_t no : dirty) {
-    Page& page = pages_[no];
-    WritePage(no, page);
-    page.dirty = false;
-  }
+  dirty_.clear();
 }
 
 void PageCache::Trim() {
@@ -97,6 +96,9 @@ void PageCache::Trim() {
   }
 }
 
-void PageCache::Clear() { pages_.clear(); }
+void PageCache::Clear() {
+  pages_.clear();
+  dirty_.clear();
+}
 
 }  // namespace hal

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace hal {
 
@@ -42,6 +43,14 @@ class PageCache {
   // being added or reused); marked dirty and checked.
   Page& GetNew(uint32_t page_no);
 
+  // Marks the cached page `page_no` (just returned by Get) as changed.
+  void MarkDirty(uint32_t page_no, Page& page) {
+    if (!page.dirty) {
+      page.dirty = true;
+      dirty_.push_back(page_no);
+    }
+  }
+
   // Writes every dirty page to the file. Throws RuntimeFault(kOther) on a
   // write error (the pages stay dirty).
   void WriteDirty();
@@ -65,6 +74,7 @@ class PageCache {
   std::string name_;
   uint64_t tick_ = 0;
   std::unordered_map<uint32_t, Page> pages_;
+  std::vector<uint32_t> dirty_;  // pages marked dirty since the last WriteDirty()
 };
 
 }  // namespace hal
