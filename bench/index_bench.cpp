@@ -102,7 +102,7 @@ void IndexSeek(benchmark::State& state, BenchData* data, bool partial) {
   const auto& targets = partial ? data->prefixes : data->probes;
   size_t i = 0;
   for (auto _ : state) {
-    bool found = index->Seek(targets[i++ % targets.size()]);
+    bool found = index->SeekFirst(targets[i++ % targets.size()]);
     benchmark::DoNotOptimize(found);
     benchmark::DoNotOptimize(index->recno());
   }

@@ -32,8 +32,8 @@ void Exercise(const std::string& path, bool change) {
   for (const char* p : probes) {
     std::string key = p;
     if (index->key_type() != hal::KeyType::kCharacter) key.resize(index->key_length(), '\x80');
-    index->Seek(key, false);
-    index->Seek(key, true);
+    index->SeekFirst(key, false);
+    index->SeekFirst(key, true);
     index->Next();
     index->Prev();
   }

@@ -53,6 +53,16 @@ std::unique_ptr<IndexFile> IndexFile::Create(const std::string& path, const Inde
   return builder.Finish();
 }
 
+std::unique_ptr<IndexFile> IndexFile::BulkBuild(const std::string& path, const IndexSpec& spec,
+                                                const std::function<bool(std::string* key, uint32_t* recno)>& next,
+                                                const IndexOptions& options) {
+  IndexBuilder builder(path, spec, options);
+  std::string key;
+  uint32_t recno = 0;
+  while (next(&key, &recno)) builder.Add(key, recno);
+  return builder.Finish();
+}
+
 std::unique_ptr<IndexFile> IndexFile::Open(const std::string& path, const IndexOptions& options) {
   std::string resolved = ResolveFileName(path);
   bool read_only;
@@ -695,7 +705,7 @@ bool IndexFile::PositionAt(const uint8_t* target) {
   return true;
 }
 
-bool IndexFile::Seek(std::string_view key, bool exact) {
+bool IndexFile::SeekFirst(std::string_view key, bool exact) {
   CheckOpen();
   const size_t kl = layout_.key_length;
   std::string target;

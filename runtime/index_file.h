@@ -26,7 +26,7 @@
 // it after taking the lock. A change also starts by checking the disk this
 // way, so a writer never builds on stale pages.
 //
-// The handle has one cursor: Seek(), First(), Last(), Next(), Prev() move
+// The handle has one cursor: SeekFirst(), SeekEntry(), First(), Last(), Next(), Prev() move
 // it; key() and recno() tell where it is. A change through Insert() or
 // Erase() keeps the cursor on its entry (or, when that entry was erased, on
 // the one after it) for the next move.
@@ -36,6 +36,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,14 @@ class IndexFile {
   // for the page), kOpenFailed when the file cannot be written.
   static std::unique_ptr<IndexFile> Create(const std::string& path, const IndexSpec& spec,
                                            const IndexOptions& options = {});
+
+  // Builds the index `spec` at `path` from the entries `next` hands out one
+  // by one (in any order; it returns false when there are no more), replacing
+  // any file of that name only once the new one is complete, and opens it.
+  // A shorthand for IndexBuilder; throws as IndexBuilder does.
+  static std::unique_ptr<IndexFile> BulkBuild(const std::string& path, const IndexSpec& spec,
+                                              const std::function<bool(std::string* key, uint32_t* recno)>& next,
+                                              const IndexOptions& options = {});
 
   // Opens an existing index (name resolved with ResolveFileName), for
   // reading and writing, or only reading when the file is read-only.
@@ -119,7 +128,7 @@ class IndexFile {
   // keys are always whole keys. When there is no such entry, returns false
   // with the cursor on the first entry with a higher key (where a soft seek
   // stops), or at end of file when there is none.
-  bool Seek(std::string_view key, bool exact = false);
+  bool SeekFirst(std::string_view key, bool exact = false);
 
   // Positions the cursor on the entry (key, recno) and returns true, or on
   // the entry after where it would be and returns false. `key` must be

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,7 +148,7 @@ TEST_F(IndexFileTest, RandomOperationsMatchModel) {
         while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
         auto it = model.lower_bound(Entry{prefix, 0});
         bool expect_found = it != model.end() && it->first.compare(0, prefix.size(), prefix) == 0;
-        ASSERT_EQ(index->Seek(prefix), expect_found) << prefix;
+        ASSERT_EQ(index->SeekFirst(prefix), expect_found) << prefix;
         if (it == model.end()) {
           ASSERT_TRUE(index->eof());
           continue;
@@ -219,7 +221,7 @@ TEST_F(IndexFileTest, SeeksWithPartialExactAndSoftKeys) {
   };
   for (const SeekCase& c : cases) {
     SCOPED_TRACE(std::string("seek '") + c.key + "'" + (c.exact ? " exact" : ""));
-    EXPECT_EQ(index->Seek(c.key, c.exact), c.found);
+    EXPECT_EQ(index->SeekFirst(c.key, c.exact), c.found);
     if (c.lands_on == nullptr) {
       EXPECT_TRUE(index->eof());
       continue;
@@ -289,7 +291,7 @@ TEST_F(IndexFileTest, UniqueIndexKeepsOneEntryPerKey) {
   built->Verify();
   EXPECT_EQ(built->entry_count(), 26u);
   for (int k = 0; k < 26; ++k) {
-    ASSERT_TRUE(built->Seek(std::string(1, static_cast<char>('A' + k))));
+    ASSERT_TRUE(built->SeekFirst(std::string(1, static_cast<char>('A' + k))));
     EXPECT_EQ(built->recno(), lowest[k]);
   }
 }
@@ -360,16 +362,64 @@ TEST_F(IndexFileTest, BulkBuiltTreeWithLoneChildShrinksToNothing) {
   index->Verify();
 }
 
+TEST_F(IndexFileTest, BulkBuildFromAStreamOfEntries) {
+  uint32_t recno = 0;
+  auto index = IndexFile::BulkBuild(
+      Path("stream.ntx"), CharSpec(4),
+      [&](std::string* key, uint32_t* r) {
+        if (recno == 1000) return false;
+        ++recno;
+        *key = Pad(std::to_string(recno % 10), 4);
+        *r = recno;
+        return true;
+      },
+      options_);
+  EXPECT_EQ(index->entry_count(), 1000u);
+  ASSERT_TRUE(index->SeekFirst("3"));
+  EXPECT_EQ(index->recno(), 3u);
+  ASSERT_TRUE(index->Next());
+  EXPECT_EQ(index->recno(), 13u);
+}
+
+// A file that cannot grow (a full disk) fails the update; the file is left
+// marked for a rebuild, never half-updated and trusted, and the handle
+// refuses further changes.
+TEST_F(IndexFileTest, FailedWriteLeavesFileMarkedForRebuild) {
+  auto index = IndexFile::Create(Path("full.ntx"), CharSpec(8), options_);
+  for (uint32_t r = 1; r <= 100; ++r) ASSERT_TRUE(index->Insert(Pad(std::to_string(r), 8), r));
+  struct stat st {};
+  ASSERT_EQ(::stat(Path("full.ntx").c_str(), &st), 0);
+  struct rlimit old_limit {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = old_limit;
+  limit.rlim_cur = static_cast<rlim_t>(st.st_size);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  bool failed = false;
+  try {
+    for (uint32_t r = 101; r <= 5000; ++r) index->Insert(Pad(std::to_string(r), 8), r);
+  } catch (const RuntimeFault& f) {
+    failed = true;
+    EXPECT_EQ(f.kind(), FaultKind::kOther) << f.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(failed);
+  ExpectFault(FaultKind::kData, [&] { index->Insert(Pad("x", 8), 1); }, "change after a failed write");
+  index.reset();
+  ExpectFault(FaultKind::kData, [&] { IndexFile::Open(Path("full.ntx"), options_); }, "reopen");
+}
+
 TEST_F(IndexFileTest, EmptyBuildAndCreate) {
   auto index = IndexBuilder(Path("empty.ntx"), CharSpec(5), options_).Finish();
   EXPECT_EQ(index->entry_count(), 0u);
-  EXPECT_FALSE(index->Seek(""));
+  EXPECT_FALSE(index->SeekFirst(""));
   EXPECT_TRUE(index->eof());
   EXPECT_FALSE(index->Last());
   EXPECT_FALSE(index->Next());
   index->Verify();
   EXPECT_TRUE(index->Insert("ABCDE", 1));
-  EXPECT_TRUE(index->Seek(""));
+  EXPECT_TRUE(index->SeekFirst(""));
 }
 
 TEST_F(IndexFileTest, NumericAndDateKeysInValueOrder) {
@@ -389,11 +439,11 @@ TEST_F(IndexFileTest, NumericAndDateKeysInValueOrder) {
     walked.push_back(DecodeNumberKey(reinterpret_cast<const uint8_t*>(index->key().data())));
   }
   EXPECT_EQ(walked, (std::vector<double>{-1000, -3, -2.5, 0, 0, 3, 7.25, 1e9}));
-  EXPECT_TRUE(index->Seek(EncodeSeekKey(Value::Number(-2.5), KeyType::kNumeric, 8)));
+  EXPECT_TRUE(index->SeekFirst(EncodeSeekKey(Value::Number(-2.5), KeyType::kNumeric, 8)));
   EXPECT_EQ(index->recno(), 2u);
-  EXPECT_FALSE(index->Seek(EncodeSeekKey(Value::Number(5), KeyType::kNumeric, 8)));
+  EXPECT_FALSE(index->SeekFirst(EncodeSeekKey(Value::Number(5), KeyType::kNumeric, 8)));
   EXPECT_EQ(index->recno(), 5u);  // soft: 7.25
-  ExpectFault(FaultKind::kBadArgument, [&] { index->Seek("abc"); }, "short numeric seek");
+  ExpectFault(FaultKind::kBadArgument, [&] { index->SeekFirst("abc"); }, "short numeric seek");
 
   spec.key_expression = "doby";
   spec.key_type = KeyType::kDate;
@@ -448,14 +498,14 @@ TEST_F(IndexFileTest, OtherHandlesNoticeChangesAndRebuilds) {
   EXPECT_TRUE(reader->Reload());
   EXPECT_EQ(reader->change_counter(), writer->change_counter());
   EXPECT_EQ(reader->entry_count(), 200u);
-  EXPECT_TRUE(reader->Seek("150"));
+  EXPECT_TRUE(reader->SeekFirst("150"));
   // The second handle writes; the first picks the change up by itself
   // before its own next change, and nothing is lost.
   ASSERT_TRUE(reader->Erase(Pad("150", 4), 150));
   ASSERT_TRUE(writer->Insert(Pad("999", 4), 999));
   writer->Verify();
   EXPECT_EQ(writer->entry_count(), 200u);
-  EXPECT_FALSE(writer->Seek("150"));
+  EXPECT_FALSE(writer->SeekFirst("150"));
 
   // A rebuild replaces the file; open handles switch to the new one.
   IndexBuilder builder(Path("shared.ntx"), CharSpec(4), options_);
@@ -588,7 +638,7 @@ TEST_F(IndexFileTest, DamagedPagesAreDetectedWhenRead) {
       }
       for (bool on = f->Last(); on; on = f->Prev()) {
       }
-      for (int k = 0; k < 5000; k += 7) f->Seek(std::to_string(k));
+      for (int k = 0; k < 5000; k += 7) f->SeekFirst(std::to_string(k));
       f->Verify();
     };
     ExpectFault(FaultKind::kData, walk_all, d.what);
@@ -611,7 +661,7 @@ TEST_F(IndexFileTest, ReadOnlyFileOpensForReading) {
   ASSERT_EQ(::chmod(Path("ro.ntx").c_str(), 0444), 0);
   auto ro = IndexFile::Open(Path("ro.ntx"), options_);
   EXPECT_TRUE(ro->read_only());
-  EXPECT_TRUE(ro->Seek("A"));
+  EXPECT_TRUE(ro->SeekFirst("A"));
   ExpectFault(FaultKind::kOther, [&] { ro->Insert("CD", 2); }, "insert into read-only");
 }
 
