@@ -467,6 +467,10 @@ bool IndexFile::StepBackward(std::vector<Step>* path) {
 bool IndexFile::Insert(std::string_view key, uint32_t recno) {
   CheckKey(key, recno);
   BeginChange();
+  if (key.size() != header_.key_length) {  // the file was rebuilt with another key meanwhile
+    EndChange();
+    CheckKey(key, recno);
+  }
   std::string e(key);
   e.resize(layout_.entry_size);
   StoreEntryRecno(reinterpret_cast<uint8_t*>(e.data()), layout_.key_length, recno);
@@ -485,6 +489,10 @@ bool IndexFile::Insert(std::string_view key, uint32_t recno) {
 bool IndexFile::Erase(std::string_view key, uint32_t recno) {
   CheckKey(key, recno);
   BeginChange();
+  if (key.size() != header_.key_length) {  // the file was rebuilt with another key meanwhile
+    EndChange();
+    CheckKey(key, recno);
+  }
   std::string e(key);
   e.resize(layout_.entry_size);
   StoreEntryRecno(reinterpret_cast<uint8_t*>(e.data()), layout_.key_length, recno);
@@ -561,7 +569,7 @@ void IndexFile::SplitLeaf(size_t depth, const uint8_t* e) {
 void IndexFile::InsertIntoParent(size_t depth, const uint8_t* sep, uint32_t child) {
   const uint32_t es = layout_.entry_size;
   if (depth == 0) {
-    if (header_.height >= 250) Damaged("tree too high");
+    if (header_.height >= 64) throw RuntimeFault(FaultKind::kOther, "Index file " + path_ + " is too deep");
     uint8_t* data;
     uint32_t no = AllocatePage(kInnerPage, static_cast<uint8_t>(header_.height), &data);
     PageView v(data, &layout_);

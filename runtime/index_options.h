@@ -28,8 +28,9 @@ struct IndexOptions {
   // Page size of new files (a power of two, 512 to 65536). Existing files
   // keep theirs.
   uint32_t page_size = kDefaultIndexPageSize;
-  // Pages kept in memory.
-  size_t cache_pages = 4096;
+  // Pages kept in memory (4 MB of the default pages); pages beyond come
+  // from the system's file cache.
+  size_t cache_pages = 1024;
   // Flush after every Insert() and Erase(), so that the file on disk is
   // always complete and other processes see each change at once. Turn off
   // for a batch of changes and call Flush() at its end.
