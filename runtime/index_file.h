@@ -26,10 +26,12 @@
 // it after taking the lock. A change also starts by checking the disk this
 // way, so a writer never builds on stale pages.
 //
-// The handle has one cursor: SeekFirst(), SeekEntry(), First(), Last(), Next(), Prev() move
-// it; key() and recno() tell where it is. A change through Insert() or
-// Erase() keeps the cursor on its entry (or, when that entry was erased, on
-// the one after it) for the next move.
+// The handle has one cursor: SeekFirst(), SeekEntry(), First(), Last(),
+// Next() and Prev() move it; key() and recno() tell where it is. A change
+// through Insert() or Erase() keeps the cursor on its entry (or, when that
+// entry was erased, on the one after it) for the next move.
+//
+// A handle is used by one thread at a time.
 #ifndef HALDOR_RUNTIME_INDEX_FILE_H_
 #define HALDOR_RUNTIME_INDEX_FILE_H_
 

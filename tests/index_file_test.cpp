@@ -559,6 +559,7 @@ TEST_F(IndexFileTest, GarbageAndDamagedHeadersAreRefused) {
     Store32(reinterpret_cast<uint8_t*>(b.data()) + offset, value);
     return sealed ? reseal(b) : b;
   };
+  const uint32_t page_count = Load32(reinterpret_cast<const uint8_t*>(good.data()) + 28);
   std::mt19937 rng(5);
   std::string noise(2048, '\0');
   for (char& c : noise) c = static_cast<char>(rng());
@@ -567,7 +568,7 @@ TEST_F(IndexFileTest, GarbageAndDamagedHeadersAreRefused) {
       {"random bytes", noise},
       {"text file", "This is not an index.\r\n"},
       {"bad magic", "X" + good.substr(1)},
-      {"flipped bit, checksum not matching", with(28, Load32(reinterpret_cast<const uint8_t*>(good.data()) + 28) ^ 4, false)},
+      {"flipped bit, checksum not matching", with(28, page_count ^ 4, false)},
       {"page size not a power of two", with(12, 1000, true)},
       {"key length zero", with(16, 0, true)},
       {"root beyond the file", with(24, 999999, true)},
