@@ -57,6 +57,11 @@ void DecodeField(const DbfField& field, std::string_view bytes, Value* out) {
 std::optional<std::string> FormatNumber(double n, int width, int decimals) {
   if (!std::isfinite(n) || width < 1 || width > 40 || decimals < 0 || decimals > 30) return std::nullopt;
   if (std::fabs(n) >= 1e30) return std::nullopt;
+  // Halves round away from zero, as the language's ROUND() does; printf
+  // alone would round them to even.
+  const double scale = std::pow(10.0, decimals);
+  const double rounded = std::round(n * scale) / scale;
+  if (std::isfinite(rounded)) n = rounded;
   char buf[128];
   int len = std::snprintf(buf, sizeof buf, "%.*f", decimals, n);
   if (len <= 0 || len >= static_cast<int>(sizeof buf)) return std::nullopt;
