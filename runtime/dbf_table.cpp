@@ -181,10 +181,13 @@ uint64_t DbfTable::FileSize() const {
 }
 
 void DbfTable::LoadHeader() {
-  const uint64_t size = FileSize();
+  // The record count must be read before the file size: another user's
+  // append writes its record before the count, so a count read first is
+  // always covered by the size read after it, never the other way round.
   char prefix[DbfHeader::kPrefixSize];
-  size_t first = static_cast<size_t>(std::min<uint64_t>(size, sizeof prefix));
-  if (!ReadAll(fd_, prefix, first, 0)) first = 0;
+  ssize_t got = ::pread(fd_, prefix, sizeof prefix, 0);
+  size_t first = got > 0 ? static_cast<size_t>(got) : 0;
+  const uint64_t size = FileSize();
   size_t want = first;
   if (first >= 12) {
     size_t hl = static_cast<unsigned char>(prefix[8]) | static_cast<unsigned char>(prefix[9]) << 8;
@@ -192,6 +195,7 @@ void DbfTable::LoadHeader() {
   }
   std::string bytes(want, '\0');
   if (want > 0 && !ReadAll(fd_, bytes.data(), want, 0)) bytes.clear();
+  if (bytes.size() >= first) std::memcpy(bytes.data(), prefix, first);  // keep the count read first
   header_ = DbfHeader::Parse(bytes, label_);
   const uint64_t whole = (size - header_.header_length) / header_.record_length;
   count_ = header_.record_count;

@@ -122,6 +122,21 @@ uint32_t DbtMemo::Append(std::string_view text) {
   const uint64_t size = FileSize();
   uint64_t first = (size + kBlockSize - 1) / kBlockSize;
   if (first == 0) first = 1;
+  // A text at the end of the file whose end mark was lost would run on into
+  // the new blocks and change. If the last block holds no end mark, add one
+  // just past the old end (after every existing byte, so nothing is
+  // overwritten) before placing the new text.
+  if (size > kBlockSize) {
+    uint64_t tail_at = (size - 1) / kBlockSize * kBlockSize;
+    char tail[kBlockSize];
+    ssize_t n = ::pread(fd_, tail, static_cast<size_t>(size - tail_at), static_cast<off_t>(tail_at));
+    if (n > 0 && std::memchr(tail, 0x1A, static_cast<size_t>(n)) == nullptr) {
+      const char mark = 0x1A;
+      if (!options_.io->WriteAt(fd_, &mark, 1, size))
+        throw RuntimeFault(FaultKind::kOther, "Cannot write " + label_ + ": " + std::strerror(errno));
+      first = (size + 1 + kBlockSize - 1) / kBlockSize;
+    }
+  }
   if (first + blocks > 0xFFFFFFFFull)
     throw RuntimeFault(FaultKind::kOther, label_ + " is full");
   if (!options_.io->WriteAt(fd_, data.data(), data.size(), first * kBlockSize))

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -41,14 +43,16 @@ class Signal {
   int fds_[2];
 };
 
-// Runs `body` in a child process; its return value is the exit status.
+// Runs `body` in a child process; its return value is the exit status. A
+// fault's text is written to standard error, so a failing run says why.
 pid_t Spawn(const std::function<int()>& body) {
   pid_t pid = ::fork();
   if (pid == 0) {
     int code = 99;
     try {
       code = body();
-    } catch (...) {
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "child: %s\n", e.what());
       code = 98;
     }
     ::_exit(code);
@@ -76,7 +80,9 @@ int TryOpen(const std::string& path, bool exclusive) {
 
 class DbfSharedUseTest : public ::testing::Test {
  protected:
-  void SetUp() override { DbfTable::Create(path_, ParseFieldList("WHO,C,1:SEQ,N,6:NOTES,M"), {}); }
+  void SetUp() override {
+    DbfTable::Create(path_, ParseFieldList("WHO,C,1:SEQ,N,6:NOTES,M"), {});
+  }
 
   TempDir dir_;
   std::string path_ = dir_.File("T.DBF");
@@ -126,26 +132,35 @@ TEST_F(DbfSharedUseTest, RecordLocksHoldBetweenProcesses) {
 TEST_F(DbfSharedUseTest, ConcurrentAppendsNeverClashAndSeeEachOther) {
   constexpr int kEach = 300;
   Signal done, go_a, go_b;
-  auto appender = [&](char who, Signal& go) {
-    return [&, who] {
-      DbfTable::Options o;
-      o.sync = DbfTable::SyncMode::kDeferred;  // the locking is the same; the test stays quick
-      auto t = DbfTable::Open(path_, o);
-      for (int i = 0; i < kEach; ++i) {
-        std::string rec = t->BlankRecord();
-        t->SetField(&rec, 0, Value::Chars(std::string(1, who)));
-        t->SetField(&rec, 1, Value::Number(i));
-        t->SetField(&rec, 2, Value::Memo(std::string(1 + i % 700, who) + std::to_string(i)));
-        uint32_t n = t->AppendRecord(rec);
-        if (n == 0) return 20;
-        t->UnlockAll();
+  // Each writer appends its own numbered records, then says it is done
+  // (whatever happened, so the parent never waits for ever) and, once both
+  // are done, checks that it sees the other's records.
+  auto appender = [&](char who, Signal* go) {
+    return [&done, who, go, path = path_]() {
+      int code = 0;
+      std::unique_ptr<DbfTable> t;
+      try {
+        DbfTable::Options o;
+        o.sync = DbfTable::SyncMode::kDeferred;  // the locking is the same; the test stays quick
+        t = DbfTable::Open(path, o);
+        for (int i = 0; i < kEach && code == 0; ++i) {
+          std::string rec = t->BlankRecord();
+          t->SetField(&rec, 0, Value::Chars(std::string(1, who)));
+          t->SetField(&rec, 1, Value::Number(i));
+          t->SetField(&rec, 2, Value::Memo(std::string(1 + i % 700, who) + std::to_string(i)));
+          if (t->AppendRecord(rec) == 0) code = 20;
+          t->UnlockAll();
+        }
+        t->Flush();
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "writer %c: %s\n", who, e.what());
+        code = 98;
       }
-      t->Flush();
       done.Send();
-      go.Wait();
+      go->Wait();
+      if (code != 0) return code;
       t->Refresh();
       if (t->record_count() != 2 * kEach) return 21;
-      // Find one of the other writer's records.
       std::string rec;
       for (uint32_t r = 1; r <= t->record_count(); ++r) {
         t->ReadRecord(r, &rec);
@@ -154,8 +169,8 @@ TEST_F(DbfSharedUseTest, ConcurrentAppendsNeverClashAndSeeEachOther) {
       return 22;
     };
   };
-  pid_t a = Spawn(appender('A', go_a));
-  pid_t b = Spawn(appender('B', go_b));
+  pid_t a = Spawn(appender('A', &go_a));
+  pid_t b = Spawn(appender('B', &go_b));
   done.Wait();
   done.Wait();
   go_a.Send();
