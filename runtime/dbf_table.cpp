@@ -169,6 +169,12 @@ std::unique_ptr<DbfTable> DbfTable::Open(const std::string& path, const Options&
     if (!SameFile(fd, resolved) || HasInterruptedReplacement(resolved)) continue;
     table->LoadHeader();
     table->OpenMemo();
+    if (options.exclusive) {
+      // New versions a pack or zap was writing when it was cut off, before
+      // it committed: nobody will ever use them.
+      ::unlink(AsidePath(resolved).c_str());
+      if (table->memo_) ::unlink(AsidePath(table->memo_->path()).c_str());
+    }
     return table;
   }
   Fault(FaultKind::kInUse, label + " is in use");
