@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -293,9 +294,20 @@ void DbfTable::WriteRecord(uint32_t recno, std::string_view record) {
 }
 
 uint32_t DbfTable::AppendRecord(std::string_view record) {
-  CheckWritable();
   if (record.size() != header_.record_length)
     Fault(FaultKind::kBadArgument, label_ + ": a record buffer of the wrong length");
+  return Append(record, true);
+}
+
+uint32_t DbfTable::AppendRecords(std::string_view records) {
+  if (records.empty() || records.size() % header_.record_length != 0)
+    Fault(FaultKind::kBadArgument, label_ + ": a record buffer of the wrong length");
+  return Append(records, false);
+}
+
+uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
+  CheckWritable();
+  const uint32_t added = static_cast<uint32_t>(records.size() / header_.record_length);
   std::unique_ptr<AppendLockGuard> guard;
   const bool shared = !options_.exclusive;
   if (shared) {
@@ -304,43 +316,51 @@ uint32_t DbfTable::AppendRecord(std::string_view record) {
     guard = std::make_unique<AppendLockGuard>(fd_);
   }
   const uint32_t n = shared ? ReadCountFromDisk() : count_;
-  if (n == 0xFFFFFFFFu) Fault(FaultKind::kOther, label_ + " is full");
-  if (FileSize() < RecordOffset(n + 1)) {
+  if (n > 0xFFFFFFFFu - added) Fault(FaultKind::kOther, label_ + " is full");
+  // In exclusive use nobody else can have shortened the file since Open()
+  // checked it; in shared use the count just read must be covered.
+  if (shared && FileSize() < RecordOffset(n + 1)) {
     damage_ = label_ + " is damaged: its header counts more records than the file holds; it is open for reading only";
     read_only_ = true;
     Fault(FaultKind::kData, damage_);
   }
-  const uint32_t recno = n + 1;
-  if (shared && !TryLockRange(fd_, LockLayout::kRecordBase + recno, 1, LockMode::kExclusive)) return 0;
-  auto drop_lock = [&] {
-    if (shared) UnlockRange(fd_, LockLayout::kRecordBase + recno, 1);
+  const uint32_t first = n + 1;
+  const uint32_t last = n + added;
+  lock_new = lock_new && shared;
+  if (lock_new && !TryLockRange(fd_, LockLayout::kRecordBase + first, 1, LockMode::kExclusive)) return 0;
+  auto fail = [&](const char* what) {
+    int saved = errno;
+    if (lock_new) UnlockRange(fd_, LockLayout::kRecordBase + first, 1);
+    errno = saved;
+    WriteFailed(what);
   };
-  std::string bytes;
-  bytes.reserve(record.size() + 1);
-  bytes.append(record);
+  std::string& bytes = append_buffer_;
+  bytes.assign(records);
   bytes.push_back('\x1A');
   const bool sync = options_.sync == SyncMode::kEveryWrite;
-  if (!options_.io->WriteAt(fd_, bytes.data(), bytes.size(), RecordOffset(recno)) ||
-      (sync && !options_.io->SyncData(fd_))) {
-    int saved = errno;
-    drop_lock();
-    errno = saved;
-    WriteFailed("new record");
-  }
+  // The records and the end mark first, the count after them: the count
+  // never covers a record that is not in the file.
+  if (!options_.io->WriteAt(fd_, bytes.data(), bytes.size(), RecordOffset(first)) ||
+      (sync && !options_.io->SyncData(fd_)))
+    fail("new record");
   char head[7];
   DbfHeader::EncodeDate(options_.clock->Today(), head);
-  for (int i = 0; i < 4; ++i) head[3 + i] = static_cast<char>((recno >> (8 * i)) & 0xFF);
-  if (!options_.io->WriteAt(fd_, head, sizeof head, DbfHeader::kDateOffset) ||
-      (sync && !options_.io->SyncData(fd_))) {
-    int saved = errno;
-    drop_lock();
-    errno = saved;
-    WriteFailed("header");
-  }
+  for (int i = 0; i < 4; ++i) head[3 + i] = static_cast<char>((last >> (8 * i)) & 0xFF);
+  if (!options_.io->WriteAt(fd_, head, sizeof head, DbfHeader::kDateOffset) || (sync && !options_.io->SyncData(fd_)))
+    fail("header");
   date_written_ = true;
-  count_ = recno;
-  if (shared) locked_records_.insert(recno);
-  return recno;
+  count_ = last;
+  if (lock_new) locked_records_.insert(first);
+  return first;
+}
+
+void DbfTable::ReadRecords(uint32_t first, uint32_t count, std::string* records) const {
+  if (count == 0 || first < 1 || first > count_ || count > count_ - first + 1)
+    Fault(FaultKind::kBadArgument, label_ + " has no records " + std::to_string(first) + " to " +
+                                       std::to_string(static_cast<uint64_t>(first) + count - 1));
+  records->resize(static_cast<size_t>(count) * header_.record_length);
+  if (!ReadAll(fd_, records->data(), records->size(), RecordOffset(first)))
+    Fault(FaultKind::kData, label_ + " is damaged: the records from " + std::to_string(first) + " are cut short");
 }
 
 void DbfTable::GetField(std::string_view record, int field, Value* out) const {
@@ -524,8 +544,13 @@ uint32_t DbfTable::Rewrite(bool keep_all, bool drop_all, bool compact_memo) {
     out_at += batch.size();
     batch.clear();
   };
+  const size_t rl = header_.record_length;
+  const uint32_t per_read = static_cast<uint32_t>(std::max<size_t>(1, (256u << 10) / rl));
+  std::string chunk;
   for (uint32_t r = 1; !drop_all && r <= count_; ++r) {
-    ReadRecord(r, &record);
+    const uint32_t in_chunk = (r - 1) % per_read;
+    if (in_chunk == 0) ReadRecords(r, std::min(per_read, count_ - r + 1), &chunk);
+    record.assign(chunk, in_chunk * rl, rl);
     if (!keep_all && IsDeleted(record)) continue;
     if (new_memo) {
       for (int i = 0; i < field_count(); ++i) {

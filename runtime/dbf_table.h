@@ -155,6 +155,19 @@ class DbfTable {
   // Throws RuntimeFault as WriteRecord() does; a failed append adds nothing.
   uint32_t AppendRecord(std::string_view record);
 
+  // Adds the records in `records` (whole records one after the other) as
+  // one write, and returns the number of the first. Meant for bulk loads and
+  // copies: one call costs what one AppendRecord() costs, however many
+  // records it adds. The new records are not locked. Returns 0 with nothing
+  // added when another user's append did not finish in time.
+  uint32_t AppendRecords(std::string_view records);
+
+  // Reads `count` records from `first` on into `records`, one after the
+  // other, with one read: for scans (index builds, COUNT, LOCATE, copies),
+  // where reading record by record would cost a system call each. Throws as
+  // ReadRecord() does when a record of the range is missing.
+  void ReadRecords(uint32_t first, uint32_t count, std::string* records) const;
+
   // The deletion mark of a record buffer.
   static bool IsDeleted(std::string_view record) { return !record.empty() && record[0] == '*'; }
   static void SetDeleted(std::string* record, bool deleted) { (*record)[0] = deleted ? '*' : ' '; }
@@ -224,6 +237,9 @@ class DbfTable {
     return header_.header_length + static_cast<uint64_t>(recno - 1) * header_.record_length;
   }
   void WriteDateOnce();
+  // Appends whole records under the append protocol; locks the first for
+  // the caller when `lock_new` (single appends in shared use).
+  uint32_t Append(std::string_view records, bool lock_new);
   [[noreturn]] void WriteFailed(const std::string& what) const;
   // Writes a new version of the table aside, keeping the records for which
   // `keep` is true, and swaps it in. Returns the records written.
@@ -242,6 +258,7 @@ class DbfTable {
   std::string damage_;
   std::set<uint32_t> locked_records_;
   std::unique_ptr<DbtMemo> memo_;
+  std::string append_buffer_;  // a record and its end mark, reused by every append
 };
 
 }  // namespace hal

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -29,6 +30,40 @@ bool SameFile(const std::string& a, const std::string& b) {
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
 }
+
+// Calls `fn` for every record of `t` in order, reading many records at a time.
+template <typename Fn>
+void ForEachRecord(const DbfTable& t, Fn fn) {
+  const uint32_t count = t.record_count();
+  const size_t rl = static_cast<size_t>(t.record_length());
+  const uint32_t per_read = static_cast<uint32_t>(std::max<size_t>(1, (256u << 10) / rl));
+  std::string chunk;
+  for (uint32_t first = 1; first <= count; first += per_read) {
+    uint32_t n = std::min(per_read, count - first + 1);
+    t.ReadRecords(first, n, &chunk);
+    for (uint32_t i = 0; i < n; ++i) fn(first + i, std::string_view(chunk).substr(i * rl, rl));
+  }
+}
+
+// Collects records and appends them to a table many at a time.
+class AppendBatch {
+ public:
+  explicit AppendBatch(DbfTable& dest) : dest_(dest) {}
+  void Add(std::string_view record) {
+    pending_.append(record);
+    if (pending_.size() >= (256u << 10)) Flush();
+  }
+  void Flush() {
+    if (pending_.empty()) return;
+    if (dest_.AppendRecords(pending_) == 0)
+      throw RuntimeFault(FaultKind::kInUse, dest_.label() + " is busy; not every record was appended");
+    pending_.clear();
+  }
+
+ private:
+  DbfTable& dest_;
+  std::string pending_;
+};
 
 enum class Converted { kOk, kCut, kNoFit };
 
@@ -160,22 +195,24 @@ uint32_t CopyRecords(const DbfTable& source, const std::string& dest, const Reco
   o.read_only = false;
   o.sync = DbfTable::SyncMode::kDeferred;
   auto out = DbfTable::Open(dest, o);
+  AppendBatch batch(*out);
   std::string rec;
   Value memo;
   uint32_t copied = 0;
-  const uint32_t count = source.record_count();
-  for (uint32_t r = 1; r <= count; ++r) {
-    source.ReadRecord(r, &rec);
-    if (filter && !filter(r, rec)) continue;
+  ForEachRecord(source, [&](uint32_t recno, std::string_view in) {
+    if (filter && !filter(recno, in)) return;
+    rec.assign(in);
     for (int i = 0; i < source.field_count(); ++i) {
-      if (source.fields()[static_cast<size_t>(i)].type != 'M') continue;
-      source.GetField(rec, i, &memo);
-      std::memset(rec.data() + source.fields()[static_cast<size_t>(i)].offset, ' ', 10);
+      const DbfField& f = source.fields()[static_cast<size_t>(i)];
+      if (f.type != 'M') continue;
+      source.GetField(in, i, &memo);
+      std::memset(rec.data() + f.offset, ' ', 10);
       out->SetField(&rec, i, memo);
     }
-    out->AppendRecord(rec);
+    batch.Add(rec);
     ++copied;
-  }
+  });
+  batch.Flush();
   out->Close();
   return copied;
 }
@@ -184,12 +221,11 @@ AppendResult AppendFrom(DbfTable& dest, const DbfTable& source, const RecordFilt
   AppendResult result;
   std::vector<int> from(dest.fields().size(), -1);
   for (size_t i = 0; i < dest.fields().size(); ++i) from[i] = source.FieldIndex(dest.fields()[i].name);
-  std::string in, out;
+  std::string out;
   Value v, converted;
-  const uint32_t count = source.record_count();
-  for (uint32_t r = 1; r <= count; ++r) {
-    source.ReadRecord(r, &in);
-    if (filter && !filter(r, in)) continue;
+  AppendBatch batch(dest);
+  ForEachRecord(source, [&](uint32_t recno, std::string_view in) {
+    if (filter && !filter(recno, in)) return;
     out = dest.BlankRecord();
     DbfTable::SetDeleted(&out, DbfTable::IsDeleted(in));
     for (size_t i = 0; i < from.size(); ++i) {
@@ -204,11 +240,10 @@ AppendResult AppendFrom(DbfTable& dest, const DbfTable& source, const RecordFilt
       }
       if (c == Converted::kCut) ++result.cut;
     }
-    uint32_t n = dest.AppendRecord(out);
-    if (n == 0) throw RuntimeFault(FaultKind::kInUse, dest.label() + " is busy; not every record was appended");
-    if (!dest.exclusive()) dest.UnlockRecord(n);
+    batch.Add(out);
     ++result.appended;
-  }
+  });
+  batch.Flush();
   return result;
 }
 
