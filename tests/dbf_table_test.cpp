@@ -157,6 +157,22 @@ TEST_F(DbfTableTest, AnUncountedRecordLeftByACrashIsReusedByTheNextAppend) {
   EXPECT_EQ(t->GetField(rec, 0), Value::Chars("new "));
 }
 
+TEST_F(DbfTableTest, BatchedAppendsAndReadsCoverWholeRanges) {
+  DbfTable::Create(dir_.File("T.DBF"), ParseFieldList("NAME,C,2"), Opts());
+  auto t = DbfTable::Open(dir_.File("T.DBF"), Opts());
+  EXPECT_EQ(t->AppendRecords(" aa bb cc"), 1u);
+  EXPECT_EQ(t->AppendRecords(" dd"), 4u);
+  EXPECT_EQ(t->record_count(), 4u);
+  std::string out;
+  t->ReadRecords(2, 3, &out);
+  EXPECT_EQ(out, " bb cc dd");
+  EXPECT_EQ(Thrown([&] { t->ReadRecords(3, 3, &out); }).first, FaultKind::kBadArgument);
+  EXPECT_EQ(Thrown([&] { t->ReadRecords(0, 1, &out); }).first, FaultKind::kBadArgument);
+  EXPECT_EQ(Thrown([&] { t->AppendRecords(" aa b"); }).first, FaultKind::kBadArgument);
+  EXPECT_EQ(Thrown([&] { t->AppendRecords(""); }).first, FaultKind::kBadArgument);
+  EXPECT_EQ(ReadFileBytes(dir_.File("T.DBF")).substr(65), " aa bb cc dd\x1A");
+}
+
 // Each case damages a sound table; opening must fail with a clear message and
 // the file must stay byte for byte as it was.
 TEST_F(DbfTableTest, DamagedHeadersAreRefusedAndNeverWritten) {
