@@ -364,7 +364,9 @@ void DbfTable::ReadRecords(uint32_t first, uint32_t count, std::string* records)
 }
 
 void DbfTable::GetField(std::string_view record, int field, Value* out) const {
-  const DbfField& f = header_.fields.at(static_cast<size_t>(field));
+  if (field < 0 || field >= field_count() || record.size() < header_.record_length)
+    Fault(FaultKind::kBadArgument, label_ + ": no field " + std::to_string(field + 1) + " in this record");
+  const DbfField& f = header_.fields[static_cast<size_t>(field)];
   std::string_view bytes = record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width));
   if (f.type != 'M') {
     DecodeField(f, bytes, out);
@@ -493,17 +495,17 @@ uint32_t DbfTable::Pack(bool compact_memo) {
   if (!options_.exclusive) Fault(FaultKind::kInUse, label_ + " must be open for exclusive use to be packed");
   CheckWritable();
   uint32_t before = count_;
-  uint32_t kept = Rewrite(false, false, compact_memo);
+  uint32_t kept = Rewrite(false, compact_memo);
   return before - kept;
 }
 
 void DbfTable::Zap() {
   if (!options_.exclusive) Fault(FaultKind::kInUse, label_ + " must be open for exclusive use to be emptied");
   CheckWritable();
-  Rewrite(false, true, memo_ != nullptr);
+  Rewrite(true, memo_ != nullptr);
 }
 
-uint32_t DbfTable::Rewrite(bool keep_all, bool drop_all, bool compact_memo) {
+uint32_t DbfTable::Rewrite(bool drop_all, bool compact_memo) {
   FileIo& io = *options_.io;
   const bool new_memo = compact_memo && memo_ != nullptr;
   std::vector<std::string> finals;
@@ -551,7 +553,7 @@ uint32_t DbfTable::Rewrite(bool keep_all, bool drop_all, bool compact_memo) {
     const uint32_t in_chunk = (r - 1) % per_read;
     if (in_chunk == 0) ReadRecords(r, std::min(per_read, count_ - r + 1), &chunk);
     record.assign(chunk, in_chunk * rl, rl);
-    if (!keep_all && IsDeleted(record)) continue;
+    if (IsDeleted(record)) continue;
     if (new_memo) {
       for (int i = 0; i < field_count(); ++i) {
         const DbfField& f = header_.fields[static_cast<size_t>(i)];

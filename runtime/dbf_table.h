@@ -176,7 +176,8 @@ class DbfTable {
   // text, N a number with the field's width and decimals, D a day number
   // (0 blank), L a logical, M the memo text from the .DBT. Throws
   // RuntimeFault(kData) for a memo pointer that is not a number or points
-  // past the end of the memo file.
+  // past the end of the memo file, RuntimeFault(kBadArgument) for a field
+  // number out of range or a buffer shorter than a record.
   void GetField(std::string_view record, int field, Value* out) const;
   Value GetField(std::string_view record, int field) const;
 
@@ -241,9 +242,10 @@ class DbfTable {
   // the caller when `lock_new` (single appends in shared use).
   uint32_t Append(std::string_view records, bool lock_new);
   [[noreturn]] void WriteFailed(const std::string& what) const;
-  // Writes a new version of the table aside, keeping the records for which
-  // `keep` is true, and swaps it in. Returns the records written.
-  uint32_t Rewrite(bool keep_all, bool drop_all, bool compact_memo);
+  // Writes a new version of the table aside - the records not marked
+  // deleted, or none when `drop_all` - with a new memo file when
+  // `compact_memo`, and swaps it in. Returns the records written.
+  uint32_t Rewrite(bool drop_all, bool compact_memo);
 
   std::string path_;
   std::string label_;
