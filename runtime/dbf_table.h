@@ -155,6 +155,9 @@ class DbfTable {
   // Throws RuntimeFault as WriteRecord() does; a failed append adds nothing.
   uint32_t AppendRecord(std::string_view record);
 
+  // APPEND BLANK: AppendRecord(BlankRecord()).
+  uint32_t AppendBlank() { return AppendRecord(BlankRecord()); }
+
   // Adds the records in `records` (whole records one after the other) as
   // one write, and returns the number of the first. Meant for bulk loads and
   // copies: one call costs what one AppendRecord() costs, however many

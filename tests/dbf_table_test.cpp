@@ -280,7 +280,7 @@ TEST_F(DbfTableTest, OpensInOneProcessExcludeEachOther) {
     auto [kind, text] = Thrown([&] { DbfTable::Open(dir_.File("T.DBF"), Opts(true)); });
     EXPECT_EQ(kind, FaultKind::kInUse);
     EXPECT_EQ(text, "T.DBF is in use");
-    ASSERT_EQ(a->AppendRecord(a->BlankRecord()), 1u);  // stays locked for a
+    ASSERT_EQ(a->AppendBlank(), 1u);  // stays locked for a
     EXPECT_EQ(b->record_count(), 0u);
     EXPECT_TRUE(b->Refresh());
     EXPECT_EQ(b->record_count(), 1u);
