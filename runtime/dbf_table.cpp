@@ -495,17 +495,24 @@ uint32_t DbfTable::Pack(bool compact_memo) {
   if (!options_.exclusive) Fault(FaultKind::kInUse, label_ + " must be open for exclusive use to be packed");
   CheckWritable();
   uint32_t before = count_;
-  uint32_t kept = Rewrite(false, compact_memo);
+  uint32_t kept = Rewrite(Keep::kUnmarked, compact_memo);
   return before - kept;
+}
+
+void DbfTable::CompactMemo() {
+  if (!options_.exclusive) Fault(FaultKind::kInUse, label_ + " must be open for exclusive use to compact its memo file");
+  CheckWritable();
+  if (memo_) Rewrite(Keep::kAll, true);
 }
 
 void DbfTable::Zap() {
   if (!options_.exclusive) Fault(FaultKind::kInUse, label_ + " must be open for exclusive use to be emptied");
   CheckWritable();
-  Rewrite(true, memo_ != nullptr);
+  Rewrite(Keep::kNone, memo_ != nullptr);
 }
 
-uint32_t DbfTable::Rewrite(bool drop_all, bool compact_memo) {
+uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
+  const bool drop_all = keep == Keep::kNone;
   FileIo& io = *options_.io;
   const bool new_memo = compact_memo && memo_ != nullptr;
   std::vector<std::string> finals;
@@ -553,7 +560,7 @@ uint32_t DbfTable::Rewrite(bool drop_all, bool compact_memo) {
     const uint32_t in_chunk = (r - 1) % per_read;
     if (in_chunk == 0) ReadRecords(r, std::min(per_read, count_ - r + 1), &chunk);
     record.assign(chunk, in_chunk * rl, rl);
-    if (IsDeleted(record)) continue;
+    if (keep == Keep::kUnmarked && IsDeleted(record)) continue;
     if (new_memo) {
       for (int i = 0; i < field_count(); ++i) {
         const DbfField& f = header_.fields[static_cast<size_t>(i)];

@@ -222,6 +222,13 @@ class DbfTable {
   // open. Returns the number of records removed.
   uint32_t Pack(bool compact_memo);
 
+  // Memo compaction without packing: rewrites the memo file with only the
+  // texts the records point to, keeping every record (marked ones too) in
+  // its place. The same safety and the same needs as Pack(); this is what a
+  // copy to a temporary table, ZAP and APPEND FROM would do, without the
+  // moment in between where the table is empty.
+  void CompactMemo();
+
   // ZAP: removes every record (and every memo text). Exclusive use only;
   // failure leaves the table as it was, as for Pack().
   void Zap();
@@ -245,10 +252,11 @@ class DbfTable {
   // the caller when `lock_new` (single appends in shared use).
   uint32_t Append(std::string_view records, bool lock_new);
   [[noreturn]] void WriteFailed(const std::string& what) const;
-  // Writes a new version of the table aside - the records not marked
-  // deleted, or none when `drop_all` - with a new memo file when
-  // `compact_memo`, and swaps it in. Returns the records written.
-  uint32_t Rewrite(bool drop_all, bool compact_memo);
+  // Writes a new version of the table aside - every record, the records not
+  // marked deleted, or none - with a new memo file when `compact_memo`, and
+  // swaps it in. Returns the records written.
+  enum class Keep { kAll, kUnmarked, kNone };
+  uint32_t Rewrite(Keep keep, bool compact_memo);
 
   std::string path_;
   std::string label_;

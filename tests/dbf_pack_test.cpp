@@ -84,6 +84,17 @@ TEST_F(DbfPackTest, PackWithoutCompactionKeepsTheMemoFile) {
   EXPECT_EQ(Contents(*t)[1].substr(0, 6), "c   |C");
 }
 
+TEST_F(DbfPackTest, CompactMemoKeepsEveryRecordAndShrinksTheMemoFile) {
+  const size_t memo_before = testing::ReadFileBytes(dir_.File("T.DBT")).size();
+  auto t = OpenExclusive();
+  std::vector<std::string> before = Contents(*t);
+  t->CompactMemo();
+  EXPECT_EQ(Contents(*t), before);
+  t.reset();
+  EXPECT_LT(ReadFileBytes(dir_.File("T.DBT")).size(), memo_before);
+  EXPECT_EQ(Contents(*OpenExclusive()), before);
+}
+
 TEST_F(DbfPackTest, ZapEmptiesTableAndMemoAndTheTableStaysUsable) {
   auto t = OpenExclusive();
   t->Zap();
