@@ -187,7 +187,7 @@ TEST_F(DbfTableTest, DamagedHeadersAreRefusedAndNeverWritten) {
       {"cut in the prefix", [](std::string& b) { b.resize(20); }, "the header is cut short"},
       {"cut in the fields", [](std::string& b) { b.resize(50); }, "the header is cut short"},
       {"foreign version", [](std::string& b) { b[0] = 0x30; }, "T.DBF is not a dBase III table"},
-      {"dBase IV memo version", [](std::string& b) { b[0] = static_cast<char>(0x8B); }, "is not a dBase III table"},
+      {"a later version byte with memo", [](std::string& b) { b[0] = static_cast<char>(0x8B); }, "is not a dBase III table"},
       {"header length too small", [](std::string& b) { b[8] = 40; }, "header length 40 is impossible"},
       {"header length past the end", [](std::string& b) { b[8] = 0; b[9] = 0x10; }, "the header is cut short"},
       {"no end mark", [](std::string& b) { b[96] = 'X'; }, "no end mark"},
