@@ -54,7 +54,7 @@ void DecodeField(const DbfField& field, std::string_view bytes, Value* out) {
   }
 }
 
-std::optional<std::string> FormatNumber(double n, int width, int decimals) {
+std::optional<std::string> FormatFieldNumber(double n, int width, int decimals) {
   if (!std::isfinite(n) || width < 1 || width > 40 || decimals < 0 || decimals > 30) return std::nullopt;
   if (std::fabs(n) >= 1e30) return std::nullopt;
   // Halves round away from zero, as the language's ROUND() does; printf
@@ -84,7 +84,7 @@ bool EncodeField(const DbfField& field, const Value& value, char* dest) {
     }
     case 'N': {
       if (!value.is_number()) return false;
-      std::optional<std::string> s = FormatNumber(value.number(), field.width, field.decimals);
+      std::optional<std::string> s = FormatFieldNumber(value.number(), field.width, field.decimals);
       if (!s) return false;
       std::memcpy(dest, s->data(), width);
       return true;

@@ -31,7 +31,7 @@ bool EncodeField(const DbfField& field, const Value& value, char* dest);
 // The number right-aligned in `width` characters with `decimals` decimals,
 // or nullopt when it does not fit or is not finite. A value that rounds to
 // zero is written without a minus sign.
-std::optional<std::string> FormatNumber(double n, int width, int decimals);
+std::optional<std::string> FormatFieldNumber(double n, int width, int decimals);
 
 // The block number in a memo field's 10 bytes: 0 for "no memo" (blanks, or
 // a zero some writers leave), nullopt when the bytes are not a number.

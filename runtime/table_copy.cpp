@@ -107,7 +107,7 @@ Converted Convert(const Value& v, const DbfField& from, const DbfField& to, Valu
         return Converted::kOk;
       }
       if (to_text) {
-        std::optional<std::string> s = FormatNumber(v.number(), from.width, from.decimals);
+        std::optional<std::string> s = FormatFieldNumber(v.number(), from.width, from.decimals);
         return text(s ? Trimmed(*s) : std::string());
       }
       return Converted::kNoFit;

@@ -40,7 +40,7 @@ TEST(FieldCodec, NumbersAreRightAlignedOrRefused) {
       EXPECT_EQ(bytes, c.want);
     }
   }
-  EXPECT_FALSE(FormatNumber(0.0 / 0.0, 10, 2).has_value());
+  EXPECT_FALSE(FormatFieldNumber(0.0 / 0.0, 10, 2).has_value());
 }
 
 TEST(FieldCodec, ReadingNeverFails) {

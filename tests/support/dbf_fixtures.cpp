@@ -1,5 +1,7 @@
 #include "tests/support/dbf_fixtures.h"
 
+#include "app/contact_layout.h"
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -11,13 +13,7 @@
 
 namespace hal::testing {
 
-std::vector<DbfField> ContactFields() {
-  return ParseFieldList(
-      "ACCT,C,7:CODE1,C,3:CODE2,C,3:CODE3,C,3:CODE4,C,3:FIRST,C,15:MI,C,1:LAST,C,15:TITLE,C,15:"
-      "COMPANY,C,40:DEPT,C,30:BADDR1,C,30:BADDR2,C,30:BCITY,C,20:BSTATE,C,2:BZIP,C,6:BPHONE,C,14:"
-      "BEXT,C,5:BFAX,C,14:HADDR1,C,30:HADDR2,C,30:HCITY,C,20:HSTATE,C,2:HZIP,C,6:HPHONE,C,14:"
-      "HFAX,C,14:COMMENTS,M:DATE,D");
-}
+std::vector<DbfField> ContactFields() { return ContactTableStructure(); }
 
 std::vector<DbfField> ParseFieldList(const std::string& text) {
   std::vector<DbfField> fields;
