@@ -15,6 +15,8 @@
 
 namespace hal {
 
+class ExpressionCache;
+
 class Runtime {
  public:
   // A run time on the system clock with no tables open.
@@ -37,12 +39,16 @@ class Runtime {
   FieldAccess* field_access() const { return field_access_; }
   void set_field_access(FieldAccess* access) { field_access_ = access; }
 
+  // Compiled expression texts, shared by everything that evaluates them.
+  ExpressionCache& expressions() { return *expressions_; }
+
  private:
   MemvarStore memvars_;
   Switches switches_;
   FunctionRegistry functions_;
   std::unique_ptr<Clock> clock_;
   FieldAccess* field_access_ = nullptr;
+  std::unique_ptr<ExpressionCache> expressions_;
 };
 
 }  // namespace hal

@@ -1,0 +1,97 @@
+#include "runtime/expression.h"
+
+#include <exception>
+
+#include "runtime/expr_node.h"
+#include "runtime/expression_cache.h"
+#include "runtime/fault.h"
+#include "runtime/macro.h"
+#include "runtime/parser.h"
+#include "runtime/runtime.h"
+
+namespace hal {
+
+Expression::Expression(std::string text, std::string source, std::unique_ptr<ExprNode> root)
+    : text_(std::move(text)), source_(std::move(source)), root_(std::move(root)) {}
+
+Expression::~Expression() = default;
+
+std::shared_ptr<Expression> Expression::CompileWithoutMacros(std::string_view text, std::string_view source) {
+  Parser parser(source);
+  NodePtr root = parser.ParseExpression();
+  return std::shared_ptr<Expression>(new Expression(std::string(text), std::string(source), std::move(root)));
+}
+
+std::shared_ptr<Expression> Expression::Compile(Runtime& rt, std::string_view text) {
+  if (!HasMacro(text)) return rt.expressions().Get(text);
+  std::string source;
+  SubstituteMacros(rt.memvars(), text, &source);
+  return CompileWithoutMacros(text, source);
+}
+
+const Value& Expression::Run(Runtime& rt, bool probe) {
+  ExpressionCache::NestingGuard nesting(rt.expressions());
+  if (busy_) {
+    if (!spare_) spare_ = CompileWithoutMacros(text_, source_);
+    return spare_->Run(rt, probe);
+  }
+  busy_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{busy_};
+  EvalContext ctx{rt, probe};
+  return root_->Eval(ctx);
+}
+
+const Value& Expression::Evaluate(Runtime& rt) { return Run(rt, false); }
+
+bool Expression::EvaluateCondition(Runtime& rt) {
+  const Value& v = Evaluate(rt);
+  if (!v.is_logical()) {
+    throw RuntimeFault(FaultKind::kTypeMismatch,
+                       std::string("Type mismatch: condition of type ") + v.type_code() + " is not logical");
+  }
+  return v.logical();
+}
+
+std::string Expression::TypeCode(Runtime& rt) {
+  try {
+    CallScan scan;
+    root_->ScanCalls(rt, &scan);
+    if (scan.program_function) return "UI";
+    if (scan.unknown_function) return "U";
+    return Run(rt, true).type_code();
+  } catch (const ProgramFunctionReached&) {
+    return "UI";
+  } catch (const std::exception&) {
+    // A fault of the evaluation (or memory running out) means "undefined".
+    return "U";
+  }
+}
+
+std::string TypeOfText(Runtime& rt, std::string_view text) {
+  std::shared_ptr<Expression> compiled;
+  try {
+    compiled = Expression::Compile(rt, text);
+  } catch (const RuntimeFault& fault) {
+    return fault.kind() == FaultKind::kSyntax || fault.kind() == FaultKind::kTooComplex ? "UE" : "U";
+  } catch (const std::exception&) {
+    return "U";
+  }
+  return compiled->TypeCode(rt);
+}
+
+Value EvaluateText(Runtime& rt, std::string_view text) {
+  std::shared_ptr<Expression> compiled;
+  if (HasMacro(text)) {
+    std::string source;
+    SubstituteMacros(rt.memvars(), text, &source);
+    compiled = rt.expressions().Get(source);
+  } else {
+    compiled = rt.expressions().Get(text);
+  }
+  return compiled->Evaluate(rt);
+}
+
+}  // namespace hal

@@ -1,0 +1,51 @@
+// The language's binary and unary operators on values: arithmetic on numbers,
+// joining texts, date arithmetic, and the comparisons with their SET EXACT
+// rules. Each writes its result into `out`, reusing its storage, and throws
+// RuntimeFault (kTypeMismatch, kDivideByZero, kOther for a numeric overflow)
+// when the operands do not fit the operator.
+#ifndef HALDOR_RUNTIME_OPERATORS_H_
+#define HALDOR_RUNTIME_OPERATORS_H_
+
+#include <string_view>
+
+#include "runtime/switches.h"
+#include "runtime/value.h"
+
+namespace hal {
+
+enum class BinaryOp {
+  kAdd,
+  kSubtract,
+  kMultiply,
+  kDivide,
+  kModulo,
+  kPower,
+  kEqual,       // =   (SET EXACT rules for texts)
+  kExactEqual,  // ==  (texts must match byte for byte)
+  kNotEqual,    // <> # !=  (negation of =)
+  kLess,
+  kGreater,
+  kLessEqual,
+  kGreaterEqual,
+  kContains,    // $   left is a substring of right
+};
+
+// The operator as written, for messages ("+", "<=", "$").
+const char* BinaryOpSymbol(BinaryOp op);
+
+// Applies `op` to `a` and `b`. `out` must be neither `a` nor `b`.
+void ApplyBinary(BinaryOp op, const Value& a, const Value& b, const Switches& switches, Value* out);
+
+// Unary minus (and plus, which only checks the type) of a number.
+void ApplyNegate(const Value& a, bool minus, Value* out);
+
+// Compares two texts as = and the ordering operators do: with `exact` off
+// over the length of the right-hand text (so "SMITHSON" equals "SMITH",
+// "SMITH" is less than "SMITHSON", and everything equals ""), with `exact` on
+// over the whole texts with trailing blanks ignored. Bytes compare unsigned.
+// Returns <0, 0 or >0.
+int CompareText(std::string_view a, std::string_view b, bool exact);
+
+}  // namespace hal
+
+#endif  // HALDOR_RUNTIME_OPERATORS_H_
