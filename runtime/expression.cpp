@@ -30,16 +30,25 @@ std::shared_ptr<Expression> Expression::Compile(Runtime& rt, std::string_view te
 }
 
 const Value& Expression::Run(Runtime& rt, bool probe) {
-  ExpressionCache::NestingGuard nesting(rt.expressions());
+  ExpressionCache& cache = rt.expressions();
+  ExpressionCache::NestingGuard nesting(cache);
+  probe = probe || cache.probing();
   if (busy_) {
     if (!spare_) spare_ = CompileWithoutMacros(text_, source_);
     return spare_->Run(rt, probe);
   }
   busy_ = true;
+  const bool was_probing = cache.probing();
+  cache.set_probing(probe);
   struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{busy_};
+    Expression& e;
+    ExpressionCache& cache;
+    bool was_probing;
+    ~Reset() {
+      e.busy_ = false;
+      cache.set_probing(was_probing);
+    }
+  } reset{*this, cache, was_probing};
   EvalContext ctx{rt, probe};
   return root_->Eval(ctx);
 }

@@ -35,6 +35,11 @@ class ExpressionCache {
 
   size_t size() const { return entries_.size(); }
 
+  // True while a TYPE() test is under way: evaluations started inside it,
+  // even by a function, call none of the program's own functions.
+  bool probing() const { return probing_; }
+  void set_probing(bool probing) { probing_ = probing; }
+
   // Marks one evaluation under way for as long as it lives. Throws
   // RuntimeFault kTooComplex when kMaxNesting are under way already.
   class NestingGuard {
@@ -56,6 +61,7 @@ class ExpressionCache {
 
   std::unordered_map<std::string, std::shared_ptr<Expression>, Hash, std::equal_to<>> entries_;
   int nesting_ = 0;
+  bool probing_ = false;
 };
 
 }  // namespace hal

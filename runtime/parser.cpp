@@ -153,6 +153,13 @@ NodePtr Parser::ParseUnary() {
     Advance();
     return Checked(MakeNegate(minus, ParseUnary()));
   }
+  if (token_.kind == TokenKind::kNot) {
+    // "!" in operand position, as in LOGFLD = !OTHER: it applies to the
+    // operand alone. At the start of a term ParseNot() takes it first.
+    DepthGuard guard(*this);
+    Advance();
+    return Checked(MakeNot(ParseUnary()));
+  }
   return ParsePostfix();
 }
 

@@ -210,6 +210,8 @@ TEST_F(ExpressionTest, LiteralsAndPrecedence) {
       {"NIL", "NIL"},
       {"NIL == NIL", "L:T"},
       {".F. < .T.", "L:T"},
+      {".F. = !.T.", "L:T"},       // "!" in operand position
+      {"1 = 2 .OR. !1 = 2", "L:T"},
   }));
   rt_.switches().decimals = 4;
   RUN_CASES((std::vector<Case>{{"1/3", "N:0.3333"}}));
@@ -474,7 +476,14 @@ TEST_F(ExpressionTest, TypeChangesNothing) {
   Eval("AFILL(ARR, 5)");
   EXPECT_EQ(Show(arr.array().at(1)), "N:5");
   EXPECT_EQ(TypeOfText(rt_, "SFQ_CNTAIN(NOTES, \"Pine\")"), "UI");
+  // A built-in that evaluates a text of its own stays within the test too.
+  rt_.functions().Register(FunctionInfo{
+      "EVALTEXT", [](Runtime& rt, std::span<Value> a) { return EvaluateText(rt, a[0].text()); },
+      FunctionKind::kBuiltin, 1, 1});
+  EXPECT_EQ(TypeOfText(rt_, "EVALTEXT(\"helpbrow(1)\")"), "UI");
   EXPECT_EQ(program_calls_, 0);
+  EXPECT_EQ(Show(Eval("EVALTEXT(\"helpbrow(1)\")")), "L:T");
+  EXPECT_EQ(program_calls_, 1);
 }
 
 TEST_F(ExpressionTest, PcountTellsTheArgumentsOfTheProcedure) {
