@@ -2,11 +2,13 @@
 
 #include "runtime/evaluator_functions.h"
 #include "runtime/expression_cache.h"
+#include "runtime/io_functions.h"
 
 namespace hal {
 
 Runtime::Runtime() : clock_(std::make_unique<SystemClock>()), expressions_(std::make_unique<ExpressionCache>()) {
   RegisterEvaluatorFunctions(functions_);
+  RegisterIoFunctions(functions_);
 }
 
 Runtime::~Runtime() = default;

@@ -7,10 +7,13 @@
 
 #include <memory>
 
+#include "runtime/alternate_file.h"
 #include "runtime/clock.h"
 #include "runtime/field_access.h"
+#include "runtime/file_handles.h"
 #include "runtime/function_registry.h"
 #include "runtime/memvar_store.h"
+#include "runtime/printer.h"
 #include "runtime/switches.h"
 
 namespace hal {
@@ -41,6 +44,12 @@ class Runtime {
 
   // Compiled expression texts, shared by everything that evaluates them.
   ExpressionCache& expressions() { return *expressions_; }
+  // The printer channel (SET PRINTER TO, PROW(), PCOL(), EJECT).
+  Printer& printer() { return printer_; }
+  // The alternate file (SET ALTERNATE TO).
+  AlternateFile& alternate() { return alternate_; }
+  // The byte-level file handles (FOPEN, FREAD, ...).
+  FileHandleTable& files() { return files_; }
 
  private:
   MemvarStore memvars_;
@@ -49,6 +58,9 @@ class Runtime {
   std::unique_ptr<Clock> clock_;
   FieldAccess* field_access_ = nullptr;
   std::unique_ptr<ExpressionCache> expressions_;
+  Printer printer_;
+  AlternateFile alternate_;
+  FileHandleTable files_;
 };
 
 }  // namespace hal
