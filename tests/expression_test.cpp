@@ -563,6 +563,10 @@ TEST_F(ExpressionTest, NestingIsBounded) {
   // A text that evaluates itself through TYPE() ends at the nesting bound.
   rt_.memvars().Assign("X", Value::Chars("TYPE(X)"));
   EXPECT_EQ(Show(Eval("TYPE(X)")), "C:C");
+  // The same with every level nested as deep as allowed: the stack holds.
+  std::string self = std::string(250, '(') + "TYPE(X)" + std::string(250, ')');
+  rt_.memvars().Assign("X", Value::Chars(self));
+  EXPECT_EQ(Show(EvaluateText(rt_, self)), "C:C");
 }
 
 TEST_F(ExpressionTest, ReentrantEvaluationOfOneText) {
