@@ -6,6 +6,7 @@
 #include "runtime/expression_cache.h"
 #include "runtime/fault.h"
 #include "runtime/macro.h"
+#include "runtime/memvar_store.h"
 #include "runtime/parser.h"
 #include "runtime/runtime.h"
 
@@ -22,11 +23,29 @@ std::shared_ptr<Expression> Expression::CompileWithoutMacros(std::string_view te
   return std::shared_ptr<Expression>(new Expression(std::string(text), std::string(source), std::move(root)));
 }
 
+namespace {
+
+// Compiles through `compile`; a text that does not parse while a macro in it
+// named no character variable is reported as that variable's fault, which is
+// the cause the user can mend.
+template <typename Fn>
+std::shared_ptr<Expression> BlamingMacro(const std::string& unresolved, Fn compile) {
+  try {
+    return compile();
+  } catch (const RuntimeFault& fault) {
+    if (fault.kind() != FaultKind::kSyntax || unresolved.empty()) throw;
+    throw RuntimeFault(FaultKind::kUndefined,
+                       "Macro variable " + MemvarStore::Normalize(unresolved) + " is undefined or not character");
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<Expression> Expression::Compile(Runtime& rt, std::string_view text) {
   if (!HasMacro(text)) return rt.expressions().Get(text);
-  std::string source;
-  SubstituteMacros(rt.memvars(), text, &source);
-  return CompileWithoutMacros(text, source);
+  std::string source, unresolved;
+  SubstituteMacros(rt.memvars(), text, &source, &unresolved);
+  return BlamingMacro(unresolved, [&] { return CompileWithoutMacros(text, source); });
 }
 
 const Value& Expression::Run(Runtime& rt, bool probe) {
@@ -94,9 +113,9 @@ std::string TypeOfText(Runtime& rt, std::string_view text) {
 Value EvaluateText(Runtime& rt, std::string_view text) {
   std::shared_ptr<Expression> compiled;
   if (HasMacro(text)) {
-    std::string source;
-    SubstituteMacros(rt.memvars(), text, &source);
-    compiled = rt.expressions().Get(source);
+    std::string source, unresolved;
+    SubstituteMacros(rt.memvars(), text, &source, &unresolved);
+    compiled = BlamingMacro(unresolved, [&] { return rt.expressions().Get(source); });
   } else {
     compiled = rt.expressions().Get(text);
   }

@@ -72,8 +72,10 @@ bool HasMacro(std::string_view text) {
   return found;
 }
 
-void SubstituteMacros(const MemvarStore& memvars, std::string_view text, std::string* out) {
+void SubstituteMacros(const MemvarStore& memvars, std::string_view text, std::string* out,
+                      std::string* unresolved) {
   out->clear();
+  if (unresolved) unresolved->clear();
   Walk(
       text,
       [&](size_t b, size_t e) {
@@ -91,6 +93,7 @@ void SubstituteMacros(const MemvarStore& memvars, std::string_view text, std::st
           const Value* v = memvars.Find(name);
           if (v == nullptr || !v->is_text()) {
             out->append(text.substr(i, name_end - i));  // left as written
+            if (unresolved && unresolved->empty()) unresolved->assign(name);
             i = name_end;
             continue;
           }

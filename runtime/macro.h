@@ -3,8 +3,9 @@
 //
 // Only text outside string literals is substituted, so that a value a user
 // typed into a query ("AT&T") stays as typed. An ampersand not followed by a
-// name, and "&name" when `name` is no character variable, are left unchanged
-// (compiling the text then reports a syntax error naming the "&").
+// name, and "&name" when `name` is no character variable, are left unchanged;
+// when the text then does not compile, the compiler reports the variable
+// ("Macro variable NAME is undefined or not character") rather than the "&".
 #ifndef HALDOR_RUNTIME_MACRO_H_
 #define HALDOR_RUNTIME_MACRO_H_
 
@@ -21,7 +22,10 @@ bool HasMacro(std::string_view text);
 
 // Writes `text` with its macros replaced into `out`. Substitution is one
 // pass: text that a variable brings in is not searched for macros again.
-void SubstituteMacros(const MemvarStore& memvars, std::string_view text, std::string* out);
+// When `unresolved` is given, it receives the first name that was left as
+// written because it is no character variable ("" when there is none).
+void SubstituteMacros(const MemvarStore& memvars, std::string_view text, std::string* out,
+                      std::string* unresolved = nullptr);
 
 }  // namespace hal
 

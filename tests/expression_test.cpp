@@ -411,10 +411,15 @@ TEST_F(ExpressionTest, Macros) {
       {"[a&T]", "C:a&T"},
   }));
   // A name that is no character variable, and an ampersand before no name,
-  // are left as they are; the text then does not parse.
-  EXPECT_EQ(Fault("&NUM + 1").first, FaultKind::kSyntax);
-  EXPECT_EQ(Fault("&UNDEFINED").first, FaultKind::kSyntax);
+  // are left as they are; the text then does not parse, and the fault names
+  // the variable when there is one.
+  EXPECT_EQ(Fault("&NUM + 1"), std::make_pair(FaultKind::kUndefined,
+                                               std::string("Macro variable NUM is undefined or not character")));
+  EXPECT_EQ(Fault("&undefined").second, "Macro variable UNDEFINED is undefined or not character");
+  EXPECT_THROW(EvaluateText(rt_, "&undefined"), RuntimeFault);
   EXPECT_EQ(Fault("1 & 2").first, FaultKind::kSyntax);
+  EXPECT_EQ(TypeOfText(rt_, "&undefined"), "U");
+  EXPECT_EQ(TypeOfText(rt_, "1 & 2"), "UE");
 
   // EvaluateText substitutes on every call; Compile keeps the text it saw.
   auto compiled = Expression::Compile(rt_, "&FLD");
@@ -427,6 +432,8 @@ TEST_F(ExpressionTest, Macros) {
   // Substitution is a single pass.
   rt_.memvars().Assign("SELF", Value::Chars("&SELF"));
   EXPECT_EQ(Fault("&SELF").first, FaultKind::kSyntax);
+  rt_.memvars().Assign("HALF", Value::Chars("LNAME +"));
+  EXPECT_EQ(TypeOfText(rt_, "&HALF"), "UE");
 }
 
 TEST_F(ExpressionTest, TypeAnswersEveryKind) {
