@@ -3,6 +3,22 @@
 // rules. Each writes its result into `out`, reusing its storage, and throws
 // RuntimeFault (kTypeMismatch, kDivideByZero, kOther for a numeric overflow)
 // when the operands do not fit the operator.
+//
+// Rules worth knowing:
+// - "==" on texts is true only for the same bytes: trailing blanks count, so
+//   a padded field == "BOSTON" is false (use TRIM() or "="). On other types
+//   it is "=" (and on arrays: the same array).
+// - "=" and the ordering operators on texts follow SET EXACT (CompareText).
+// - "" $ text is true: the empty text is contained in every text.
+// - Logicals compare with .F. before .T.; NIL equals only NIL.
+// - Numbers: a sum or difference keeps the larger count of decimals, a
+//   product the sum of both; a quotient that is exact in the operands'
+//   decimals keeps them, otherwise it gets at least SET DECIMALS. Results
+//   that overflow a double are a fault ("Numeric overflow"), never an
+//   infinity.
+// - Dates: date + n, n + date and date - n move by whole days (the blank date
+//   stays blank), date - date is the number of days; a result outside the
+//   years 1 to 9999 is a fault ("Date out of range").
 #ifndef HALDOR_RUNTIME_OPERATORS_H_
 #define HALDOR_RUNTIME_OPERATORS_H_
 
