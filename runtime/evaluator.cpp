@@ -137,8 +137,9 @@ class MemvarRef {
   explicit MemvarRef(std::string_view name) : name_(UpperName(name)) {}
   // The variable, or nullptr when none of that name is visible.
   Value* Get(MemvarStore& store) {
-    if (generation_ != store.generation()) {
+    if (store_ != &store || generation_ != store.generation()) {
       value_ = store.Find(name_);
+      store_ = &store;
       generation_ = store.generation();
     }
     return value_;
@@ -147,6 +148,7 @@ class MemvarRef {
 
  private:
   std::string name_;
+  const MemvarStore* store_ = nullptr;
   Value* value_ = nullptr;
   uint64_t generation_ = 0;
 };
