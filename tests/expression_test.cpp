@@ -39,8 +39,9 @@ std::string Show(const Value& v) {
 std::string Text(const Value& v) { return v.is_text() ? v.text() : std::string(); }
 
 // A run time with a contact-like table in area 1, a to-do table in area 2,
-// stand-ins for the few built-ins the texts below call, and the program's
-// own functions that built texts use, counting their calls.
+// the real built-ins, stand-ins for the table functions (DELETED, RECNO),
+// and the program's own functions that built texts use, counting their
+// calls. Today is 06/01/26.
 struct Case {
   const char* text;
   const char* expected;  // Show() of the result
@@ -49,6 +50,7 @@ struct Case {
 class ExpressionTest : public ::testing::Test {
  protected:
   ExpressionTest() {
+    rt_.set_clock(std::make_unique<FixedClock>(DayNumber(2026, 6, 1), 0));
     rt_.set_field_access(&fields_);
     contacts_ = fields_.AddArea("NAME", {{"LNAME", 'C', 15},
                                          {"FIRST", 'C', 10},
@@ -73,34 +75,9 @@ class ExpressionTest : public ::testing::Test {
     auto builtin = [&](const char* name, int min_args, int max_args, NativeFunction fn) {
       rt_.functions().Register(FunctionInfo{name, std::move(fn), FunctionKind::kBuiltin, min_args, max_args});
     };
-    builtin("UPPER", 1, 1, [](Runtime&, std::span<Value> a) {
-      std::string s = Text(a[0]);
-      for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      return Value::Chars(s);
-    });
-    builtin("TRIM", 1, 1, [](Runtime&, std::span<Value> a) {
-      std::string s = Text(a[0]);
-      s.erase(s.find_last_not_of(' ') + 1);
-      return Value::Chars(s);
-    });
-    builtin("LEFT", 2, 2, [](Runtime&, std::span<Value> a) {
-      return Value::Chars(Text(a[0]).substr(0, static_cast<size_t>(a[1].number())));
-    });
-    builtin("STR", 1, 1, [](Runtime&, std::span<Value> a) {
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%10.0f", a[0].number());
-      return Value::Chars(buf);
-    });
-    builtin("DTOC", 1, 1, [](Runtime&, std::span<Value> a) { return Value::Chars(DateToText(a[0].day())); });
-    builtin("CTOD", 1, 1, [](Runtime&, std::span<Value> a) { return Value::Date(TextToDate(Text(a[0]), 2026)); });
-    builtin("EMPTY", 1, 1, [](Runtime&, std::span<Value> a) { return Value::Logical(a[0].IsEmpty()); });
     builtin("DELETED", 0, 0, [this](Runtime&, std::span<Value>) { return Value::Logical(fields_.deleted()); });
     builtin("RECNO", 0, 0, [this](Runtime&, std::span<Value>) {
       return Value::Number(static_cast<double>(fields_.recno(fields_.current_area())));
-    });
-    builtin("AFILL", 2, 2, [](Runtime&, std::span<Value> a) {
-      for (Value& e : a[0].array().elements()) e = a[1];
-      return a[0];
     });
     builtin("COUNTER", 0, 0, [this](Runtime&, std::span<Value>) { return Value::Number(++counter_calls_); });
 
@@ -642,11 +619,6 @@ TEST_F(ExpressionTest, QueryBuilderTerms) {
       {"!(\"Pine\"$NOTES)", "L:F"},
       {"(ACTIVE).AND.!SFQ_CNTAIN(NOTES,\"Elm;Oak\")", "L:T"},
   };
-  rt_.functions().Register(FunctionInfo{"SPACE",
-                                        [](Runtime&, std::span<Value> a) {
-                                          return Value::Chars(std::string(static_cast<size_t>(a[0].number()), ' '));
-                                        },
-                                        FunctionKind::kBuiltin, 1, 1});
   for (const auto& [text, expected] : terms) {
     SCOPED_TRACE(text);
     EXPECT_EQ(Show(Eval(text)), expected);
@@ -666,10 +638,10 @@ TEST_F(ExpressionTest, LabelLines) {
   const std::pair<const char*, const char*> lines[] = {
       {"FIRST+\" \"+LNAME", "C:Anna       Smithson       "},
       {"TRIM(FIRST)+' '+TRIM(LNAME)", "C:Anna Smithson"},
-      {"str(ACCT)", "C:      1042"},
+      {"str(ACCT)", "C:  1042"},  // the field's width of 6
       {"dtoc(CHANGED)", "C:03/15/26"},
       {"iif(ACTIVE,\"YES\",\"NO \")", "C:YES"},
-      {"LNAME+\" \"+str(ACCT)+\" \"+dtoc(CHANGED)", "C:Smithson              1042 03/15/26"},
+      {"LNAME+\" \"+str(ACCT)+\" \"+dtoc(CHANGED)", "C:Smithson          1042 03/15/26"},
   };
   for (const auto& [text, expected] : lines) {
     SCOPED_TRACE(text);
