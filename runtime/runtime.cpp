@@ -1,8 +1,13 @@
 #include "runtime/runtime.h"
 
+#include "runtime/console.h"
+#include "runtime/console_functions.h"
+
 namespace hal {
 
-Runtime::Runtime() : clock_(std::make_unique<SystemClock>()) {}
+Runtime::Runtime() : clock_(std::make_unique<SystemClock>()), console_(std::make_unique<Console>(*this)) {
+  RegisterConsoleFunctions(functions_);
+}
 
 Runtime::~Runtime() = default;
 

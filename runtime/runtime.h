@@ -15,6 +15,8 @@
 
 namespace hal {
 
+class Console;
+
 class Runtime {
  public:
   // A run time on the system clock with no tables open.
@@ -29,6 +31,8 @@ class Runtime {
   FunctionRegistry& functions() { return functions_; }
 
   const Clock& clock() const { return *clock_; }
+  // The clock for code that moves virtual time on (the headless console).
+  Clock& mutable_clock() { return *clock_; }
   // Replaces the clock (tests install a FixedClock).
   void set_clock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
 
@@ -37,12 +41,16 @@ class Runtime {
   FieldAccess* field_access() const { return field_access_; }
   void set_field_access(FieldAccess* access) { field_access_ = access; }
 
+  // The screen, keyboard, forms and menus.
+  Console& console() { return *console_; }
+
  private:
   MemvarStore memvars_;
   Switches switches_;
   FunctionRegistry functions_;
   std::unique_ptr<Clock> clock_;
   FieldAccess* field_access_ = nullptr;
+  std::unique_ptr<Console> console_;
 };
 
 }  // namespace hal
