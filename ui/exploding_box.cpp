@@ -58,10 +58,13 @@ void PutCharacter(ScreenBuffer& screen, int row, int col, uint8_t ch) {
 
 void XBxx(Console& console, int top, int left, int bottom, int right, int attr, int shadow_position,
           int shadow_attr, std::string_view frame, int speed) {
+  // The right column is checked against the left one as given, before a
+  // left beyond the screen goes back to 0: XBXX(30, 90, 10, 5) covers rows
+  // 0-10 across the whole width.
   if (top > kLastRow) top = 0;
-  if (left > kLastCol) left = 0;
   if (bottom > kLastRow || bottom < top) bottom = kLastRow;
   if (right > kLastCol || right < left) right = kLastCol;
+  if (left > kLastCol) left = 0;
   if (shadow_attr < 0) shadow_attr = 7;
   frame = EffectiveFrame(frame);
   if (speed < 0) speed = 0;
@@ -102,8 +105,11 @@ void XBxx(Console& console, int top, int left, int bottom, int right, int attr, 
   const auto f = [&](int position) { return FrameCharacter(frame, position); };
   PutCharacter(screen, top, left, f(1));
   PutCharacter(screen, top, right, f(3));
-  PutCharacter(screen, bottom, right, f(5));
+  // Bottom corners after the top ones, the right after the left: a one-row
+  // box ends with its bottom-row characters and a one-column box with its
+  // right-hand corners, as a box drawn at once does.
   PutCharacter(screen, bottom, left, f(7));
+  PutCharacter(screen, bottom, right, f(5));
   if (right - left >= 2) {
     for (int col = std::max(left + 1, 0); col < std::min(right, kLastCol + 1); ++col) {
       PutCharacter(screen, top, col, f(2));

@@ -15,9 +15,9 @@ namespace hal::ui {
 // Draws the box (frame string as in frame_string.h, empty for the single
 // line frame) in `attr` with the shadow of framed_box.h.
 //
-// The corners are first brought onto the screen: top > 24 becomes 0, left >
-// 79 becomes 0, bottom > 24 or below top becomes 24, right > 79 or left of
-// left becomes 79. A negative shadow attribute means 7 and a negative speed
+// The corners are first brought onto the screen, in this order: top > 24
+// becomes 0; bottom > 24 or above the (new) top becomes 24; right > 79 or
+// left of the given left becomes 79; left > 79 becomes 0. A negative shadow attribute means 7 and a negative speed
 // 0. The growing rectangle first widens (or heightens) without pauses until
 // it is as far from the box's left edge as from its top edge, then grows by
 // one cell on every side not yet on the box's edge per step, pausing
