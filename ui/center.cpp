@@ -6,6 +6,7 @@
 
 #include "runtime/console.h"
 #include "runtime/runtime.h"
+#include "ui/current_colors.h"
 #include "runtime/value.h"
 #include "ui/shadow_box.h"
 
@@ -32,7 +33,7 @@ void BuiltInErrorBox(Runtime& rt, std::string_view message) {
   console.Tone(60, 3);
   console.Tone(40, 3);
   console.keyboard().WaitKey();
-  console.SetColor(previous);
+  RestoreColor(console, previous);
   ByeByeBox(rt, handle);
 }
 

@@ -13,6 +13,12 @@ int Standard(Console& console) { return StandardAttribute(console.SetColor(""));
 
 int Enhanced(Console& console) { return EnhancedAttribute(console.SetColor("")); }
 
+void RestoreColor(Console& console, std::string_view setting) {
+  if (setting.empty()) return;
+  console.colors().Reset();
+  console.colors().Apply(setting);
+}
+
 void RegisterColorFunctions(FunctionRegistry& registry) {
   registry.Register(FunctionInfo{
       "STANDARD", [](Runtime& rt, std::span<Value>) { return Value::Number(Standard(rt.console())); },

@@ -4,6 +4,8 @@
 #ifndef HALDOR_UI_CURRENT_COLORS_H_
 #define HALDOR_UI_CURRENT_COLORS_H_
 
+#include <string_view>
+
 namespace hal {
 class Console;
 class FunctionRegistry;
@@ -16,6 +18,12 @@ namespace hal::ui {
 int Standard(Console& console);
 // The attribute of the enhanced pair ("W+/R,N/W" gives 112).
 int Enhanced(Console& console);
+
+// Puts back a colour setting as SetColor("") read it: every pair it names,
+// and an unselected pair that again follows the enhanced one when the
+// setting did not name it. Windows restore the colours they found with it.
+// An empty text changes nothing.
+void RestoreColor(Console& console, std::string_view setting);
 
 // Registers STANDARD() and ENHANCED() as the program's own functions: they
 // only read the colour setting. The rest of the screen toolkit paints the

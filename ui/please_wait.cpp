@@ -4,6 +4,7 @@
 
 #include "runtime/console.h"
 #include "runtime/runtime.h"
+#include "ui/current_colors.h"
 #include "ui/popup_window.h"
 #include "ui/screen_text.h"
 
@@ -42,7 +43,7 @@ void PleaseWait::On(std::optional<std::string_view> message, std::optional<WaitR
   handle_ = MakeBox(rt_, rect_.top, rect_.left, rect_.bottom, rect_.right, color);
   open_ = true;
   SayOnScreen(console, rect_.top + 1, rect_.left + 1, text);
-  console.SetColor(previous);
+  RestoreColor(console, previous);
 }
 
 void PleaseWait::Off() {

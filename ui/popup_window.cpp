@@ -128,7 +128,7 @@ void UnBox(Runtime& rt, std::string_view handle) {
   std::string_view color = handle.substr(0, kColorWidth);
   while (!color.empty() && color.back() == ' ') color.remove_suffix(1);
   ImBox(rt.console(), top, left, bottom, right, handle.substr(kImageStart), kImplodeSpeed);
-  rt.console().SetColor(color);
+  RestoreColor(rt.console(), color);
 }
 
 void UnBox(Runtime& rt, std::string_view image, int top, int left, int bottom, int right) {

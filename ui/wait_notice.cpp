@@ -2,6 +2,7 @@
 
 #include "runtime/console.h"
 #include "runtime/runtime.h"
+#include "ui/current_colors.h"
 #include "ui/screen_text.h"
 #include "ui/shadow_box.h"
 
@@ -45,7 +46,7 @@ void WaitNotice::On(const WaitOptions& options) {
     console.Tone(kLowTone, kOneTick);
     console.Tone(kHighTone, kOneTick);
   }
-  console.SetColor(previous);
+  RestoreColor(console, previous);
 }
 
 void WaitNotice::Off() {
