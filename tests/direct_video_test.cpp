@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -343,6 +344,27 @@ TEST_F(DirectVideoTest, CursorShapeHidesAndRestores) {
   NewCurs(screen, 0x100 + 1, 0x200 + 7);  // low bytes
   EXPECT_EQ(CursTop(screen), 1);
   EXPECT_EQ(CursBot(screen), 7);
+}
+
+TEST_F(DirectVideoTest, ExtremeCoordinatesNeverFail) {
+  // Whatever numbers arrive, each primitive either draws its on-screen part
+  // or nothing; none of them fails.
+  const int extremes[] = {INT_MIN, -32769, -32768, -1, 0, 24, 25, 79, 80, 32767, 65536 + 5, INT_MAX};
+  for (int a : extremes) {
+    for (int b : extremes) {
+      Prnt(screen, a, b, "xy", 7);
+      Att(screen, a, a, b, b, 7, "*");
+      GfAttr(screen, a, b, b, a, 8);
+      Bxx(screen, a, b, b, a, 7, 3, 8, "");
+      Bxx(screen, b, a, a, b, 7, 7, 8, "123");
+      XBxx(con, a, b, b, a, 7, 9, 8, "", 0);
+      ImBox(con, a, a, b, b, background, 0);
+    }
+  }
+  // 65,541 is taken as 5.
+  screen.Restore(0, 0, 24, 79, background);
+  Prnt(screen, 65536 + 5, 65536 + 3, "Q", 7);
+  EXPECT_EQ(screen.at(5, 3).ch, 'Q');
 }
 
 TEST(HeapPreconditionerTest, ElevenActiveCallsThenZero) {

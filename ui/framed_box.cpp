@@ -5,6 +5,7 @@
 
 #include "runtime/screen_buffer.h"
 #include "ui/frame_string.h"
+#include "ui/video_coordinates.h"
 
 namespace hal::ui {
 
@@ -23,6 +24,7 @@ void PutRun(ScreenBuffer& screen, int row, int from, int to, uint8_t ch, uint8_t
 }  // namespace
 
 void PaintBoxShadow(ScreenBuffer& screen, int top, int left, int bottom, int right, int position, int attr) {
+  top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   const uint8_t a = LowByte(attr);
   switch (position) {
     case 1:
@@ -48,6 +50,7 @@ void PaintBoxShadow(ScreenBuffer& screen, int top, int left, int bottom, int rig
 
 void Bxx(ScreenBuffer& screen, int top, int left, int bottom, int right, int attr, int shadow_position,
          int shadow_attr, std::string_view frame) {
+  top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   if (shadow_attr < 0) shadow_attr = 7;
   frame = EffectiveFrame(frame);
   const uint8_t a = LowByte(attr);

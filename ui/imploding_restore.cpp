@@ -7,10 +7,12 @@
 #include "runtime/console.h"
 #include "runtime/screen_buffer.h"
 #include "ui/delay_units.h"
+#include "ui/video_coordinates.h"
 
 namespace hal::ui {
 
 void ImBox(Console& console, int top, int left, int bottom, int right, std::string_view image, int speed) {
+  top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   top = std::max(top, 0);
   left = std::max(left, 0);
   bottom = std::min(bottom, ScreenBuffer::kRows - 1);

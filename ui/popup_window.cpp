@@ -12,6 +12,7 @@
 #include "ui/exploding_box.h"
 #include "ui/framed_box.h"
 #include "ui/imploding_restore.h"
+#include "ui/video_coordinates.h"
 
 namespace hal::ui {
 
@@ -93,6 +94,7 @@ int ReadTwoPlaces(std::string_view field) {
 
 std::string MakeBox(Runtime& rt, int top, int left, int bottom, int right, std::optional<std::string_view> color,
                     std::optional<int> position) {
+  top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   Console& console = rt.console();
   int shadow = position ? *position : NumberVariable(rt, "C_SHADPOS");
   if (shadow != 1 && shadow != 3 && shadow != 7 && shadow != 9) shadow = 0;

@@ -9,6 +9,7 @@
 #include "ui/box_style.h"
 #include "ui/delay_units.h"
 #include "ui/direct_video.h"
+#include "ui/video_coordinates.h"
 
 namespace hal::ui {
 
@@ -48,6 +49,7 @@ void PaintShadow(ScreenBuffer& screen, int top, int left, int bottom, int right)
 
 std::string ShadowBox(Runtime& rt, int top, int left, int bottom, int right, int style, std::string_view title,
                       bool bar) {
+  top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   Console& console = rt.console();
   const std::string box_string = BoxType(style);
   std::string handle = SaveRegion(console.screen(), top, left, bottom + 1, right + 2);
@@ -59,6 +61,7 @@ std::string ShadowBox(Runtime& rt, int top, int left, int bottom, int right, int
 
 std::string ExBox(Runtime& rt, int top, int left, int bottom, int right, int style, int delay,
                   const ExBoxOptions& options) {
+  top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   Console& console = rt.console();
   const std::string style_string = BoxType(style);
   std::string box_string = style_string.substr(0, 8);
