@@ -197,6 +197,7 @@ FormReader::Move FormReader::Edit(const GetField& field, GetBuffer& buffer) {
       default: {
         if (k < 32 || k > 255) continue;  // keys a field has no use for
         GetBuffer::TypeResult r = buffer.TypeChar(static_cast<unsigned char>(k), sw.insert);
+        if (r == GetBuffer::TypeResult::kRefused && sw.bell) console.Bell();
         if (r != GetBuffer::TypeResult::kFilled) continue;
         if (sw.bell) console.Bell();
         if (sw.confirm) continue;
