@@ -360,6 +360,42 @@ TEST_F(FormNavigationTest, ActiveFieldInEnhancedOthersInUnselectedColour) {
   EXPECT_EQ(screen.Attr(3, 0), 0x07);
 }
 
+// The start-up screen waits in an invisible one-character field: Enter, Esc
+// or any typed character ends the wait.
+TEST_F(FormReaderTest, InvisibleOneCharacterFieldEndsOnAnyKey) {
+  rt.console().SetColor("bg/n,n/n");
+  for (const char* k : {"=a", "=Z", "Enter", "Esc"}) {
+    rt.memvars().Assign("MWAIT", Value::Chars(" "));
+    if (k[0] == '=') {
+      screen.Type(k + 1);
+    } else {
+      screen.Key(k);
+    }
+    ASSERT_TRUE(ReadForm([&] { DeclareGet(rt, 24, 78, "MWAIT"); })) << k;
+    EXPECT_EQ(screen.Attr(24, 78), 0x00) << k;
+    EXPECT_EQ(screen.backend().pending(), 0u) << k;
+  }
+}
+
+TEST_F(FormReaderTest, PictureUpperCasesBeforeTheCheckSeesIt) {
+  std::string seen;
+  checks["state_ok"] = [&] {
+    seen = Text("MBSTATE");
+    return true;
+  };
+  rt.memvars().Assign("MBSTATE", Value::Chars("  "));
+  screen.Type("ny");
+  ASSERT_TRUE(ReadForm([&] { DeclareGet(rt, 10, 49, "MBSTATE", "!!", "state_ok"); }));
+  EXPECT_EQ(seen, "NY");
+}
+
+TEST_F(FormReaderTest, FileNamePictureRefusesBlanksAndWildcards) {
+  rt.memvars().Assign("MFILE", Value::Chars(std::string(12, ' ')));
+  screen.Type("a b*c.txt").Key("Enter");
+  ASSERT_TRUE(ReadForm([&] { DeclareGet(rt, 0, 0, "MFILE", "@N"); }));
+  EXPECT_EQ(Text("MFILE"), "abc.txt     ");
+}
+
 TEST_F(FormReaderTest, GetThenClearGetsOnlyShowsTheValue) {
   rt.console().SetColor("W/B,N/BG");
   rt.memvars().Assign("MDONE", Value::Logical(true));
