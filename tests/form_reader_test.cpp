@@ -61,7 +61,7 @@ struct PictureCase {
 TEST_F(FormReaderTest, CharacterPicturesMaskAndStoreWhatIsTyped) {
   const PictureCase cases[] = {
       {"@!", "     ", "ab1c", "AB1C "},
-      {"!xxxxxxxxxxxxxx", std::string(15, ' ').c_str(), "smith", "Smith          "},
+      {"!xxxxxxxxxxxxxx", "               ", "smith", "Smith          "},
       {"!", " ", "q", "Q"},
       {"!!", "  ", "ny", "NY"},
       {"(###) ###-####", "(   )    -    ", "5551234567", "(555) 123-4567"},
