@@ -6,7 +6,6 @@
 #include "runtime/console.h"
 #include "runtime/date.h"
 #include "runtime/get_buffer.h"
-#include "runtime/get_picture.h"
 #include "runtime/key_codes.h"
 #include "runtime/runtime.h"
 
@@ -23,7 +22,7 @@ int CurrentYear(Runtime& rt) {
 }
 
 std::unique_ptr<GetBuffer> MakeBuffer(Runtime& rt, const GetField& field) {
-  return std::make_unique<GetBuffer>(field.Read(rt), Picture::Parse(field.picture), CurrentYear(rt));
+  return std::make_unique<GetBuffer>(field.Read(rt), field.picture, CurrentYear(rt));
 }
 
 // Restores READVAR() when a read ends, also by an exception.
@@ -44,7 +43,7 @@ class ReadvarScope {
 void DeclareGet(Runtime& rt, int row, int col, std::string_view name, std::string_view picture,
                 std::string_view valid) {
   GetField field = GetField::Resolve(rt, name, row, col, picture, valid);
-  GetBuffer buffer(field.Read(rt), Picture::Parse(field.picture), CurrentYear(rt));
+  GetBuffer buffer(field.Read(rt), field.picture, CurrentYear(rt));
   Console& console = rt.console();
   console.screen().PutText(row, col, buffer.Visible(), console.colors().unselected());
   console.screen().SetCursor(row, col + buffer.display_width());
@@ -114,7 +113,7 @@ bool FormReader::Read() {
   if (abandoned) {
     for (size_t k = 0; k < fields.size(); ++k) {
       fields[k].Write(rt_, originals[k]);
-      GetBuffer shown(originals[k], Picture::Parse(fields[k].picture), CurrentYear(rt_));
+      GetBuffer shown(originals[k], fields[k].picture, CurrentYear(rt_));
       console.screen().PutText(fields[k].row, fields[k].col, shown.Visible(), console.colors().unselected());
     }
     return false;
@@ -197,6 +196,7 @@ FormReader::Move FormReader::Edit(const GetField& field, GetBuffer& buffer) {
       default: {
         if (k < 32 || k > 255) continue;  // keys a field has no use for
         GetBuffer::TypeResult r = buffer.TypeChar(static_cast<unsigned char>(k), sw.insert);
+        if (r == GetBuffer::TypeResult::kRefused && sw.bell) console.Bell();
         if (r != GetBuffer::TypeResult::kFilled) continue;
         if (sw.bell) console.Bell();
         if (sw.confirm) continue;

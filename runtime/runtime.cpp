@@ -1,11 +1,15 @@
 #include "runtime/runtime.h"
 
+#include "runtime/builtins.h"
 #include "runtime/console.h"
 #include "runtime/console_functions.h"
+#include "runtime/io_functions.h"
 
 namespace hal {
 
 Runtime::Runtime() : clock_(std::make_unique<SystemClock>()), console_(std::make_unique<Console>(*this)) {
+  RegisterBuiltins(functions_);
+  RegisterIoFunctions(functions_);
   RegisterConsoleFunctions(functions_);
 }
 
