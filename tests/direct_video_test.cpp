@@ -40,12 +40,8 @@ class DirectVideoTest : public ::testing::Test {
   }
 
   Cell Before(int row, int col) const { return FrameCell(background, row, col); }
-  // Delay units of each pause the recorder saw.
-  std::vector<long> PauseUnits() const {
-    std::vector<long> units;
-    for (double p : recorder_->pauses()) units.push_back(std::lround(p / kDelayUnitSeconds));
-    return units;
-  }
+  // Delay units waited in all.
+  long TotalUnits() const { return std::lround(recorder_->total_pause() / kDelayUnitSeconds); }
 
   Runtime rt;
   Console& con = rt.console();
@@ -236,9 +232,10 @@ TEST_F(DirectVideoTest, XBxxEndsAsTheFilledFramedBoxWithItsShadow) {
 
 TEST_F(DirectVideoTest, XBxxGrowsFromTheCentreWithPausesBetweenSteps) {
   XBxx(con, 5, 10, 15, 50, 0x2E, 0, 0, "", 50);
-  const std::vector<long> units = PauseUnits();
-  ASSERT_FALSE(units.empty());
-  for (long u : units) EXPECT_EQ(u, 10);  // speed 50: ten units per step
+  // Each step is shown, then paused for ten units (speed 50).
+  const std::vector<std::string>& frames = recorder_->frames();
+  ASSERT_GT(frames.size(), 1u);
+  EXPECT_EQ(TotalUnits(), static_cast<long>(frames.size()) * 10);
   // Each frame shown is a growing rectangle of fill around the centre, never
   // the whole box before the last step.
   const auto painted = [&](const std::string& frame) {
@@ -248,21 +245,21 @@ TEST_F(DirectVideoTest, XBxxGrowsFromTheCentreWithPausesBetweenSteps) {
     }
     return cells;
   };
-  const std::vector<std::string>& frames = recorder_->frames();
-  ASSERT_EQ(frames.size(), units.size());
   EXPECT_EQ(FrameCell(frames.front(), 10, 30).attr, 0x2E);  // the centre
   EXPECT_EQ(FrameCell(frames.front(), 5, 10), Before(5, 10));
   for (size_t i = 1; i < frames.size(); ++i) EXPECT_GT(painted(frames[i]), painted(frames[i - 1]));
   EXPECT_LT(painted(frames.back()), 11 * 41);
+  const size_t steps = frames.size();
 
   // Speeds round up to whole units per five; negative speeds make no pause.
   for (auto [speed, per_step] : std::vector<std::pair<int, long>>{{7, 2}, {1, 1}, {-5, 0}}) {
     auto recorder = std::make_unique<FrameRecorder>();
     FrameRecorder* r = recorder.get();
     con.set_backend(std::move(recorder));
+    screen.Restore(0, 0, 24, 79, background);
     XBxx(con, 5, 10, 15, 50, 0x2E, 0, 0, "", speed);
-    for (double p : r->pauses()) EXPECT_EQ(std::lround(p / kDelayUnitSeconds), per_step) << speed;
-    EXPECT_EQ(r->pauses().empty(), per_step == 0) << speed;
+    EXPECT_EQ(std::lround(r->total_pause() / kDelayUnitSeconds), static_cast<long>(steps) * per_step) << speed;
+    EXPECT_EQ(r->frames().size(), per_step == 0 ? 0u : steps) << speed;
   }
 }
 
@@ -290,10 +287,11 @@ TEST_F(DirectVideoTest, ImBoxRestoresFromTheEdgesInward) {
   // After the top row, the bottom row comes next, not the second row.
   EXPECT_EQ(FrameCell(frames[11], 8, 10), Before(8, 10));
   EXPECT_EQ(FrameCell(frames[11], 5, 15).ch, '#');
-  // Row passes pause the speed, column passes half of it.
-  const std::vector<long> units = PauseUnits();
-  EXPECT_EQ(units[0], 2);
-  EXPECT_EQ(units[22], 1);  // first cell of the first column pass
+  // Every cell restored is shown. Row passes pause the speed after each of
+  // their 55 cells, the column passes (left and right columns of three
+  // cycles, 5 cells each) half of it.
+  EXPECT_EQ(frames.size(), 55u + 30u);
+  EXPECT_EQ(TotalUnits(), 55 * 2 + 30 * 1);
 }
 
 TEST_F(DirectVideoTest, ImBoxNarrowerThanTallStaysInsideItsColumns) {
@@ -308,10 +306,8 @@ TEST_F(DirectVideoTest, ImBoxNarrowerThanTallStaysInsideItsColumns) {
   }
   // 16 row-pass cells at 4 units; the columns 30 and 31 are each restored
   // twice (from the left and from the right) over 8 rows, at 2 units.
-  const std::vector<long> units = PauseUnits();
-  EXPECT_EQ(std::count(units.begin(), units.end(), 4), 16);
-  EXPECT_EQ(std::count(units.begin(), units.end(), 2), 32);
-  EXPECT_EQ(units.size(), 48u);
+  EXPECT_EQ(recorder_->frames().size(), 48u);
+  EXPECT_EQ(TotalUnits(), 16 * 4 + 32 * 2);
 }
 
 TEST_F(DirectVideoTest, ImBoxWithAShortImageOrOffScreenRectangle) {

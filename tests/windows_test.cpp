@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/console.h"
+#include "runtime/printer.h"
 #include "runtime/runtime.h"
 #include "tests/support/frame_recorder.h"
 #include "tests/support/screen_harness.h"
+#include "tests/support/temp_cwd.h"
 #include "ui/box_style.h"
 #include "ui/center.h"
+#include "ui/delay_units.h"
 #include "ui/please_wait.h"
 #include "ui/popup_window.h"
 #include "ui/shadow_box.h"
@@ -244,7 +248,9 @@ TEST_F(WindowsTest, ExBoxOpensFromTheCentreOnAColourDisplay) {
   con.SetColor("W+/G");
   // Height 5, width 21: the first step draws the middle row only.
   const std::string handle = ExBox(rt, 5, 10, 9, 30, 2, 3, ExBoxOptions{.fill = "\xB0", .shadow = true, .title = "Hi", .bar = false});
-  ASSERT_EQ(shown->pauses().size(), 10u);  // max(5 / 2, 21 / 2) steps
+  // max(5 / 2, 21 / 2) steps, each shown and followed by 3 delay units.
+  ASSERT_EQ(shown->frames().size(), 10u);
+  EXPECT_EQ(std::lround(shown->total_pause() / kDelayUnitSeconds), 30);
   const std::string& first = shown->frames().front();
   EXPECT_EQ(FrameCell(first, 7, 20).attr, 0x2F);
   EXPECT_EQ(FrameCell(first, 6, 20), Before(6, 20));
@@ -304,13 +310,12 @@ TEST_F(WindowsTest, CenterOnTheScreen) {
 }
 
 TEST_F(WindowsTest, CenterOnThePrinterWhileTheDeviceIsThePrinter) {
-  std::vector<std::string> printed;
-  con.set_say_tap([&](int row, int col, std::string_view text) {
-    printed.push_back(std::to_string(row) + ":" + std::to_string(col) + ":" + std::string(text));
-  });
+  testing::TempCwd dir;
+  ASSERT_TRUE(rt.printer().SetPrinterTo("heading.prn"));
   rt.switches().device_printer = true;
-  Center(rt, 3, "REPORT", 132);
-  EXPECT_EQ(printed, (std::vector<std::string>{"3:63:REPORT"}));
+  Center(rt, 1, "REPORT", 132);
+  ASSERT_TRUE(rt.printer().EndJob());
+  EXPECT_EQ(testing::TempCwd::ReadFile("heading.prn"), "\r\n" + std::string(63, ' ') + "REPORT");
   EXPECT_EQ(FirstDifference(Whole(), background), "");
   EXPECT_TRUE(rt.switches().device_printer);
 }

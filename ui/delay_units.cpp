@@ -4,9 +4,23 @@
 
 namespace hal::ui {
 
-void PauseDelayUnits(Console& console, long units) {
+AnimationPacer::~AnimationPacer() {
+  if (owed_ <= 0) return;
+  try {
+    console_.Pause(owed_);
+  } catch (...) {
+    // A display that fails while an animation unwinds has nothing to add.
+  }
+}
+
+void AnimationPacer::Pause(long units) {
   if (units <= 0) return;
-  console.Pause(static_cast<double>(units) * kDelayUnitSeconds);
+  console_.Refresh();
+  owed_ += static_cast<double>(units) * kDelayUnitSeconds;
+  if (owed_ >= kShortestWait) {
+    console_.Pause(owed_);
+    owed_ = 0;
+  }
 }
 
 }  // namespace hal::ui

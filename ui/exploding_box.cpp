@@ -94,13 +94,16 @@ void XBxx(Console& console, int top, int left, int bottom, int right, int attr, 
   }
 
   // Grow one ring per step.
-  while (!(cur == box)) {
-    paint.Outline(cur);
-    if (cur.top > top) --cur.top;
-    if (cur.left > left) --cur.left;
-    if (cur.bottom < bottom) ++cur.bottom;
-    if (cur.right < right) ++cur.right;
-    PauseDelayUnits(console, pause_units);
+  {
+    AnimationPacer pacer(console);
+    while (!(cur == box)) {
+      paint.Outline(cur);
+      if (cur.top > top) --cur.top;
+      if (cur.left > left) --cur.left;
+      if (cur.bottom < bottom) ++cur.bottom;
+      if (cur.right < right) ++cur.right;
+      pacer.Pause(pause_units);
+    }
   }
   paint.Outline(box);
 

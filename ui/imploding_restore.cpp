@@ -23,12 +23,13 @@ void ImBox(Console& console, int top, int left, int bottom, int right, std::stri
   const long column_pause = speed / 2;
   const size_t width = static_cast<size_t>(right - left + 1);
   ScreenBuffer& screen = console.screen();
+  AnimationPacer pacer(console);
 
   const auto restore = [&](int row, int col, long pause) {
     const size_t at = ((static_cast<size_t>(row - top) * width) + static_cast<size_t>(col - left)) * 2;
     if (at + 1 >= image.size()) return;
     screen.Put(row, col, static_cast<uint8_t>(image[at]), static_cast<uint8_t>(image[at + 1]));
-    PauseDelayUnits(console, pause);
+    pacer.Pause(pause);
   };
   const auto restore_row = [&](int row) {
     for (int col = left; col <= right; ++col) restore(row, col, row_pause);

@@ -77,9 +77,10 @@ std::string ExBox(Runtime& rt, int top, int left, int bottom, int right, int sty
     const int mh = (right - left + 1) / 2;
     const int steps = std::max(mv, mh);
     int t = top + mv, b = bottom - mv, l = left + mh, r = right - mh;
+    AnimationPacer pacer(console);
     for (int i = 1; i <= steps; ++i) {
       DrawBox(console, t, l, b, r, frame_and_fill);
-      PauseDelayUnits(console, delay);
+      pacer.Pause(delay);
       if (i < mv) --t, ++b;
       if (i < mh) --l, ++r;
     }
