@@ -18,6 +18,7 @@
 
 namespace hal {
 
+class Console;
 class ExpressionCache;
 
 class Runtime {
@@ -34,6 +35,8 @@ class Runtime {
   FunctionRegistry& functions() { return functions_; }
 
   const Clock& clock() const { return *clock_; }
+  // The clock for code that moves virtual time on (the headless console).
+  Clock& mutable_clock() { return *clock_; }
   // Replaces the clock (tests install a FixedClock).
   void set_clock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
 
@@ -44,6 +47,8 @@ class Runtime {
 
   // Compiled expression texts, shared by everything that evaluates them.
   ExpressionCache& expressions() { return *expressions_; }
+  // The screen, keyboard, forms and menus.
+  Console& console() { return *console_; }
   // The printer channel (SET PRINTER TO, PROW(), PCOL(), EJECT).
   Printer& printer() { return printer_; }
   // The alternate file (SET ALTERNATE TO).
@@ -61,6 +66,7 @@ class Runtime {
   Printer printer_;
   AlternateFile alternate_;
   FileHandleTable files_;
+  std::unique_ptr<Console> console_;  // last: its output may go to the printer and file
 };
 
 }  // namespace hal
