@@ -1,0 +1,54 @@
+#include "app/splash_screen.h"
+
+#include <string>
+
+#include "runtime/console.h"
+#include "runtime/form_reader.h"
+#include "runtime/runtime.h"
+#include "ui/center.h"
+#include "ui/shadow_box.h"
+
+namespace hal {
+
+namespace {
+
+constexpr const char* kKeyVariable = "MPROCEED";
+
+}  // namespace
+
+void ShowSplash(Runtime& rt) {
+  Console& console = rt.console();
+  console.SetCursorOn(false);
+  console.SetColor("bg/n");
+  console.Box(0, 0, 23, 79, std::string(9, '\xB0'));
+
+  console.SetColor("gr+/n");
+  const std::string window =
+      ui::ExBox(rt, 7, 10, 16, 70, 1, 10, {.fill = "", .shadow = true, .title = "RKS's NAME & ADDRESS"});
+  console.SetColor("w+/n");
+  ui::Center(rt, 9, "WELCOME TO");
+  console.SetColor("gr+/n");
+  ui::Center(rt, 11, "HALDOR'S NAME & ADDRESS SYSTEM");
+  console.SetColor("bg/n");
+  ui::Center(rt, 13, "Written for you by the Haldor team");
+  ui::Center(rt, 14, "Keeping names and addresses since 2026");
+  console.Say(24, 29, "Press");
+  console.SetColor("*w+/n");
+  console.Say(24, 35, "ENTER");
+  console.SetColor("bg/n,n/n");
+  console.Say(24, 41, "to proceed...");
+
+  // The field's enhanced colour is black on black, so nothing typed shows;
+  // with CONFIRM off one character fills it and ends the entry.
+  rt.memvars().DeclarePrivate(kKeyVariable) = Value::Chars(" ");
+  DeclareGet(rt, 24, 78, kKeyVariable);
+  FormReader(rt).Read();
+  rt.memvars().Release(kKeyVariable);
+
+  ui::ByeByeBox(rt, window);
+  console.SetCursorOn(true);
+  console.SetColorTo("");
+  console.Clear();
+}
+
+}  // namespace hal

@@ -1,0 +1,40 @@
+#include "app/startup.h"
+
+#include "runtime/console.h"
+#include "runtime/file_names.h"
+#include "runtime/runtime.h"
+#include "ui/center.h"
+
+namespace hal {
+
+std::vector<std::string> MissingDataFiles(const std::string& dir) {
+  std::vector<std::string> missing;
+  for (const char* name : kDataFiles) {
+    if (FindFileAnyCase(dir + "/" + name).empty()) missing.push_back(name);
+  }
+  return missing;
+}
+
+void ShowMissingFilesMessage(Runtime& rt) {
+  Console& console = rt.console();
+  console.WriteText("\a");
+  ui::Center(rt, 10, "System cannot find the necessary database files.");
+  ui::Center(rt, 12, "System is terminated....");
+  ui::Center(rt, 14, "Refer to the User Manual to make sure you installed");
+  ui::Center(rt, 15, "the system properly and that you are in the appropriate");
+  ui::Center(rt, 16, "subdirectory -- i.e., where you installed the system.");
+  console.ClearToEndOfRow(18, 0);
+}
+
+void SetRunTimeSwitches(Runtime& rt) {
+  Switches& s = rt.switches();
+  s.scoreboard = false;
+  s.bell = false;
+  s.escape = true;
+  s.confirm = false;
+  s.exact = false;
+  s.wrap = true;
+  rt.console().SetMessageRow(24, true);
+}
+
+}  // namespace hal

@@ -1,0 +1,32 @@
+// The first steps of the program: the check that the data files are
+// installed, the run-time switches every screen relies on, and the opening
+// of the contact and state tables for the record screen.
+#ifndef HALDOR_APP_STARTUP_H_
+#define HALDOR_APP_STARTUP_H_
+
+#include <string>
+#include <vector>
+
+namespace hal {
+
+class Runtime;
+
+// The data files the program needs and never creates.
+inline constexpr const char* kDataFiles[] = {"NAME.DBF", "NAME.DBT", "STATE.DBF"};
+
+// The data files missing from `dir`, found without regard to letter case;
+// empty when all are there.
+std::vector<std::string> MissingDataFiles(const std::string& dir = ".");
+
+// The bell, then the five lines telling the user the data files are not
+// installed, centred on rows 10, 12, 14, 15 and 16; row 18 cleared from
+// column 0 with the cursor left at its start.
+void ShowMissingFilesMessage(Runtime& rt);
+
+// SCOREBOARD off, BELL off, ESCAPE on, CONFIRM off, EXACT off, WRAP on, and
+// menu messages centred on row 24.
+void SetRunTimeSwitches(Runtime& rt);
+
+}  // namespace hal
+
+#endif  // HALDOR_APP_STARTUP_H_
