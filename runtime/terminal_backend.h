@@ -18,6 +18,8 @@
 #ifndef HALDOR_RUNTIME_TERMINAL_BACKEND_H_
 #define HALDOR_RUNTIME_TERMINAL_BACKEND_H_
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +63,8 @@ class TerminalBackend : public ConsoleBackend {
   bool too_small_ = false;
   bool shadow_valid_ = false;
   int cursor_mode_ = -1;  // the last curs_set() value
+  uint64_t shown_generation_ = 0;  // the buffer generation the terminal shows
+  std::chrono::steady_clock::time_point last_poll_{};
   Cell shadow_[ScreenBuffer::kRows * ScreenBuffer::kCols];
   std::map<int, int> extra_keys_;  // ncurses key code -> program key code
 };
