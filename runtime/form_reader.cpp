@@ -129,6 +129,7 @@ bool FormReader::Leave(const GetField& field, GetBuffer& buffer) {
   std::optional<Value> value = buffer.ToValue();
   if (!value) {
     ShowScoreboard("Invalid date");
+    message_shown_ = true;
     if (rt_.switches().bell) console.Bell();
     buffer.Home();
     return false;
@@ -152,6 +153,10 @@ FormReader::Move FormReader::Edit(const GetField& field, GetBuffer& buffer) {
   for (;;) {
     Show(field, buffer, true);
     int k = console.keyboard().WaitKey(field.name);
+    if (message_shown_) {
+      ShowScoreboard("            ");
+      message_shown_ = false;
+    }
     Move move;
     bool leave = false;
     switch (k) {

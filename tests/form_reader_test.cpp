@@ -130,9 +130,12 @@ TEST_F(FormReaderTest, DatesUseTheClockYearAndRefuseImpossibleDays) {
 
   // 02/30 does not exist: the field is not left until it is mended.
   rt.memvars().Assign("MDATE", Value::BlankDate());
+  rt.switches().scoreboard = true;
   screen.Type("023026");
   EXPECT_FALSE(ReadForm([&] { DeclareGet(rt, 1, 1, "MDATE"); }));
   EXPECT_EQ(Var("MDATE").day(), 0);
+  EXPECT_EQ(screen.Text(0, 60, 12), "Invalid date");
+  rt.switches().scoreboard = false;
   screen.backend().ClearScript();
   rt.console().ClearGets();
   screen.Type("022826");
