@@ -399,6 +399,31 @@ TEST_F(FormReaderTest, FileNamePictureRefusesBlanksAndWildcards) {
   EXPECT_EQ(Text("MFILE"), "abc.txt     ");
 }
 
+TEST_F(FormReaderTest, UpdatedOnlyWhenAValueChanged) {
+  rt.memvars().Assign("MCOUNT", Value::Number(5));  // a number of no fixed width
+  rt.memvars().Assign("MNAME", Value::Chars("Ann"));
+  screen.Keys({"Enter", "Enter"});
+  ASSERT_TRUE(ReadForm([&] {
+    DeclareGet(rt, 0, 0, "MCOUNT");
+    DeclareGet(rt, 1, 0, "MNAME");
+  }));
+  EXPECT_FALSE(rt.console().read_state().updated);
+  // Typing the same text again changes nothing either.
+  screen.Key("Enter").Type("Ann");  // the full field ends the read
+  ASSERT_TRUE(ReadForm([&] {
+    DeclareGet(rt, 0, 0, "MCOUNT");
+    DeclareGet(rt, 1, 0, "MNAME");
+  }));
+  EXPECT_FALSE(rt.console().read_state().updated);
+  screen.Type("6").Key("Enter").Key("Enter");
+  ASSERT_TRUE(ReadForm([&] {
+    DeclareGet(rt, 0, 0, "MCOUNT");
+    DeclareGet(rt, 1, 0, "MNAME");
+  }));
+  EXPECT_TRUE(rt.console().read_state().updated);
+  EXPECT_EQ(Var("MCOUNT").number(), 6);
+}
+
 TEST_F(FormReaderTest, GetThenClearGetsOnlyShowsTheValue) {
   rt.console().SetColor("W/B,N/BG");
   rt.memvars().Assign("MDONE", Value::Logical(true));
