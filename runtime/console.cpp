@@ -6,6 +6,7 @@
 #include "runtime/headless_backend.h"
 #include "runtime/output_router.h"
 #include "runtime/picture_format.h"
+#include "runtime/expression.h"
 #include "runtime/fault.h"
 #include "runtime/runtime.h"
 
@@ -24,10 +25,22 @@ std::string StreamText(const Value& v) {
   return Transform(v, "");
 }
 
+// A VALID text is an expression that must give a logical.
+bool EvaluateCondition(Runtime& rt, std::string_view condition) {
+  Value v = EvaluateText(rt, condition);
+  if (!v.is_logical()) {
+    throw RuntimeFault(FaultKind::kTypeMismatch, "VALID condition is not logical: " + std::string(condition));
+  }
+  return v.logical();
+}
+
 }  // namespace
 
 Console::Console(Runtime& rt)
-    : rt_(rt), keyboard_(rt, *this), backend_(std::make_unique<HeadlessBackend>(rt)) {}
+    : rt_(rt),
+      keyboard_(rt, *this),
+      backend_(std::make_unique<HeadlessBackend>(rt)),
+      condition_checker_(EvaluateCondition) {}
 
 Console::~Console() = default;
 

@@ -144,7 +144,8 @@ class Console {
   }
   int message_row() const { return message_row_; }
   bool message_center() const { return message_center_; }
-  // How VALID texts are evaluated (the expression evaluator).
+  // How VALID texts are evaluated: by the expression evaluator unless a
+  // test installs its own.
   void set_condition_checker(ConditionChecker checker) { condition_checker_ = std::move(checker); }
   const ConditionChecker& condition_checker() const { return condition_checker_; }
 
