@@ -71,8 +71,11 @@ void Console::SetColorTo(std::string_view colors) {
 
 void Console::Say(int row, int col, std::string_view text) {
   if (rt_.switches().device_printer) {
-    // A printer that fails reports it itself (Printer::failure()).
-    rt_.printer().SayAt(row, col, text);
+    if (say_tap_) {
+      say_tap_(row, col, text);
+    } else {
+      rt_.printer().SayAt(row, col, text);  // a failure stays in Printer::failure()
+    }
     return;
   }
   screen_.PutText(row, col, text, colors_.standard());
@@ -200,13 +203,26 @@ void Console::WriteValues(std::span<const Value> values) {
     text += StreamText(values[i]);
   }
   WriteText(text);
-  // The printer and the alternate file report their own failures.
-  OutputRouter(rt_).Write(text);
+  Emit(text);
+}
+
+void Console::Emit(std::string_view bytes) {
+  if (output_tap_) {
+    output_tap_(bytes);
+    return;
+  }
+  // Without a tap a failed copy stays in the printer's or the file's error.
+  OutputRouter router(rt_);
+  if (bytes == "\r\n") {
+    router.NewLine();
+  } else {
+    router.Write(bytes);
+  }
 }
 
 void Console::QOut(std::span<const Value> values) {
   WriteText("\r\n");
-  OutputRouter(rt_).NewLine();
+  Emit("\r\n");
   WriteValues(values);
 }
 

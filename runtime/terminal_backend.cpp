@@ -252,7 +252,7 @@ void TerminalBackend::DrawCell(int row, int col, const Cell& cell) {
 }
 
 void TerminalBackend::Present(const ScreenBuffer& screen) {
-  if (too_small_) return;
+  if (too_small_ || suspended_) return;
   if (shadow_valid_ && screen.generation() == shown_generation_) return;
   shown_generation_ = screen.generation();
   for (int r = 0; r < ScreenBuffer::kRows; ++r) {
@@ -277,6 +277,7 @@ void TerminalBackend::Present(const ScreenBuffer& screen) {
 
 int TerminalBackend::ReadKey(const ScreenBuffer& screen, double timeout_seconds) {
   using Clock = std::chrono::steady_clock;
+  Resume();  // a wait for a key takes the terminal back
   if (timeout_seconds == 0) {
     // A loop that polls for Esc once per record must not spend its time in
     // the terminal: look at most every few milliseconds.
@@ -321,6 +322,25 @@ int TerminalBackend::ReadKey(const ScreenBuffer& screen, double timeout_seconds)
     }
     return *c;
   }
+}
+
+void TerminalBackend::Suspend() {
+  if (suspended_) return;
+  def_prog_mode();
+  curs_set(1);
+  endwin();
+  suspended_ = true;
+}
+
+void TerminalBackend::Resume() {
+  if (!suspended_) return;
+  reset_prog_mode();
+  suspended_ = false;
+  cursor_mode_ = -1;
+  shadow_valid_ = false;
+  clearok(curscr, TRUE);
+  too_small_ = LINES < ScreenBuffer::kRows || COLS < ScreenBuffer::kCols;
+  if (too_small_) ShowTooSmall();
 }
 
 void TerminalBackend::Bell() { beep(); }

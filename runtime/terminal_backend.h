@@ -45,6 +45,8 @@ class TerminalBackend : public ConsoleBackend {
   void Tone(double frequency, double duration_ticks) override;
   void Sleep(double seconds) override;
   bool is_color() const override { return color_; }
+  void Suspend() override;
+  void Resume() override;
 
  private:
   TerminalBackend() = default;
@@ -61,6 +63,7 @@ class TerminalBackend : public ConsoleBackend {
   bool color_ = false;
   bool sixteen_colors_ = false;
   bool too_small_ = false;
+  bool suspended_ = false;
   bool shadow_valid_ = false;
   int cursor_mode_ = -1;  // the last curs_set() value
   uint64_t shown_generation_ = 0;  // the buffer generation the terminal shows
