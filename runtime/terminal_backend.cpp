@@ -131,6 +131,20 @@ TerminalBackend::~TerminalBackend() {
   RemoveSignalHandlers();
 }
 
+void TerminalBackend::Suspend() {
+  if (!curses_active.exchange(false)) return;
+  curs_set(1);
+  endwin();
+  cursor_mode_ = -1;
+}
+
+void TerminalBackend::Resume() {
+  if (curses_active.exchange(true)) return;
+  clear();
+  refresh();
+  shadow_valid_ = false;
+}
+
 void TerminalBackend::SetUpColors() {
   color_ = has_colors();
   if (!color_) return;
@@ -252,7 +266,7 @@ void TerminalBackend::DrawCell(int row, int col, const Cell& cell) {
 }
 
 void TerminalBackend::Present(const ScreenBuffer& screen) {
-  if (too_small_ || suspended_) return;
+  if (too_small_) return;
   if (shadow_valid_ && screen.generation() == shown_generation_) return;
   shown_generation_ = screen.generation();
   for (int r = 0; r < ScreenBuffer::kRows; ++r) {
@@ -277,7 +291,6 @@ void TerminalBackend::Present(const ScreenBuffer& screen) {
 
 int TerminalBackend::ReadKey(const ScreenBuffer& screen, double timeout_seconds) {
   using Clock = std::chrono::steady_clock;
-  Resume();  // a wait for a key takes the terminal back
   if (timeout_seconds == 0) {
     // A loop that polls for Esc once per record must not spend its time in
     // the terminal: look at most every few milliseconds.
@@ -322,25 +335,6 @@ int TerminalBackend::ReadKey(const ScreenBuffer& screen, double timeout_seconds)
     }
     return *c;
   }
-}
-
-void TerminalBackend::Suspend() {
-  if (suspended_) return;
-  def_prog_mode();
-  curs_set(1);
-  endwin();
-  suspended_ = true;
-}
-
-void TerminalBackend::Resume() {
-  if (!suspended_) return;
-  reset_prog_mode();
-  suspended_ = false;
-  cursor_mode_ = -1;
-  shadow_valid_ = false;
-  clearok(curscr, TRUE);
-  too_small_ = LINES < ScreenBuffer::kRows || COLS < ScreenBuffer::kCols;
-  if (too_small_) ShowTooSmall();
 }
 
 void TerminalBackend::Bell() { beep(); }

@@ -45,7 +45,9 @@ class TerminalBackend : public ConsoleBackend {
   void Tone(double frequency, double duration_ticks) override;
   void Sleep(double seconds) override;
   bool is_color() const override { return color_; }
+  // endwin(): the terminal in its normal mode for a RUN command or the end.
   void Suspend() override;
+  // Curses again; the next Present() draws every cell.
   void Resume() override;
 
  private:
@@ -63,7 +65,6 @@ class TerminalBackend : public ConsoleBackend {
   bool color_ = false;
   bool sixteen_colors_ = false;
   bool too_small_ = false;
-  bool suspended_ = false;
   bool shadow_valid_ = false;
   int cursor_mode_ = -1;  // the last curs_set() value
   uint64_t shown_generation_ = 0;  // the buffer generation the terminal shows
