@@ -9,7 +9,9 @@
 
 namespace hal {
 
-Runtime::Runtime() : clock_(std::make_unique<SystemClock>()), expressions_(std::make_unique<ExpressionCache>()),
+Runtime::Runtime()
+    : clock_(std::make_unique<SystemClock>()),
+      expressions_(std::make_unique<ExpressionCache>()),
       console_(std::make_unique<Console>(*this)) {
   RegisterBuiltins(functions_);
   RegisterIoFunctions(functions_);

@@ -45,10 +45,10 @@ class Runtime {
   FieldAccess* field_access() const { return field_access_; }
   void set_field_access(FieldAccess* access) { field_access_ = access; }
 
-  // The screen, keyboard, forms and menus.
-  Console& console() { return *console_; }
   // Compiled expression texts, shared by everything that evaluates them.
   ExpressionCache& expressions() { return *expressions_; }
+  // The screen, keyboard, forms and menus.
+  Console& console() { return *console_; }
   // The printer channel (SET PRINTER TO, PROW(), PCOL(), EJECT).
   Printer& printer() { return printer_; }
   // The alternate file (SET ALTERNATE TO).

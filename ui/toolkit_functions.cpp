@@ -10,6 +10,8 @@
 #include "runtime/function_registry.h"
 #include "runtime/runtime.h"
 #include "ui/array_measures.h"
+#include "ui/current_colors.h"
+#include "ui/field_array_types.h"
 #include "ui/date_words.h"
 #include "ui/is_part.h"
 #include "ui/takeout.h"
@@ -66,6 +68,11 @@ void Add(FunctionRegistry& registry, const char* name, int min_args, int max_arg
 }  // namespace
 
 void RegisterToolkitFunctions(FunctionRegistry& registry) {
+  RegisterColorFunctions(registry);
+  // EVALQ evaluates the text it is given; that text may call program
+  // functions, so EVALQ counts as one (TYPE() does not run it).
+  Add(registry, "EVALQ", 1, 1,
+      [](Runtime& rt, std::span<Value> args) { return EvalQ(rt, TextArg(args, 0, "EVALQ")); });
   Add(registry, "_WILDCARD", 2, 2, [](Runtime&, std::span<Value> args) {
     return Value::Logical(Wildcard(TextArg(args, 0, "_WILDCARD"), TextArg(args, 1, "_WILDCARD")));
   });

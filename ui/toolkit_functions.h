@@ -13,7 +13,7 @@ namespace hal::ui {
 // _WILDCARD(pattern, text), DTOW(date), STOD(text), TAKEOUT(text, delimiter,
 // n), PROPER(text), ALENG(array), BIGELEM(array), ADDSPACE(text, n),
 // ALLBUT(text, n), CRUNCH(text, mode), STRIPSKEL(pattern) and ISPART(n, value1
-// [, ... value9]). A missing argument or one of the wrong type raises
+// [, ... value9]), EVALQ(text), and STANDARD() and ENHANCED(). A missing argument or one of the wrong type raises
 // RuntimeFault kTypeMismatch; ADDSPACE beyond the longest text the language
 // holds raises kBadArgument. None of them writes anything.
 void RegisterToolkitFunctions(FunctionRegistry& registry);
