@@ -31,6 +31,12 @@ int32_t DayNumber(int year, int month, int day) {
 }
 
 CivilDate FromDayNumber(int32_t jdn) {
+  // Day numbers outside years 1-9999 (damaged data, arithmetic gone wild)
+  // are clamped so that the arithmetic below cannot overflow.
+  static const int32_t kFirst = DayNumber(1, 1, 1);
+  static const int32_t kLast = DayNumber(9999, 12, 31);
+  if (jdn < kFirst) jdn = kFirst;
+  if (jdn > kLast) jdn = kLast;
   int a = jdn + 32044;
   int b = (4 * a + 3) / 146097;
   int c = a - 146097 * b / 4;

@@ -18,7 +18,8 @@ struct CivilDate {
 
 // Day number of a proleptic Gregorian date; the date must be valid.
 int32_t DayNumber(int year, int month, int day);
-// The civil date of a day number > 0.
+// The civil date of a day number > 0; numbers outside years 1-9999 are
+// clamped to the nearest end of that range.
 CivilDate FromDayNumber(int32_t day);
 // True when year/month/day name a real date (years 1-9999).
 bool IsValidDate(int year, int month, int day);

@@ -2,11 +2,13 @@
 
 #include "runtime/console.h"
 #include "runtime/console_functions.h"
+#include "runtime/io_functions.h"
 
 namespace hal {
 
 Runtime::Runtime() : clock_(std::make_unique<SystemClock>()), console_(std::make_unique<Console>(*this)) {
   RegisterConsoleFunctions(functions_);
+  RegisterIoFunctions(functions_);
 }
 
 Runtime::~Runtime() = default;

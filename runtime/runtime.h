@@ -7,10 +7,13 @@
 
 #include <memory>
 
+#include "runtime/alternate_file.h"
 #include "runtime/clock.h"
 #include "runtime/field_access.h"
+#include "runtime/file_handles.h"
 #include "runtime/function_registry.h"
 #include "runtime/memvar_store.h"
+#include "runtime/printer.h"
 #include "runtime/switches.h"
 
 namespace hal {
@@ -43,6 +46,12 @@ class Runtime {
 
   // The screen, keyboard, forms and menus.
   Console& console() { return *console_; }
+  // The printer channel (SET PRINTER TO, PROW(), PCOL(), EJECT).
+  Printer& printer() { return printer_; }
+  // The alternate file (SET ALTERNATE TO).
+  AlternateFile& alternate() { return alternate_; }
+  // The byte-level file handles (FOPEN, FREAD, ...).
+  FileHandleTable& files() { return files_; }
 
  private:
   MemvarStore memvars_;
@@ -50,7 +59,10 @@ class Runtime {
   FunctionRegistry functions_;
   std::unique_ptr<Clock> clock_;
   FieldAccess* field_access_ = nullptr;
-  std::unique_ptr<Console> console_;
+  Printer printer_;
+  AlternateFile alternate_;
+  FileHandleTable files_;
+  std::unique_ptr<Console> console_;  // last: it may use the members above
 };
 
 }  // namespace hal

@@ -6,5 +6,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: haldor-init DIR\n");
     return 2;
   }
+  (void)argv;
   return 0;
 }

@@ -1,0 +1,29 @@
+// The layout of the contact table NAME.DBF: its 28 fields in order, with the
+// label, the entry picture and the save rule of each. Everything that needs
+// the contact fields (the installation, the shared variables, the record
+// screen, the entry form) reads this one table.
+#ifndef HALDOR_APP_CONTACT_LAYOUT_H_
+#define HALDOR_APP_CONTACT_LAYOUT_H_
+
+#include <span>
+
+namespace hal {
+
+struct ContactField {
+  const char* name;     // field name, upper case
+  char type;            // 'C', 'M' or 'D'
+  int width;
+  const char* label;    // the field's entry in DESX
+  const char* picture;  // entry picture on the record form; "" for none
+  bool proper_case;     // saved through PROPER
+};
+
+// The 28 fields of NAME.DBF in table order.
+std::span<const ContactField> ContactFields();
+
+// The number of character fields (the edit buffer): the first 26.
+constexpr int kEditBufferFields = 26;
+
+}  // namespace hal
+
+#endif  // HALDOR_APP_CONTACT_LAYOUT_H_
