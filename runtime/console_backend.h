@@ -34,6 +34,14 @@ class ConsoleBackend {
 
   // Whether the display shows colours (ISCOLOR()).
   virtual bool is_color() const = 0;
+
+  // Hands the terminal back to the system (a RUN command, the end after a
+  // fault report): normal line mode, the system's own screen. Displays that
+  // own no terminal do nothing.
+  virtual void Suspend() {}
+  // Takes the terminal again after Suspend(); the next Present() draws
+  // every cell.
+  virtual void Resume() {}
 };
 
 // Thrown by a key wait when the scripted keyboard of a test has run dry and

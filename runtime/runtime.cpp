@@ -2,6 +2,7 @@
 
 #include "runtime/console.h"
 #include "runtime/console_functions.h"
+#include "runtime/console_output.h"
 #include "runtime/io_functions.h"
 
 namespace hal {
@@ -9,6 +10,7 @@ namespace hal {
 Runtime::Runtime() : clock_(std::make_unique<SystemClock>()), console_(std::make_unique<Console>(*this)) {
   RegisterConsoleFunctions(functions_);
   RegisterIoFunctions(functions_);
+  ConnectConsoleOutput(*this);
 }
 
 Runtime::~Runtime() = default;
