@@ -114,6 +114,13 @@ int PickList::Run() {
         default:
           break;
       }
+      // A key the user function handled is followed by an idle call, as a
+      // moving key is.
+      if (mode == PickMode::kException) {
+        pending = PickMode::kIdle;
+        consult = true;
+        continue;
+      }
       Draw();
     }
 

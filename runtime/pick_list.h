@@ -13,7 +13,10 @@
 // keystroke exception handed to the user function, which decides. The
 // user function is also told when the list is idle (no key waiting), when
 // the user tried to move past the first or the last item, and when no item
-// can be chosen; its return code tells the list what to do next.
+// can be chosen; its return code tells the list what to do next. It is
+// consulted once per key: after the key's movement (idle, or the top or
+// bottom it met) or for the key itself (an exception, followed by an idle
+// call). Idle calls wait while keys the program queued remain.
 #ifndef HALDOR_RUNTIME_PICK_LIST_H_
 #define HALDOR_RUNTIME_PICK_LIST_H_
 

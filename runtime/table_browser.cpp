@@ -297,6 +297,12 @@ void TableBrowser::Run() {
         return;
       }
       Stabilize();
+      // A handled key is followed by an idle call, as a moving key is.
+      if (mode == BrowseMode::kException) {
+        event = BrowseMode::kIdle;
+        consult = true;
+        continue;
+      }
     }
 
     const int k = keyboard.WaitKey();

@@ -54,7 +54,12 @@ enum BrowseAction {
 // Called with the mode and the current column (1-based); returns a
 // BrowseAction. It may move the record pointer, change records, the filter
 // or the order, read LASTKEY(), queue keys and draw on the screen; the
-// browser follows the record pointer to wherever it was left.
+// browser follows the record pointer to wherever it was left. It is
+// consulted once per key: after the key's movement (idle, or the top,
+// bottom or empty table it met) or for the key itself (an exception,
+// followed by an idle call), so one that always asks for a redraw cannot
+// keep the browser from reading keys. Idle calls wait while keys the
+// program queued remain.
 using BrowseUserFunction = std::function<int(Runtime& rt, BrowseMode mode, int column)>;
 
 class TableBrowser {

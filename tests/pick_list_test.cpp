@@ -170,7 +170,9 @@ TEST_F(PickListTest, UserFunctionIsToldWhatHappened) {
       {PickMode::kIdle, 5, 2, key::kEnd},
       {PickMode::kBottomHit, 5, 2, key::kDown},
       {PickMode::kException, 5, 2, key::kLeft},
+      {PickMode::kIdle, 5, 2, key::kLeft},
       {PickMode::kException, 5, 2, 'i'},
+      {PickMode::kIdle, 1, 0, 'i'},
       {PickMode::kException, 1, 0, key::kEnter},
   };
   EXPECT_EQ(calls, expected);
