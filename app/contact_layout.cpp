@@ -39,4 +39,10 @@ constexpr ContactField kFields[] = {
 
 std::span<const ContactField> ContactFields() { return kFields; }
 
+std::vector<DbfField> ContactTableStructure() {
+  std::vector<DbfField> out;
+  for (const ContactField& f : kFields) out.push_back(NormalizedField(f.name, f.type, f.width, 0));
+  return out;
+}
+
 }  // namespace hal

@@ -6,6 +6,9 @@
 #define HALDOR_APP_CONTACT_LAYOUT_H_
 
 #include <span>
+#include <vector>
+
+#include "runtime/dbf_field.h"
 
 namespace hal {
 
@@ -20,6 +23,9 @@ struct ContactField {
 
 // The 28 fields of NAME.DBF in table order.
 std::span<const ContactField> ContactFields();
+
+// The fields as the table engine creates them.
+std::vector<DbfField> ContactTableStructure();
 
 // The number of character fields (the edit buffer): the first 26.
 constexpr int kEditBufferFields = 26;

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/get_picture.h"
+#include "runtime/fault_dialog.h"
 #include "runtime/headless_backend.h"
+#include "runtime/output_router.h"
+#include "runtime/picture_format.h"
+#include "runtime/expression.h"
+#include "runtime/fault.h"
 #include "runtime/runtime.h"
 
 namespace hal {
@@ -15,15 +19,29 @@ constexpr char kSingleFrame[] = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3";
 constexpr char kDoubleFrame[] = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA";
 
 // The text ? and ?? show for a value.
-std::string StreamText(const Value& v, int default_decimals) {
+std::string StreamText(const Value& v) {
   if (v.is_logical()) return v.logical() ? ".T." : ".F.";
-  return FormatWithPicture(v, Picture{}, default_decimals);
+  if (v.is_nil()) return "NIL";
+  if (v.is_array()) return "{...}";
+  return Transform(v, "");
+}
+
+// A VALID text is an expression that must give a logical.
+bool EvaluateCondition(Runtime& rt, std::string_view condition) {
+  Value v = EvaluateText(rt, condition);
+  if (!v.is_logical()) {
+    throw RuntimeFault(FaultKind::kTypeMismatch, "VALID condition is not logical: " + std::string(condition));
+  }
+  return v.logical();
 }
 
 }  // namespace
 
 Console::Console(Runtime& rt)
-    : rt_(rt), keyboard_(rt, *this), backend_(std::make_unique<HeadlessBackend>(rt)) {}
+    : rt_(rt),
+      keyboard_(rt, *this),
+      backend_(std::make_unique<HeadlessBackend>(rt)),
+      condition_checker_(EvaluateCondition) {}
 
 Console::~Console() = default;
 
@@ -53,8 +71,9 @@ void Console::SetColorTo(std::string_view colors) {
 }
 
 void Console::Say(int row, int col, std::string_view text) {
-  if (rt_.switches().device_printer && say_tap_) {
-    say_tap_(row, col, text);
+  if (rt_.switches().device_printer) {
+    // A printer that cannot take the text asks Retry? (Y/N) until it does.
+    if (!rt_.printer().SayAt(row, col, text)) FaultDialog(rt_).RecoverOutput();
     return;
   }
   screen_.PutText(row, col, text, colors_.standard());
@@ -62,13 +81,8 @@ void Console::Say(int row, int col, std::string_view text) {
 }
 
 void Console::SayValue(int row, int col, const Value& value, std::string_view picture) {
-  std::string text;
-  if (say_formatter_) {
-    text = say_formatter_(rt_, value, picture);
-  } else {
-    text = FormatWithPicture(value, Picture::Parse(picture), rt_.switches().decimals);
-  }
-  Say(row, col, text);
+  if (value.is_array()) throw RuntimeFault(FaultKind::kTypeMismatch, "SAY of an array");
+  Say(row, col, Transform(value, picture));
 }
 
 void Console::ClearToEndOfRow(int row, int col) {
@@ -136,10 +150,6 @@ void Console::SetCursorOn(bool on) {
   screen_.set_cursor_on(on);
 }
 
-void Console::Emit(std::string_view bytes) {
-  if (output_tap_) output_tap_(bytes);
-}
-
 void Console::NewLine() {
   int row = screen_.cursor_row() + 1;
   if (row >= ScreenBuffer::kRows) {
@@ -151,7 +161,6 @@ void Console::NewLine() {
 }
 
 void Console::WriteText(std::string_view text) {
-  Emit(text);
   if (!rt_.switches().console) return;
   for (char raw : text) {
     int row = screen_.cursor_row();
@@ -189,13 +198,17 @@ void Console::WriteValues(std::span<const Value> values) {
   std::string text;
   for (size_t i = 0; i < values.size(); ++i) {
     if (i) text += ' ';
-    text += StreamText(values[i], rt_.switches().decimals);
+    text += StreamText(values[i]);
   }
   WriteText(text);
+  // A copy the printer or the alternate file cannot take asks Retry? (Y/N)
+  // until it is delivered.
+  if (!OutputRouter(rt_).Write(text)) FaultDialog(rt_).RecoverOutput();
 }
 
 void Console::QOut(std::span<const Value> values) {
   WriteText("\r\n");
+  if (!OutputRouter(rt_).NewLine()) FaultDialog(rt_).RecoverOutput();
   WriteValues(values);
 }
 

@@ -38,13 +38,6 @@ struct ReadState {
   bool updated = false;  // whether the last READ changed a value
 };
 
-// Receives what ? and ?? write, for the printer and the alternate file:
-// the bytes exactly as written, a new line as CR LF.
-using OutputTap = std::function<void(std::string_view bytes)>;
-// Receives @ ... SAY output while SET DEVICE TO PRINTER is on.
-using SayTap = std::function<void(int row, int col, std::string_view text)>;
-// Formats a value for @ ... SAY with a PICTURE text.
-using SayFormatter = std::function<std::string(Runtime& rt, const Value& value, std::string_view picture)>;
 // Evaluates a VALID text as a condition.
 using ConditionChecker = std::function<bool(Runtime& rt, std::string_view condition)>;
 
@@ -81,9 +74,11 @@ class Console {
 
   // --- Output at a position ----------------------------------------------
   // @ r, c SAY text: writes in the standard colour and leaves the cursor
-  // after the text. Text beyond column 79 is dropped.
+  // after the text. Text beyond column 79 is dropped. Under SET DEVICE TO
+  // PRINTER the text goes to the printer instead.
   void Say(int row, int col, std::string_view text);
-  // @ r, c SAY value [PICTURE p]: formats the value first.
+  // @ r, c SAY value [PICTURE p]: formats the value first (TRANSFORM).
+  // Throws RuntimeFault for an array.
   void SayValue(int row, int col, const Value& value, std::string_view picture = {});
   // @ r, c: clears the row from column c to its end in the standard colour
   // and leaves the cursor at r, c.
@@ -112,16 +107,16 @@ class Console {
   void SetCursorOn(bool on);
 
   // --- Streamed output -----------------------------------------------------
-  // ?: a new line, then the values separated by blanks.
+  // ?: a new line, then the values separated by blanks; on the screen under
+  // SET CONSOLE ON, and copied to the printer and the alternate file as
+  // their switches ask (OutputRouter).
   void QOut(std::span<const Value> values);
   // ??: the values separated by blanks, without the new line.
   void QQOut(std::span<const Value> values);
-  // Writes text at the cursor as ?? does: CR and LF move the cursor, BEL
-  // rings, other bytes show; the screen scrolls up at the bottom.
+  // Writes text on the screen at the cursor (under SET CONSOLE ON): CR and
+  // LF move the cursor, BEL rings, other bytes show; the screen scrolls up
+  // at the bottom. No copies go to the printer or the alternate file.
   void WriteText(std::string_view text);
-  void set_output_tap(OutputTap tap) { output_tap_ = std::move(tap); }
-  void set_say_tap(SayTap tap) { say_tap_ = std::move(tap); }
-  void set_say_formatter(SayFormatter formatter) { say_formatter_ = std::move(formatter); }
 
   // --- Sound and time -----------------------------------------------------
   // ?? CHR(7): rings the bell.
@@ -149,13 +144,13 @@ class Console {
   }
   int message_row() const { return message_row_; }
   bool message_center() const { return message_center_; }
-  // How VALID texts are evaluated (the expression evaluator).
+  // How VALID texts are evaluated: by the expression evaluator unless a
+  // test installs its own.
   void set_condition_checker(ConditionChecker checker) { condition_checker_ = std::move(checker); }
   const ConditionChecker& condition_checker() const { return condition_checker_; }
 
  private:
   void NewLine();
-  void Emit(std::string_view bytes);
   void WriteValues(std::span<const Value> values);
 
   Runtime& rt_;
@@ -169,9 +164,6 @@ class Console {
   ReadState read_state_;
   int message_row_ = -1;
   bool message_center_ = false;
-  OutputTap output_tap_;
-  SayTap say_tap_;
-  SayFormatter say_formatter_;
   ConditionChecker condition_checker_;
 };
 

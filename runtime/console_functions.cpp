@@ -68,6 +68,10 @@ void RegisterConsoleFunctions(FunctionRegistry& registry) {
     if (!args.empty() && args[0].is_logical()) rt.switches().insert = args[0].logical();
     return Value::Logical(before);
   });
+  Add(registry, "TONE", 0, 2, [](Runtime& rt, std::span<Value> args) {
+    rt.console().Tone(IntArg(args, 0, 0), IntArg(args, 1, 0));
+    return Value::Nil();
+  });
   Add(registry, "SAVESCREEN", 0, 4, [](Runtime& rt, std::span<Value> args) {
     return Value::Chars(rt.console().screen().Save(IntArg(args, 0, 0), IntArg(args, 1, 0),
                                                    IntArg(args, 2, ScreenBuffer::kRows - 1),

@@ -22,6 +22,7 @@ enum class FaultKind {
   kOpenFailed,      // a file that could not be opened
   kPrinterNotReady,
   kData,            // a damaged table, memo or index
+  kInUse,           // a file another user holds (shared-use lock refused): NETERR()
   kOther,
 };
 

@@ -6,7 +6,6 @@
 #include "runtime/console.h"
 #include "runtime/date.h"
 #include "runtime/get_buffer.h"
-#include "runtime/get_picture.h"
 #include "runtime/key_codes.h"
 #include "runtime/runtime.h"
 
@@ -22,8 +21,21 @@ int CurrentYear(Runtime& rt) {
   return today > 0 ? FromDayNumber(today).year : 2000;
 }
 
+// Whether two values show the same thing (a number's width aside).
+bool SameValue(const Value& a, const Value& b) {
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case Type::kNumber: return a.number() == b.number();
+    case Type::kCharacter:
+    case Type::kMemo: return a.text() == b.text();
+    case Type::kDate: return a.day() == b.day();
+    case Type::kLogical: return a.logical() == b.logical();
+    default: return a == b;
+  }
+}
+
 std::unique_ptr<GetBuffer> MakeBuffer(Runtime& rt, const GetField& field) {
-  return std::make_unique<GetBuffer>(field.Read(rt), Picture::Parse(field.picture), CurrentYear(rt));
+  return std::make_unique<GetBuffer>(field.Read(rt), field.picture, CurrentYear(rt));
 }
 
 // Restores READVAR() when a read ends, also by an exception.
@@ -44,7 +56,7 @@ class ReadvarScope {
 void DeclareGet(Runtime& rt, int row, int col, std::string_view name, std::string_view picture,
                 std::string_view valid) {
   GetField field = GetField::Resolve(rt, name, row, col, picture, valid);
-  GetBuffer buffer(field.Read(rt), Picture::Parse(field.picture), CurrentYear(rt));
+  GetBuffer buffer(field.Read(rt), field.picture, CurrentYear(rt));
   Console& console = rt.console();
   console.screen().PutText(row, col, buffer.Visible(), console.colors().unselected());
   console.screen().SetCursor(row, col + buffer.display_width());
@@ -114,13 +126,13 @@ bool FormReader::Read() {
   if (abandoned) {
     for (size_t k = 0; k < fields.size(); ++k) {
       fields[k].Write(rt_, originals[k]);
-      GetBuffer shown(originals[k], Picture::Parse(fields[k].picture), CurrentYear(rt_));
+      GetBuffer shown(originals[k], fields[k].picture, CurrentYear(rt_));
       console.screen().PutText(fields[k].row, fields[k].col, shown.Visible(), console.colors().unselected());
     }
     return false;
   }
   for (size_t k = 0; k < fields.size(); ++k) {
-    if (!(fields[k].Read(rt_) == originals[k])) state.updated = true;
+    if (!SameValue(fields[k].Read(rt_), originals[k])) state.updated = true;
   }
   return true;
 }
@@ -130,19 +142,22 @@ bool FormReader::Leave(const GetField& field, GetBuffer& buffer) {
   std::optional<Value> value = buffer.ToValue();
   if (!value) {
     ShowScoreboard("Invalid date");
+    message_shown_ = true;
     if (rt_.switches().bell) console.Bell();
     buffer.Home();
     return false;
   }
-  if (buffer.changed() || !(field.Read(rt_) == *value)) field.Write(rt_, *value);
+  // Only a field whose text was changed is stored: leaving one untouched
+  // writes nothing (a record stays clean).
+  if (buffer.changed() && !SameValue(field.Read(rt_), *value)) field.Write(rt_, *value);
   bool ok = true;
   if (!field.valid.empty() && console.condition_checker()) {
     ok = console.condition_checker()(rt_, field.valid);
   }
   // The condition may have changed the variable (a lookup that fills it in).
-  Value now = field.Read(rt_);
-  if (!ok || !(now == *value)) buffer.Reset(now);
-  if (buffer.type() == Type::kDate || buffer.type() == Type::kNumber) buffer.Reset(now);
+  // Shown again from the variable: numbers realigned, and whatever the
+  // condition put there.
+  buffer.Reset(field.Read(rt_));
   return ok;
 }
 
@@ -153,6 +168,10 @@ FormReader::Move FormReader::Edit(const GetField& field, GetBuffer& buffer) {
   for (;;) {
     Show(field, buffer, true);
     int k = console.keyboard().WaitKey(field.name);
+    if (message_shown_) {
+      ShowScoreboard("            ");
+      message_shown_ = false;
+    }
     Move move;
     bool leave = false;
     switch (k) {
@@ -197,6 +216,7 @@ FormReader::Move FormReader::Edit(const GetField& field, GetBuffer& buffer) {
       default: {
         if (k < 32 || k > 255) continue;  // keys a field has no use for
         GetBuffer::TypeResult r = buffer.TypeChar(static_cast<unsigned char>(k), sw.insert);
+        if (r == GetBuffer::TypeResult::kRefused && sw.bell) console.Bell();
         if (r != GetBuffer::TypeResult::kFilled) continue;
         if (sw.bell) console.Bell();
         if (sw.confirm) continue;

@@ -10,29 +10,14 @@ namespace hal {
 
 namespace {
 
-// Upper case for ASCII and for the accented letters of CP437 that have a
-// capital form there.
-unsigned char UpperCp437(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
-  switch (c) {
-    case 0x81: return 0x9A;  // u umlaut
-    case 0x82: return 0x90;  // e acute
-    case 0x84: return 0x8E;  // a umlaut
-    case 0x86: return 0x8F;  // a ring
-    case 0x87: return 0x80;  // c cedilla
-    case 0x91: return 0x92;  // ae
-    case 0x94: return 0x99;  // o umlaut
-    case 0xA4: return 0xA5;  // n tilde
-    default: return c;
-  }
-}
-
-bool IsLetter(unsigned char c) { return std::isalpha(c) || (c >= 0x80 && c <= 0xA5); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsNumberDigit(char m) { return m == '9' || m == '#' || m == '*' || m == '$'; }
 
+// The template of a number shown without a picture: its width and decimals.
 std::string DefaultNumberMask(int width, int decimals) {
-  if (width <= 0) width = 10 + (decimals > 0 ? decimals + 1 : 0);
   if (decimals < 0) decimals = 0;
+  if (width <= 0) width = 10 + (decimals > 0 ? decimals + 1 : 0);
   int int_digits = width - (decimals > 0 ? decimals + 1 : 0);
   if (int_digits < 1) int_digits = 1;
   std::string mask(int_digits, '9');
@@ -42,7 +27,7 @@ std::string DefaultNumberMask(int width, int decimals) {
 
 }  // namespace
 
-GetBuffer::GetBuffer(const Value& value, const Picture& picture, int current_year)
+GetBuffer::GetBuffer(const Value& value, std::string_view picture, int current_year)
     : picture_(picture), current_year_(current_year) {
   Layout(value);
 }
@@ -56,8 +41,9 @@ void GetBuffer::Layout(const Value& value) {
     case Type::kNumber: {
       width_ = value.width();
       decimals_ = value.decimals();
-      mask_ = picture_.mask.empty() ? DefaultNumberMask(width_, decimals_) : picture_.mask;
-      buf_ = FormatWithPicture(value, Picture{false, false, false, false, 0, mask_});
+      mask_ = picture_.mask().empty() ? DefaultNumberMask(width_, decimals_) : picture_.mask();
+      buf_ = Picture(mask_).Format(value);
+      buf_.resize(mask_.size(), ' ');
       break;
     }
     case Type::kDate:
@@ -65,7 +51,8 @@ void GetBuffer::Layout(const Value& value) {
       buf_ = DateToText(value.day());
       break;
     case Type::kLogical: {
-      bool yes_no = !picture_.mask.empty() && (picture_.mask[0] == 'Y' || picture_.mask[0] == 'y');
+      const std::string& m = picture_.mask();
+      bool yes_no = !m.empty() && (m[0] == 'Y' || m[0] == 'y');
       mask_ = yes_no ? "Y" : "L";
       buf_ = yes_no ? (value.logical() ? "Y" : "N") : (value.logical() ? "T" : "F");
       break;
@@ -73,21 +60,20 @@ void GetBuffer::Layout(const Value& value) {
     default: {
       type_ = Type::kCharacter;
       const std::string text = value.is_text() ? value.text() : std::string();
-      if (picture_.mask.empty()) {
+      if (picture_.mask().empty()) {
         mask_.assign(text.size(), 'X');
         buf_ = text;
       } else {
-        mask_ = picture_.mask;
-        buf_ = FormatWithPicture(Value::Chars(text), Picture{false, false, false, picture_.keep_literals_out, 0, mask_});
-        size_t used = mask_.size();
-        if (picture_.keep_literals_out) {
-          used = static_cast<size_t>(std::count_if(mask_.begin(), mask_.end(),
-                                                   [](char m) { return Picture::IsEditable(m, Type::kCharacter); }));
+        mask_ = picture_.mask();
+        // Position by position through the template; literals show as they stand.
+        buf_.assign(mask_.size(), ' ');
+        for (size_t i = 0; i < mask_.size(); ++i) {
+          buf_[i] = picture_.IsLiteral(i) ? mask_[i] : (i < text.size() ? text[i] : ' ');
         }
-        if (text.size() > used) tail_ = text.substr(used);
+        if (text.size() > mask_.size()) tail_ = text.substr(mask_.size());
       }
-      if (picture_.upper_all) {
-        for (char& c : buf_) c = static_cast<char>(UpperCp437(static_cast<unsigned char>(c)));
+      if (picture_.upper()) {
+        for (char& c : buf_) c = AsciiUpper(c);
       }
       break;
     }
@@ -100,7 +86,16 @@ void GetBuffer::Layout(const Value& value) {
 }
 
 bool GetBuffer::Editable(int i) const {
-  return i >= 0 && i < static_cast<int>(mask_.size()) && Picture::IsEditable(mask_[i], type_);
+  if (i < 0 || i >= static_cast<int>(mask_.size())) return false;
+  switch (type_) {
+    case Type::kNumber:
+    case Type::kDate:
+      return IsNumberDigit(mask_[i]);
+    case Type::kLogical:
+      return true;
+    default:
+      return picture_.mask().empty() || !picture_.IsLiteral(static_cast<size_t>(i));
+  }
 }
 
 int GetBuffer::FirstEditable() const { return NextEditable(-1); }
@@ -119,35 +114,28 @@ int GetBuffer::PrevEditable(int from) const {
   return -1;
 }
 
-bool GetBuffer::Accepts(char m, unsigned char c) const {
-  if (type_ == Type::kNumber) return IsDigit(c) || c == '-' || c == '+' || c == ' ';
-  if (type_ == Type::kDate) return IsDigit(c) || c == ' ';
-  switch (m) {
-    case '9': return IsDigit(c);
-    case '#': return IsDigit(c) || c == ' ' || c == '+' || c == '-' || c == '.';
-    case 'A': case 'a': return IsLetter(c);
-    case 'N': case 'n': return IsLetter(c) || IsDigit(c);
-    case 'L': case 'l': {
-      unsigned char u = UpperCp437(c);
-      return u == 'T' || u == 'F' || u == 'Y' || u == 'N';
+bool GetBuffer::Accept(int i, unsigned char c, unsigned char* put) const {
+  *put = c;
+  switch (type_) {
+    case Type::kNumber:
+      return IsDigit(c) || c == '-' || c == '+' || c == ' ';
+    case Type::kDate:
+      return IsDigit(c) || c == ' ';
+    case Type::kLogical: {
+      char u = AsciiUpper(static_cast<char>(c));
+      if (u != 'T' && u != 'F' && u != 'Y' && u != 'N') return false;
+      bool yes = u == 'T' || u == 'Y';
+      *put = mask_[0] == 'Y' ? (yes ? 'Y' : 'N') : (yes ? 'T' : 'F');
+      return true;
     }
-    case 'Y': case 'y': {
-      unsigned char u = UpperCp437(c);
-      return u == 'Y' || u == 'N' || u == 'T' || u == 'F';
+    default: {
+      char stored = 0;
+      size_t pos = picture_.mask().empty() ? std::string::npos : static_cast<size_t>(i);
+      if (!picture_.AcceptText(pos, static_cast<char>(c), &stored)) return false;
+      *put = static_cast<unsigned char>(stored);
+      return true;
     }
-    default: return true;  // X, x, !
   }
-}
-
-unsigned char GetBuffer::Convert(char m, unsigned char c) const {
-  if (type_ == Type::kLogical) {
-    unsigned char u = UpperCp437(c);
-    bool yes = u == 'T' || u == 'Y';
-    if (m == 'Y' || m == 'y') return yes ? 'Y' : 'N';
-    return yes ? 'T' : 'F';
-  }
-  if (m == '!' || picture_.upper_all || m == 'L' || m == 'l' || m == 'Y' || m == 'y') return UpperCp437(c);
-  return c;
 }
 
 void GetBuffer::ClearAll() {
@@ -159,7 +147,8 @@ void GetBuffer::ClearAll() {
 }
 
 GetBuffer::TypeResult GetBuffer::TypeChar(unsigned char c, bool insert) {
-  if (untouched_ && (picture_.clear_on_type || type_ == Type::kNumber) && pos_ == FirstEditable() && c != '.') {
+  if (untouched_ && (picture_.clear_on_first_key() || type_ == Type::kNumber) && pos_ == FirstEditable() &&
+      c != '.') {
     ClearAll();
   }
   untouched_ = false;
@@ -171,9 +160,8 @@ GetBuffer::TypeResult GetBuffer::TypeChar(unsigned char c, bool insert) {
     return TypeResult::kRefused;
   }
   if (pos_ >= static_cast<int>(buf_.size()) || !Editable(pos_)) return TypeResult::kRefused;
-  char m = mask_[pos_];
-  if (!Accepts(m, c)) return TypeResult::kRefused;
-  unsigned char put = Convert(m, c);
+  unsigned char put;
+  if (!Accept(pos_, c, &put)) return TypeResult::kRefused;
   if (insert && type_ != Type::kLogical) {
     // The editable run from the cursor moves right by one position.
     int last = pos_;
@@ -312,14 +300,7 @@ std::optional<Value> GetBuffer::ToValue() const {
       return Value::Logical(!buf_.empty() && (buf_[0] == 'T' || buf_[0] == 'Y'));
     default: {
       std::string out;
-      if (picture_.keep_literals_out) {
-        for (int i = 0; i < static_cast<int>(buf_.size()); ++i) {
-          if (Editable(i)) out.push_back(buf_[i]);
-        }
-      } else {
-        out = buf_;
-      }
-      out += tail_;
+      out = buf_ + tail_;
       return Value::Chars(std::move(out));
     }
   }
@@ -327,7 +308,7 @@ std::optional<Value> GetBuffer::ToValue() const {
 
 int GetBuffer::display_width() const {
   int size = static_cast<int>(buf_.size());
-  if (picture_.scroll_width > 0 && picture_.scroll_width < size) return picture_.scroll_width;
+  if (picture_.scroll_width() > 0 && picture_.scroll_width() < size) return picture_.scroll_width();
   return size;
 }
 

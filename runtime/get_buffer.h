@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "runtime/get_picture.h"
+#include <string_view>
+
+#include "runtime/picture_format.h"
 #include "runtime/value.h"
 
 namespace hal {
@@ -20,9 +22,10 @@ class GetBuffer {
     kRefused,   // the position does not take that character
   };
 
-  // Lays out `value` (character, number, date or logical) for editing.
-  // `current_year` places two-digit years typed into dates.
-  GetBuffer(const Value& value, const Picture& picture, int current_year);
+  // Lays out `value` (character, number, date or logical) for editing
+  // through a PICTURE text. `current_year` places two-digit years typed
+  // into dates.
+  GetBuffer(const Value& value, std::string_view picture, int current_year);
   GetBuffer(const GetBuffer&) = delete;
   GetBuffer& operator=(const GetBuffer&) = delete;
 
@@ -74,8 +77,8 @@ class GetBuffer {
   int FirstEditable() const;
   int NextEditable(int from) const;  // first editable > from, or size when none
   int PrevEditable(int from) const;  // last editable < from, or -1
-  bool Accepts(char m, unsigned char c) const;
-  unsigned char Convert(char m, unsigned char c) const;
+  // Whether the character may go into position `i`; `*put` is what to store.
+  bool Accept(int i, unsigned char c, unsigned char* put) const;
   void ClearAll();
   void AlignDecimal();
   void Layout(const Value& value);

@@ -9,35 +9,40 @@ namespace hal {
 
 Keyboard::Keyboard(Runtime& rt, Console& console) : rt_(rt), console_(console) {}
 
-int Keyboard::Next(double timeout_seconds) {
+int Keyboard::Next(double timeout_seconds, bool* plain) {
+  *plain = false;
   if (!queue_.empty()) {
-    int code = queue_.front();
+    QueuedKey k = queue_.front();
     queue_.pop_front();
-    return code;
+    *plain = k.plain;
+    return k.code;
   }
   console_.Refresh();
   return console_.backend().ReadKey(console_.screen(), timeout_seconds);
 }
 
 int Keyboard::Inkey(double seconds) {
-  int code = Next(seconds > 0 ? seconds : -1);
+  bool plain;
+  int code = Next(seconds > 0 ? seconds : -1, &plain);
   if (code != 0) last_key_ = code;
   return code;
 }
 
 int Keyboard::Poll() {
-  int code = Next(0);
+  bool plain;
+  int code = Next(0, &plain);
   if (code != 0) last_key_ = code;
   return code;
 }
 
 int Keyboard::WaitKey(std::string_view variable) {
   for (;;) {
-    int code = Next(-1);
+    bool plain;
+    int code = Next(-1, &plain);
     if (code == 0) continue;
     last_key_ = code;
     auto it = hot_keys_.find(code);
-    if (it == hot_keys_.end() || running_hot_key_ == code) return code;
+    if (it == hot_keys_.end() || plain || running_hot_key_ == code) return code;
     // Copy the handler: the procedure may rebind or unbind its own key.
     HotKeyHandler handler = it->second;
     HotKeyContext context{code, rt_.memvars().procedure_name(), 0, std::string(variable)};
@@ -58,8 +63,10 @@ void Keyboard::Stuff(std::string_view text) {
     queue_.clear();
     return;
   }
-  for (char c : text) queue_.push_back(static_cast<unsigned char>(c));
+  for (char c : text) StuffKey(static_cast<unsigned char>(c));
 }
+
+void Keyboard::StuffKey(int code) { queue_.push_back(QueuedKey{code, running_hot_key_ != 0 && code == running_hot_key_}); }
 
 void Keyboard::SetHotKey(int key, HotKeyHandler handler) { hot_keys_[key] = std::move(handler); }
 

@@ -54,7 +54,7 @@ class Keyboard {
   // queued; an empty text empties the queue.
   void Stuff(std::string_view text);
   // Queues one key code (which may be negative, a function key).
-  void StuffKey(int code) { queue_.push_back(code); }
+  void StuffKey(int code);
   // Empties the type-ahead queue (keys the program queued).
   void ClearQueue() { queue_.clear(); }
   size_t queued() const { return queue_.size(); }
@@ -66,12 +66,18 @@ class Keyboard {
   bool HasHotKey(int key) const { return hot_keys_.count(key) != 0; }
 
  private:
+  struct QueuedKey {
+    int code;
+    bool plain;  // queued by the hot-key procedure of this very key: delivered, not run again
+  };
+
   // A queued key, else one from the backend within the timeout; 0 for none.
-  int Next(double timeout_seconds);
+  // `*plain` tells whether hot keys must leave it alone.
+  int Next(double timeout_seconds, bool* plain);
 
   Runtime& rt_;
   Console& console_;
-  std::deque<int> queue_;
+  std::deque<QueuedKey> queue_;
   std::map<int, HotKeyHandler> hot_keys_;
   int running_hot_key_ = 0;  // a key whose procedure is running: not run again inside it
   int last_key_ = 0;

@@ -19,6 +19,7 @@
 namespace hal {
 
 class Console;
+class ExpressionCache;
 
 class Runtime {
  public:
@@ -46,6 +47,8 @@ class Runtime {
 
   // The screen, keyboard, forms and menus.
   Console& console() { return *console_; }
+  // Compiled expression texts, shared by everything that evaluates them.
+  ExpressionCache& expressions() { return *expressions_; }
   // The printer channel (SET PRINTER TO, PROW(), PCOL(), EJECT).
   Printer& printer() { return printer_; }
   // The alternate file (SET ALTERNATE TO).
@@ -59,10 +62,11 @@ class Runtime {
   FunctionRegistry functions_;
   std::unique_ptr<Clock> clock_;
   FieldAccess* field_access_ = nullptr;
+  std::unique_ptr<ExpressionCache> expressions_;
   Printer printer_;
   AlternateFile alternate_;
   FileHandleTable files_;
-  std::unique_ptr<Console> console_;  // last: it may use the members above
+  std::unique_ptr<Console> console_;  // last: its output may go to the printer and file
 };
 
 }  // namespace hal

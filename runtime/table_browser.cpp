@@ -4,8 +4,8 @@
 
 #include "runtime/browse_cursor.h"
 #include "runtime/console.h"
-#include "runtime/get_picture.h"
 #include "runtime/key_codes.h"
+#include "runtime/picture_format.h"
 #include "runtime/runtime.h"
 
 namespace hal {
@@ -14,9 +14,9 @@ namespace {
 
 // A memo cell shows a marker instead of its text: upper case when the memo
 // holds something.
-std::string FormatCell(const Value& value, const std::string& picture, int decimals) {
+std::string FormatCell(const Value& value, const std::string& picture) {
   if (value.type() == Type::kMemo) return value.text().empty() ? "memo" : "Memo";
-  return FormatWithPicture(value, Picture::Parse(picture), decimals);
+  return Transform(value, picture);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ TableBrowser::TableBrowser(Runtime& rt, BrowseCursor& cursor, int top, int left,
 std::string TableBrowser::CellText(int column) {
   const BrowseColumn& c = columns_[column];
   if (!c.value) return std::string();
-  return FormatCell(c.value(rt_), c.picture, rt_.switches().decimals);
+  return FormatCell(c.value(rt_), c.picture);
 }
 
 void TableBrowser::MeasureColumns() {

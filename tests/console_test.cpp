@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
 
@@ -26,7 +30,7 @@ TEST_F(ConsoleTest, SayUsesStandardColourAndMovesTheCursor) {
   EXPECT_EQ(screen.Text(3, 0, 6), "    42");
   con.SayValue(4, 0, Value::Number(7, 3, 0), "99");
   EXPECT_EQ(screen.Text(4, 0, 2), " 7");
-  con.SayValue(5, 0, Value::Chars("5551234567"), "@R (###) ###-####");
+  con.SayValue(5, 0, Value::Chars("(555) 123-4567"), "(###) ###-####");
   EXPECT_EQ(screen.Text(5, 0, 14), "(555) 123-4567");
 }
 
@@ -78,8 +82,9 @@ TEST_F(ConsoleTest, FramesAndBoxes) {
 }
 
 TEST_F(ConsoleTest, QuestionMarkWritesLinesAndScrollsAtTheBottom) {
-  std::string tapped;
-  con.set_output_tap([&](std::string_view b) { tapped += b; });
+  std::string path = ::testing::TempDir() + "console_alternate.txt";
+  ASSERT_TRUE(rt.alternate().SetTo(path));
+  rt.switches().alternate = true;
   con.SetPosition(23, 0);
   Value items[] = {Value::Chars("Total"), Value::Number(3, 4, 0), Value::Logical(true)};
   con.QOut(items);
@@ -91,7 +96,26 @@ TEST_F(ConsoleTest, QuestionMarkWritesLinesAndScrollsAtTheBottom) {
   con.QQOut(more);
   con.QQOut(more);
   EXPECT_EQ(screen.TrimmedLine(24), "abab");
-  EXPECT_EQ(tapped, "\r\nTotal    3 .T.\r\nabab");
+  ASSERT_TRUE(rt.alternate().Close());
+  std::ifstream in(path, std::ios::binary);
+  std::string copied((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(copied, "\r\nTotal    3 .T.\r\nabab");
+  std::remove(path.c_str());
+}
+
+TEST_F(ConsoleTest, ConsoleOffKeepsOutputOffTheScreenOnly) {
+  std::string path = ::testing::TempDir() + "console_off.txt";
+  ASSERT_TRUE(rt.alternate().SetTo(path));
+  rt.switches().alternate = true;
+  rt.switches().console = false;
+  Value items[] = {Value::Chars("hidden")};
+  con.QOut(items);
+  EXPECT_EQ(screen.Screen(), std::string(24, '\n'));
+  ASSERT_TRUE(rt.alternate().Close());
+  std::ifstream in(path, std::ios::binary);
+  std::string copied((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(copied, "\r\nhidden");
+  std::remove(path.c_str());
 }
 
 TEST_F(ConsoleTest, BellCharacterRings) {

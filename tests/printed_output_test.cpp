@@ -1,5 +1,3 @@
-#include "runtime/console_output.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,9 +15,9 @@ namespace {
 
 using testing::TempCwd;
 
-class ConsoleOutputTest : public ::testing::Test {
+class PrintedOutputTest : public ::testing::Test {
  protected:
-  ConsoleOutputTest() {
+  PrintedOutputTest() {
     rt.printer().ports().set_environment([](const std::string&) { return std::nullopt; });
   }
   void Q(std::vector<Value> values) { rt.console().QOut(values); }
@@ -30,7 +28,7 @@ class ConsoleOutputTest : public ::testing::Test {
   ScreenHarness screen{rt};
 };
 
-TEST_F(ConsoleOutputTest, PrintedLinesReachThePrinterFile) {
+TEST_F(PrintedOutputTest, PrintedLinesReachThePrinterFile) {
   ASSERT_TRUE(rt.printer().SetPrinterTo("list.prn"));
   ASSERT_TRUE(rt.alternate().SetTo("list.txt"));
   rt.switches().printer = true;
@@ -52,7 +50,7 @@ TEST_F(ConsoleOutputTest, PrintedLinesReachThePrinterFile) {
   EXPECT_EQ(screen.TrimmedLine(1), "on screen");
 }
 
-TEST_F(ConsoleOutputTest, SayWithTheDeviceSetToThePrinter) {
+TEST_F(PrintedOutputTest, SayWithTheDeviceSetToThePrinter) {
   ASSERT_TRUE(rt.printer().SetPrinterTo("say.prn"));
   rt.switches().device_printer = true;
   rt.console().Say(2, 5, "Name");
@@ -65,7 +63,7 @@ TEST_F(ConsoleOutputTest, SayWithTheDeviceSetToThePrinter) {
   EXPECT_EQ(screen.TrimmedLine(2), "");
 }
 
-TEST_F(ConsoleOutputTest, PrinterThatFailsMidRunAsksToRetry) {
+TEST_F(PrintedOutputTest, PrinterThatFailsMidRunAsksToRetry) {
   ASSERT_TRUE(rt.printer().SetPrinterTo("LPT3"));  // leads nowhere
   rt.switches().printer = true;
   rt.switches().console = false;
