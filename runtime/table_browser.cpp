@@ -291,12 +291,20 @@ void TableBrowser::Run() {
       consult = false;
       BrowseMode mode = event;
       if (empty_ && mode != BrowseMode::kException) mode = BrowseMode::kEmpty;
+      ScreenBuffer& screen = rt_.console().screen();
+      const int cursor_row = screen.cursor_row();
+      const int cursor_col = screen.cursor_col();
       const int action = user_function_(rt_, mode, current_column_ + 1);
       if (action == kBrowseEnd) {
         if (cursor_.Eof()) cursor_.GoBottom();
         return;
       }
+      // A user function that put the cursor somewhere (a search field)
+      // keeps it there; otherwise it goes back to the current cell.
+      const int wanted_row = screen.cursor_row();
+      const int wanted_col = screen.cursor_col();
       Stabilize();
+      if (wanted_row != cursor_row || wanted_col != cursor_col) screen.SetCursor(wanted_row, wanted_col);
       // A handled key is followed by an idle call, as a moving key is.
       if (mode == BrowseMode::kException) {
         event = BrowseMode::kIdle;

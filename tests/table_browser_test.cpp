@@ -189,6 +189,24 @@ TEST_F(TableBrowserTest, UserFunctionThatAlwaysRedrawsStillReadsKeys) {
   EXPECT_EQ(table.RecNo(), 2);
 }
 
+TEST_F(TableBrowserTest, CursorStaysWhereTheUserFunctionPutIt) {
+  // An incremental search keeps the cursor in its field below the grid.
+  FakeBrowseTable table(5);
+  screen.Key("Down");
+  EXPECT_FALSE(Browse(table, [&](Runtime& r, BrowseMode mode, int) {
+    if (mode == BrowseMode::kIdle) r.console().SetPosition(22, 30);
+    return kBrowseContinue;
+  }));
+  EXPECT_EQ(rt.console().Row(), 22);
+  EXPECT_EQ(rt.console().Col(), 30);
+  // One that leaves it alone finds it on the current cell.
+  FakeBrowseTable other(5);
+  screen.Keys({"Down", "Right"});
+  EXPECT_FALSE(Browse(other, [&](Runtime&, BrowseMode, int) { return kBrowseRefresh; }));
+  EXPECT_EQ(rt.console().Row(), 5);
+  EXPECT_EQ(rt.console().Col(), 15);
+}
+
 TEST_F(TableBrowserTest, EmptyTable) {
   FakeBrowseTable table(0);
   std::vector<BrowseMode> modes;
