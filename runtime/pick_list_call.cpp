@@ -1,8 +1,7 @@
 #include "runtime/pick_list_call.h"
 
-#include <exception>
-
 #include "runtime/console.h"
+#include "runtime/fault.h"
 #include "runtime/runtime.h"
 
 namespace hal {
@@ -33,7 +32,7 @@ std::vector<bool> PickSelectableFromValue(Runtime& rt, const Value& selectable, 
     } else if (e.is_text() && !e.text().empty() && check) {
       try {
         flags[i] = check(rt, e.text());
-      } catch (const std::exception&) {
+      } catch (const RuntimeFault&) {
         flags[i] = true;  // a condition that cannot be evaluated does not hide the item
       }
     }
