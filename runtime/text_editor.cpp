@@ -119,7 +119,9 @@ void TextEditor::Reflow(int row) {
   take();
   int stop = next;
   while (true) {
-    while (!paragraph_end && pending.size() <= width_) take();
+    // Enough text that the cut cannot take all of it unless the paragraph
+    // ends there (a blank just past the width stays on the line).
+    while (!paragraph_end && pending.size() <= width_ + 1) take();
     const size_t cut = WrapPoint(pending);
     const bool last = paragraph_end && cut >= pending.size();
     out.push_back(Line{pending.substr(0, cut), !last});

@@ -57,6 +57,9 @@ TEST_F(PickListTest, AnEmptyStringAlsoEndsTheList) {
   // No items: returns at once without reading a key.
   ASSERT_TRUE(screen.Run([&] { result = AChoice(rt, 0, 0, 5, 20, Value::NewArray(4), Value::Nil(), {}, 0, 0); }));
   EXPECT_EQ(result, 0);
+  // A window without rows returns at once too.
+  PickList flat(rt, 5, 0, 4, 20, Numbered(3));
+  EXPECT_EQ(RunList(flat), 0);
 }
 
 TEST_F(PickListTest, MovementKeys) {

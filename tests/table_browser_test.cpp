@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,14 @@ TEST_F(TableBrowserTest, EscOrEnterEndWithoutUserFunction) {
     EXPECT_TRUE(Browse(table)) << k;
     EXPECT_EQ(table.RecNo(), 2) << k;
   }
+}
+
+TEST_F(TableBrowserTest, NoRoomForARecordRowReturnsAtOnce) {
+  FakeBrowseTable table(3);
+  TableBrowser headings_only(rt, table, 2, 0, 3, 39, NameAndNumber(table));  // heading and separator
+  EXPECT_TRUE(screen.Run([&] { headings_only.Run(); }));
+  TableBrowser no_columns(rt, table, 2, 0, 8, 39, {});
+  EXPECT_TRUE(screen.Run([&] { no_columns.Run(); }));
 }
 
 TEST_F(TableBrowserTest, HeadingsAndSeparators) {
@@ -319,6 +328,64 @@ TEST_F(TableBrowserTest, PanningOverManyColumns) {
     EXPECT_EQ(column, c.column) << label;
     EXPECT_EQ(browser.column(), c.column) << label;
     EXPECT_EQ(screen.Text(0, 0, 7), c.first_heading) << label;
+  }
+}
+
+TEST_F(TableBrowserTest, HighlightAlwaysShowsTheCurrentRecord) {
+  // Random keys, with a user function that deletes, jumps and renames
+  // records in name order: at every idle call the highlighted row shows the
+  // record the pointer is on.
+  const char* keys[] = {"Up", "Down", "PgUp", "PgDn", "Ctrl-PgUp", "Ctrl-PgDn", "Right", "Left", "Home", "End"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 30; ++round) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 25; ++i) names.push_back("N" + std::to_string(100 + static_cast<int>(random() % 900)));
+    FakeBrowseTable table(names);
+    table.set_hide_deleted(true);
+    table.set_filter([](long record) { return record % 5 != 0; });
+    table.OrderByName();
+    table.GoTop();
+    for (int i = 0; i < 40; ++i) {
+      switch (random() % 8) {
+        case 0: screen.Type("D"); break;
+        case 1: screen.Type("G"); break;
+        case 2: screen.Type("R"); break;
+        default: screen.Key(keys[random() % std::size(keys)]); break;
+      }
+    }
+    screen.Key("Esc");
+    int checks = 0;
+    EXPECT_TRUE(Browse(table, [&](Runtime& r, BrowseMode mode, int) {
+      if (mode == BrowseMode::kIdle || mode == BrowseMode::kTop || mode == BrowseMode::kBottom) {
+        int highlighted = -1;
+        for (int row = 4; row <= 8; ++row) {
+          for (int col = 0; col < 40; ++col) {
+            if (screen.Attr(row, col) == r.console().colors().enhanced()) highlighted = row;
+          }
+        }
+        ++checks;
+        EXPECT_NE(highlighted, -1) << "round " << round;
+        if (highlighted >= 0) {
+          EXPECT_EQ(screen.Text(highlighted, 0, 4), table.current_name().substr(0, 4)) << "round " << round;
+        }
+      }
+      if (mode != BrowseMode::kException) return kBrowseContinue;
+      switch (r.console().keyboard().last_key()) {
+        case 'D':
+          table.set_deleted(table.RecNo(), true);
+          return kBrowseRefresh;
+        case 'G':
+          table.GoTo(1 + static_cast<long>(random() % 25));
+          return kBrowseRefresh;
+        case 'R':
+          table.set_name(table.RecNo(), "N" + std::to_string(100 + static_cast<int>(random() % 900)));
+          table.OrderByName();
+          return kBrowseRefresh;
+        default:
+          return kBrowseEnd;
+      }
+    }));
+    EXPECT_GT(checks, 0);
   }
 }
 

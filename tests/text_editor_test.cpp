@@ -218,6 +218,30 @@ TEST_F(TextEditorTest, RandomEditsKeepTheWrapConsistent) {
   }
 }
 
+TEST_F(TextEditorTest, ArbitraryBytesAndTinyWindows) {
+  // Any bytes as text (stray CR, LF, 141, zero bytes), widths down to one
+  // column: edits neither crash nor leave an inconsistent wrap.
+  std::mt19937 random(99);
+  const int keys[] = {'a', ' ', key::kEnter, key::kBackspace, key::kDel, key::kCtrlY, key::kCtrlT,
+                      key::kLeft, key::kRight, key::kUp, key::kDown, key::kPgDn, key::kPgUp, key::kCtrlLeft,
+                      key::kCtrlRight, key::kTab, key::kEnd};
+  for (int round = 0; round < 30; ++round) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += static_cast<char>(random() % 256);
+    const int width = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < 40; ++i) screen.Code(keys[random() % std::size(keys)]);
+    screen.Key("Ctrl-W");
+    std::string result;
+    ASSERT_TRUE(screen.Run([&] { result = MemoEdit(rt, text, 3, 3, 3 + round % 3, 3 + round % 2, true, {}, width); }));
+    TextEditor fresh(rt, result, 0, 0, 0, width - 1);
+    if (result != text) {
+      EXPECT_EQ(fresh.Text(), result) << "round " << round;
+    }
+  }
+  // A window with no room gives the text back at once.
+  EXPECT_EQ(MemoEdit(rt, "abc", 5, 5, 4, 10, true, {}, 0), "abc");
+}
+
 TEST_F(TextEditorTest, LargeTextEditsStayLocal) {
   // A long paragraph and many lines: typing at the start and the end
   // changes only the neighbourhood.
