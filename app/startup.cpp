@@ -18,11 +18,7 @@ std::vector<std::string> MissingDataFiles(const std::string& dir) {
 void ShowMissingFilesMessage(Runtime& rt) {
   Console& console = rt.console();
   console.WriteText("\a");
-  ui::Center(rt, 10, "System cannot find the necessary database files.");
-  ui::Center(rt, 12, "System is terminated....");
-  ui::Center(rt, 14, "Refer to the User Manual to make sure you installed");
-  ui::Center(rt, 15, "the system properly and that you are in the appropriate");
-  ui::Center(rt, 16, "subdirectory -- i.e., where you installed the system.");
+  for (const MessageLine& line : kMissingFilesMessage) ui::Center(rt, line.row, line.text);
   console.ClearToEndOfRow(18, 0);
 }
 

@@ -18,6 +18,20 @@ inline constexpr const char* kDataFiles[] = {"NAME.DBF", "NAME.DBT", "STATE.DBF"
 // empty when all are there.
 std::vector<std::string> MissingDataFiles(const std::string& dir = ".");
 
+// The lines of the message for missing data files, with the rows they are
+// centred on.
+struct MessageLine {
+  int row;
+  const char* text;
+};
+inline constexpr MessageLine kMissingFilesMessage[] = {
+    {10, "System cannot find the necessary database files."},
+    {12, "System is terminated...."},
+    {14, "Refer to the User Manual to make sure you installed"},
+    {15, "the system properly and that you are in the appropriate"},
+    {16, "subdirectory -- i.e., where you installed the system."},
+};
+
 // The bell, then the five lines telling the user the data files are not
 // installed, centred on rows 10, 12, 14, 15 and 16; row 18 cleared from
 // column 0 with the cursor left at its start.
