@@ -1,0 +1,14 @@
+#include "app/program_commands.h"
+
+#include "app/record_commands.h"
+
+namespace hal {
+
+void BindProgramCommands(RecordCommands& commands) {
+  // Next, Prev, Delete and Exit are the record screen's own. The other
+  // commands are bound here as their modules join the program, e.g.
+  //   commands.Bind("Add", [](RecordContext& c) { XSay4(c); });
+  (void)commands;
+}
+
+}  // namespace hal
