@@ -18,6 +18,8 @@
 
 namespace hal {
 
+class ExpressionCache;
+
 class Runtime {
  public:
   // A run time on the system clock with no tables open.
@@ -40,6 +42,8 @@ class Runtime {
   FieldAccess* field_access() const { return field_access_; }
   void set_field_access(FieldAccess* access) { field_access_ = access; }
 
+  // Compiled expression texts, shared by everything that evaluates them.
+  ExpressionCache& expressions() { return *expressions_; }
   // The printer channel (SET PRINTER TO, PROW(), PCOL(), EJECT).
   Printer& printer() { return printer_; }
   // The alternate file (SET ALTERNATE TO).
@@ -53,6 +57,7 @@ class Runtime {
   FunctionRegistry functions_;
   std::unique_ptr<Clock> clock_;
   FieldAccess* field_access_ = nullptr;
+  std::unique_ptr<ExpressionCache> expressions_;
   Printer printer_;
   AlternateFile alternate_;
   FileHandleTable files_;

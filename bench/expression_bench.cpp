@@ -1,0 +1,158 @@
+// Evaluations per second of a compiled filter over in-memory records,
+// against SQLite counting the same rows with the same condition in the same
+// run. Prints the ratio at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifdef HALDOR_HAVE_SQLITE
+#include <sqlite3.h>
+#endif
+
+#include "runtime/expression.h"
+#include "runtime/runtime.h"
+// The in-memory field source shared with the tests; benchmarks link only the
+// program's libraries, so its one source file is compiled in here.
+#include "tests/support/fake_fields.cpp"
+
+namespace {
+
+using hal::Value;
+
+constexpr int kRecords = 100000;
+constexpr const char* kFilter = "(UPPER(BCITY)=\"BOSTON\").AND.!DELETED()";
+
+// Record i: a city out of a small rotation, every seventh record deleted.
+const char* CityOf(int i) {
+  static const char* const kCities[] = {"Boston", "Salem", "boston", "Springfield", "BOSTON", "Worcester"};
+  return kCities[i % 6];
+}
+bool DeletedOf(int i) { return i % 7 == 0; }
+
+int ExpectedMatches() {
+  int n = 0;
+  for (int i = 0; i < kRecords; ++i) {
+    int c = i % 6;
+    if ((c == 0 || c == 2 || c == 4) && !DeletedOf(i)) ++n;
+  }
+  return n;
+}
+
+struct Records {
+  Records() {
+    area = fields.AddArea("NAME", {{"BCITY", 'C', 20}, {"LNAME", 'C', 15}});
+    for (int i = 0; i < kRecords; ++i) {
+      fields.AddRecord(area, {Value::Chars(CityOf(i)), Value::Chars("Name" + std::to_string(i))});
+      fields.SetDeleted(area, i + 1, DeletedOf(i));
+    }
+    rt.set_field_access(&fields);
+    if (rt.functions().Find("UPPER") == nullptr) {
+      rt.functions().Register(hal::FunctionInfo{"UPPER",
+                                                [](hal::Runtime&, std::span<Value> a) {
+                                                  Value v = Value::Chars(a[0].text());
+                                                  for (char& c : v.mutable_text()) {
+                                                    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+                                                  }
+                                                  return v;
+                                                },
+                                                hal::FunctionKind::kBuiltin, 1, 1});
+    }
+    // DELETED() reads this stand-in's marks, whatever the table engine offers.
+    rt.functions().Register(hal::FunctionInfo{
+        "DELETED", [this](hal::Runtime&, std::span<Value>) { return Value::Logical(fields.deleted()); },
+        hal::FunctionKind::kBuiltin, 0, 0});
+  }
+
+  hal::Runtime rt;
+  hal::testing::FakeFields fields;
+  int area = 0;
+};
+
+void BM_CompiledFilter(benchmark::State& state) {
+  static Records* records = new Records();
+  auto filter = hal::Expression::Compile(records->rt, kFilter);
+  int matches = 0;
+  for (auto _ : state) {
+    matches = 0;
+    for (int i = 1; i <= kRecords; ++i) {
+      records->fields.Go(records->area, i);
+      matches += filter->EvaluateCondition(records->rt) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(matches);
+  }
+  if (matches != ExpectedMatches()) state.SkipWithError("wrong count");
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_CompiledFilter)->Unit(benchmark::kMillisecond);
+
+#ifdef HALDOR_HAVE_SQLITE
+void BM_SqliteFilter(benchmark::State& state) {
+  sqlite3* db = nullptr;
+  sqlite3_open(":memory:", &db);
+  sqlite3_exec(db, "CREATE TABLE t(bcity TEXT, lname TEXT, deleted INTEGER)", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?, ?, ?)", -1, &insert, nullptr);
+  for (int i = 0; i < kRecords; ++i) {
+    std::string city = CityOf(i);
+    std::string lname = "Name" + std::to_string(i);
+    sqlite3_bind_text(insert, 1, city.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, lname.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert, 3, DeletedOf(i) ? 1 : 0);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_stmt* count = nullptr;
+  sqlite3_prepare_v2(db, "SELECT count(*) FROM t WHERE upper(bcity)='BOSTON' AND deleted=0", -1, &count, nullptr);
+  int matches = 0;
+  for (auto _ : state) {
+    sqlite3_step(count);
+    matches = sqlite3_column_int(count, 0);
+    sqlite3_reset(count);
+    benchmark::DoNotOptimize(matches);
+  }
+  if (matches != ExpectedMatches()) state.SkipWithError("wrong count");
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_SqliteFilter)->Unit(benchmark::kMillisecond);
+#endif
+
+// Remembers the rows per second of each benchmark to print the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      auto it = r.counters.find("items_per_second");
+      if (it == r.counters.end()) continue;
+      if (r.benchmark_name().find("Compiled") != std::string::npos) ours_ = it->second.value;
+      if (r.benchmark_name().find("Sqlite") != std::string::npos) sqlite_ = it->second.value;
+    }
+  }
+  void PrintRatio() const {
+    std::printf("\ncompiled filter: %.1f M records/s", ours_ / 1e6);
+    if (sqlite_ > 0) std::printf(", SQLite: %.1f M rows/s, ratio %.2f", sqlite_ / 1e6, ours_ / sqlite_);
+    std::printf("\n");
+  }
+
+ private:
+  double ours_ = 0;
+  double sqlite_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio();
+  benchmark::Shutdown();
+  return 0;
+}
