@@ -1,4 +1,4 @@
-// EMPTY, MEMORY and PCOUNT.
+// EMPTY and MEMORY. (PCOUNT lives with the evaluator's own functions.)
 #include <unistd.h>
 
 #include "runtime/builtin_args.h"
@@ -26,9 +26,6 @@ Value Memory(Runtime&, std::span<Value> args) {
   return Value::Number(static_cast<double>(static_cast<long long>(kb)));
 }
 
-// PCOUNT(): arguments passed to the running procedure.
-Value Pcount(Runtime& rt, std::span<Value>) { return Value::Number(rt.memvars().pcount()); }
-
 void Add(FunctionRegistry& registry, const char* name, NativeFunction fn, int min_args, int max_args) {
   registry.Register(FunctionInfo{name, std::move(fn), FunctionKind::kBuiltin, min_args, max_args});
 }
@@ -38,7 +35,6 @@ void Add(FunctionRegistry& registry, const char* name, NativeFunction fn, int mi
 void RegisterMiscBuiltins(FunctionRegistry& registry) {
   Add(registry, "EMPTY", Empty, 1, 1);
   Add(registry, "MEMORY", Memory, 0, 1);
-  Add(registry, "PCOUNT", Pcount, 0, 0);
 }
 
 }  // namespace hal
