@@ -4,6 +4,8 @@
 #include "runtime/evaluator_functions.h"
 #include "runtime/expression_cache.h"
 #include "runtime/io_functions.h"
+#include "runtime/table_functions.h"
+#include "runtime/work_areas.h"
 
 namespace hal {
 
@@ -11,6 +13,9 @@ Runtime::Runtime() : clock_(std::make_unique<SystemClock>()), expressions_(std::
   RegisterBuiltins(functions_);
   RegisterIoFunctions(functions_);
   RegisterEvaluatorFunctions(functions_);
+  RegisterTableFunctions(functions_);
+  work_areas_ = std::make_unique<WorkAreas>(*this);
+  field_access_ = work_areas_.get();
 }
 
 Runtime::~Runtime() = default;

@@ -19,6 +19,7 @@
 namespace hal {
 
 class ExpressionCache;
+class WorkAreas;
 
 class Runtime {
  public:
@@ -50,6 +51,8 @@ class Runtime {
   AlternateFile& alternate() { return alternate_; }
   // The byte-level file handles (FOPEN, FREAD, ...).
   FileHandleTable& files() { return files_; }
+  // The work areas (SELECT, USE, ...); installed as the field access.
+  WorkAreas& work_areas() { return *work_areas_; }
 
  private:
   MemvarStore memvars_;
@@ -61,6 +64,8 @@ class Runtime {
   Printer printer_;
   AlternateFile alternate_;
   FileHandleTable files_;
+  // Last, so the tables close before everything they may still use.
+  std::unique_ptr<WorkAreas> work_areas_;
 };
 
 }  // namespace hal
