@@ -13,7 +13,10 @@ namespace hal {
 
 IndexLock::IndexLock(const std::string& table_path, bool exclusive) : label_(table_path), exclusive_(exclusive) {
   if (exclusive_) return;
-  fd_ = ::open(table_path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Write locks need a description open for writing; a table on a
+  // read-only file can still take the read lock.
+  fd_ = ::open(table_path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(table_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
     throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open " + table_path + " for its index lock: " + std::strerror(errno));
   }

@@ -49,6 +49,35 @@ bool ReadRawIndexHeader(const std::string& path, IndexHeader* out) {
 
 }  // namespace
 
+bool KeyIsUpperCased(std::string_view key_text) {
+  std::string text;
+  for (char c : key_text) {
+    if (c == ' ') continue;
+    text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  if (text.empty()) return false;
+  // Split at the "+" outside parentheses; each term must be upper( ... ).
+  size_t start = 0;
+  int depth = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : '+';
+    if (c == '(') ++depth;
+    if (c == ')' && --depth < 0) return false;
+    if (c == '+' && depth == 0) {
+      std::string_view term(text.data() + start, i - start);
+      if (term.size() < 7 || term.substr(0, 6) != "upper(" || term.back() != ')') return false;
+      // The parenthesis opened by upper( must be the one closing the term.
+      int d = 0;
+      for (size_t k = 5; k < term.size(); ++k) {
+        if (term[k] == '(') ++d;
+        if (term[k] == ')' && --d == 0 && k + 1 != term.size()) return false;
+      }
+      start = i + 1;
+    }
+  }
+  return depth == 0;
+}
+
 std::string TableFileName(const std::string& file) { return HasExtension(file) ? file : file + ".dbf"; }
 
 WorkArea::WorkArea(Runtime& rt, WorkAreas& areas, int number) : rt_(rt), areas_(areas), number_(number) {}
@@ -95,7 +124,7 @@ bool WorkArea::Use(const std::string& file, const UseOptions& options) {
     areas_.set_neterr(true);
     return false;
   }
-  index_lock_ = std::make_unique<IndexLock>(table->path(), options.exclusive || options.read_only);
+  index_lock_ = std::make_unique<IndexLock>(table->path(), options.exclusive);
   blank_ = table->BlankRecord();
   table_ = std::move(table);
   options_ = options;
@@ -304,6 +333,7 @@ std::unique_ptr<WorkArea::OpenIndex> WorkArea::OpenChecked(const std::string& fi
     spec.unique = header.unique;
     rebuild = true;
   }
+  index->folds_case = KeyIsUpperCased(spec.key_expression);
   try {
     index->key = Expression::Compile(rt_, spec.key_expression);
   } catch (const RuntimeFault& fault) {
@@ -358,6 +388,7 @@ void WorkArea::IndexOn(const std::string& key_text, const std::string& file) {
   auto index = std::make_unique<OpenIndex>();
   index->path = ResolveFileName(IndexFileName(file));
   index->key = key;
+  index->folds_case = KeyIsUpperCased(key_text);
   {
     IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
     if (!table_->exclusive()) table_->Refresh();

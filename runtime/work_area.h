@@ -144,6 +144,9 @@ class WorkArea {
   // and always for numbers and dates). FOUND() tells the result; on failure
   // the pointer goes to end of file, or under SET SOFTSEEK to the next
   // visible record with a higher key. Seeking "" finds the first record.
+  // When the key text is UPPER() terms joined by "+" (the contact keys),
+  // its keys hold no lower-case letters, and the value is upper-cased first:
+  // a name typed in lower case finds the record.
   // Throws RuntimeFault: kOther without a controlling index, kTypeMismatch
   // for a value of another type than the keys.
   bool Seek(const Value& value);
@@ -211,8 +214,8 @@ class WorkArea {
 
   // --- changes ---------------------------------------------------------------
 
-  // APPEND BLANK: adds a blank record, locked for the caller in shared use,
-  // and goes to it. Returns false with nothing added and NETERR() set when
+  // APPEND BLANK: adds a blank record, locked for the caller in shared use
+  // (the area's earlier record locks are released), and goes to it. Returns false with nothing added and NETERR() set when
   // another user's append or index update held the table too long.
   bool AppendBlank();
 

@@ -132,6 +132,10 @@ bool WorkArea::Append(std::string_view record) {
     };
     for (size_t i = 0; i < n; ++i) inserted[i] = indexes_[i]->file->Insert(keys[i], predicted);
     uint32_t recno = 0;
+    // The new record is the one this user now holds; locks of earlier
+    // appends would otherwise pile up and shut every other user out of
+    // every record added in this session.
+    table_->UnlockAll();
     try {
       recno = table_->AppendRecord(record);
     } catch (...) {

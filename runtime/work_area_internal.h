@@ -20,11 +20,18 @@ inline constexpr size_t kScanBatchBytes = size_t{256} << 10;
 // `file` with ".dbf" added when its name has no extension.
 std::string TableFileName(const std::string& file);
 
+// True when a key text is UPPER(...) terms joined by "+" (any case and
+// spacing), as every contact key is: its keys then hold no lower-case
+// letter, so a SEEK value can be upper-cased without changing what it
+// matches except that typed lower case now finds the record.
+bool KeyIsUpperCased(std::string_view key_text);
+
 // An open index of a work area: its file and its compiled key.
 struct WorkArea::OpenIndex {
   std::string path;
   std::unique_ptr<IndexFile> file;
   std::shared_ptr<Expression> key;
+  bool folds_case = false;  // KeyIsUpperCased(key text)
 };
 
 // For its lifetime, the area is current and its fields read from `record`,

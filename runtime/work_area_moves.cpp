@@ -249,7 +249,12 @@ bool WorkArea::Seek(const Value& value) {
   IndexLock::Guard read(*index_lock_, LockMode::kShared);
   PrepareIndexes(false);
   IndexFile& f = *ix->file;
-  const std::string seek = EncodeSeekKey(value, f.key_type(), f.key_length());
+  std::string seek = EncodeSeekKey(value, f.key_type(), f.key_length());
+  if (ix->folds_case && f.key_type() == KeyType::kCharacter) {
+    for (char& c : seek) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
   const bool exact = rt_.switches().exact;
   f.SeekFirst(seek, exact);
   bool found = false;
