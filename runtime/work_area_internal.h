@@ -16,6 +16,8 @@ namespace hal {
 
 // Bytes of records read with one call during scans.
 inline constexpr size_t kScanBatchBytes = size_t{256} << 10;
+// ... in the first batch of a scan that may stop soon (SKIP, LOCATE).
+inline constexpr size_t kFirstScanBatchBytes = size_t{8} << 10;
 
 // `file` with ".dbf" added when its name has no extension.
 std::string TableFileName(const std::string& file);

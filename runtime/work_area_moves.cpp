@@ -127,9 +127,13 @@ void WorkArea::ScanForward(Start start, const Visitor& visit) {
   if (start == Start::kCurrent) r = eof_ ? count + 1 : recno_;
   if (start == Start::kAfterCurrent) r = eof_ ? count + 1 : recno_ + 1;
   const size_t length = static_cast<size_t>(table_->record_length());
-  const uint32_t per_batch = static_cast<uint32_t>(std::max<size_t>(1, kScanBatchBytes / length));
+  // Batches start small and grow, so a SKIP or a CONTINUE that stops soon
+  // reads little, while a long scan reads in large batches.
+  const uint32_t max_batch = static_cast<uint32_t>(std::max<size_t>(1, kScanBatchBytes / length));
+  uint32_t per_batch = static_cast<uint32_t>(std::max<size_t>(1, kFirstScanBatchBytes / length));
   while (r <= count) {
     const uint32_t n = std::min(per_batch, count - r + 1);
+    per_batch = std::min(max_batch, per_batch * 2);
     table_->ReadRecords(r, n, &batch_);
     for (uint32_t i = 0; i < n; ++i) {
       std::string_view record(batch_.data() + i * length, length);
