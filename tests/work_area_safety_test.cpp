@@ -51,7 +51,7 @@ void MakeTable(int n, bool mark) {
   testing::IndexContacts(a);
 }
 
-TEST(WorkAreaSafetyTest, AKilledAppenderLeavesTableAndIndexesUsable) {
+TEST(WorkAreaSafetyTest, AKilledWriterLeavesTableAndIndexesUsable) {
   std::mt19937 rng(2024);
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -69,6 +69,8 @@ TEST(WorkAreaSafetyTest, AKilledAppenderLeavesTableAndIndexesUsable) {
       for (int i = 4;; ++i) {
         if (AddContact(a, Person(i)) == 0) ::_exit(3);
         uint32_t done = a.recno();
+        // A key change right after: its entries move in the company index.
+        if (!a.Replace("COMPANY", Value::Chars("Moved" + std::to_string(i)))) ::_exit(4);
         if (::write(fds[1], &done, sizeof done) != sizeof done) ::_exit(2);
       }
     }
