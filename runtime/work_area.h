@@ -161,6 +161,11 @@ class WorkArea {
   // to the end-of-file position.
   void Goto(uint32_t recno);
 
+  // Whether the current record would be reached by movement now: the
+  // filter holds for it and SET DELETED does not hide it. False at end of
+  // file or with nothing open.
+  bool CurrentVisible();
+
   bool eof() const { return eof_; }
   bool bof() const { return bof_; }
   bool found() const { return found_; }

@@ -40,6 +40,11 @@ bool WorkArea::Visible(std::string_view record, uint32_t recno) {
   return filter_->EvaluateCondition(rt_);
 }
 
+bool WorkArea::CurrentVisible() {
+  if (!table_ || eof_) return false;
+  return Visible(record_, recno_);
+}
+
 void WorkArea::SetPosition(uint32_t recno, std::string_view record) {
   recno_ = recno;
   record_.assign(record);
@@ -210,6 +215,7 @@ void WorkArea::Skip(int64_t n) {
     }
     return;
   }
+  bof_ = false;  // a move back past the first record sets it again
   if (n > 0) {
     if (eof_) return;
     int64_t left = n;

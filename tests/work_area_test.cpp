@@ -154,6 +154,9 @@ TEST_F(WorkAreaTest, SkipBothWaysPastHiddenRecords) {
     area().Skip(-1);
     EXPECT_TRUE(area().bof());
     EXPECT_EQ(area().recno(), c.forward.front());
+    EXPECT_TRUE(area().CurrentVisible());
+    area().Skip(1);
+    EXPECT_FALSE(area().bof());
     area().GoBottom();
     area().Skip(1);
     EXPECT_TRUE(area().eof());
