@@ -57,6 +57,12 @@ TEST(WorkAreaSafetyTest, AKilledWriterLeavesTableAndIndexesUsable) {
     SCOPED_TRACE("round " + std::to_string(round));
     TempCwd cwd;
     MakeTable(3, false);
+    // A user who has the table open all along, and must find the indexes
+    // sound (or mend them) when it next moves.
+    Runtime watcher_rt;
+    WorkArea& watcher = watcher_rt.work_areas().current();
+    ASSERT_TRUE(watcher.Use("NAME"));
+    watcher.SetIndex({"LNAME", "COMPANY", "ACCT"});
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     pid_t child = ::fork();
@@ -82,6 +88,12 @@ TEST(WorkAreaSafetyTest, AKilledWriterLeavesTableAndIndexesUsable) {
     uint32_t last_returned = 3, r;
     while (::read(fds[0], &r, sizeof r) == sizeof r) last_returned = r;
     ::close(fds[0]);
+
+    watcher.SetOrder(2);
+    ASSERT_NO_THROW(watcher.GoTop());
+    EXPECT_EQ(CheckIndexes(watcher_rt, watcher), "");
+    ASSERT_GE(watcher.LastRec(), last_returned);
+    watcher.Close();
 
     Runtime rt;
     WorkArea& a = rt.work_areas().current();

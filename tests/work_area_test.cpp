@@ -456,6 +456,28 @@ TEST_F(WorkAreaTest, WholeTableCommands) {
   EXPECT_EQ(wa.FreeArea(), 3);  // the source's area was given back
 }
 
+TEST(WorkAreaScanTest, ScansAcrossBatchBoundaries) {
+  TempCwd cwd;
+  Runtime rt;
+  testing::CreateContactTable();
+  WorkArea& a = rt.work_areas().current();
+  ASSERT_TRUE(a.Use("NAME"));
+  for (int i = 1; i <= 700; ++i) AddContact(a, {"L" + std::to_string(i), "", "", "", "", i % 7 ? "NY" : "MA"});
+  a.SetOrder(0);
+  EXPECT_EQ(a.Count("BSTATE = 'MA'"), 100u);
+  std::vector<uint32_t> found;
+  for (bool f = a.Locate("BSTATE = 'MA'"); f; f = a.Continue()) found.push_back(a.recno());
+  ASSERT_EQ(found.size(), 100u);
+  for (size_t k = 0; k < found.size(); ++k) EXPECT_EQ(found[k], 7 * (k + 1));
+  a.Goto(5);
+  a.Skip(690);
+  EXPECT_EQ(a.recno(), 695u);
+  EXPECT_EQ(a.GetField("LAST").text().substr(0, 4), "L695");
+  a.Skip(-694);
+  EXPECT_EQ(a.recno(), 1u);
+  EXPECT_FALSE(a.bof());
+}
+
 TEST_F(WorkAreaTest, GotoThenSkipInIndexOrder) {
   area().SetOrder(2);  // 3 acme/Jones, 5 ACME/SMITH ANNA, 1 Acme/Smith John, 2 Burns, 4 Zeta
   area().Goto(5);

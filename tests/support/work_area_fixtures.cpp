@@ -42,12 +42,15 @@ std::vector<uint32_t> WalkBackward(WorkArea& area) {
 std::string CheckIndexes(Runtime& rt, WorkArea& area) {
   for (int order = 1; order <= area.index_count(); ++order) {
     const std::string where = area.IndexPath(order) + ": ";
+    // Moving in an order is what makes the area look at (and mend) its
+    // index, so the file is checked after the first move.
+    area.SetOrder(order);
+    area.GoTop();
     try {
       IndexFile::Open(area.IndexPath(order))->Verify();
     } catch (const std::exception& e) {
       return where + e.what();
     }
-    area.SetOrder(order);
     auto key = Expression::Compile(rt, area.IndexKey(order));
     std::set<uint32_t> seen;
     std::string previous;
