@@ -3,7 +3,9 @@
 // COUNT, changes kept in every index, the table functions.
 #include "runtime/work_area.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "runtime/dbf_table.h"
 #include "runtime/expression.h"
 #include "runtime/fault.h"
+#include "runtime/lock_layout.h"
+#include "runtime/range_lock.h"
 #include "runtime/runtime.h"
 #include "runtime/table_copy.h"
 #include "runtime/work_areas.h"
@@ -406,6 +410,20 @@ TEST_F(WorkAreaTest, ExclusiveUseRefusedWithNetErr) {
   EXPECT_FALSE(Eval("NETERR()").logical());
   EXPECT_THROW(wa.area(3).Use("MISSING"), RuntimeFault);  // not NETERR: the retry dialog
   EXPECT_FALSE(wa.neterr());
+}
+
+TEST_F(WorkAreaTest, AppendRefusedWhileAnotherAppendHangsSetsNetErr) {
+  // Another user stuck in the middle of an append holds the append lock.
+  int fd = ::open("NAME.DBF", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(TryLockRange(fd, LockLayout::kAppendByte, 1, LockMode::kExclusive));
+  EXPECT_FALSE(area().AppendBlank());
+  EXPECT_TRUE(Eval("NETERR()").logical());
+  EXPECT_EQ(area().LastRec(), 5u);
+  EXPECT_EQ(CheckIndexes(rt_, area()), "");  // the new keys were taken out again
+  ::close(fd);
+  EXPECT_TRUE(area().AppendBlank());
+  EXPECT_FALSE(Eval("NETERR()").logical());
 }
 
 TEST_F(WorkAreaTest, RecordLocksBetweenTwoOpens) {
