@@ -1,7 +1,62 @@
 // NAME: the contact manager's main program.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/name_program.h"
+#include "app/program_commands.h"
+#include "app/record_commands.h"
+#include "app/startup.h"
+#include "runtime/console.h"
+#include "runtime/fault_dialog.h"
+#include "runtime/headless_backend.h"
 #include "runtime/runtime.h"
+#include "runtime/terminal_backend.h"
+#include "ui/toolkit_functions.h"
+
+namespace {
+
+// Hands the terminal back to the system: the terminal backend restores it
+// when it is replaced.
+void ReleaseTerminal(hal::Runtime& rt) { rt.console().set_backend(std::make_unique<hal::HeadlessBackend>(rt)); }
+
+// The message about missing data files again on the normal screen, where it
+// stays readable once the program has gone.
+void RepeatMissingFilesMessage() {
+  int row = hal::kMissingFilesMessage[0].row;
+  for (const hal::MessageLine& line : hal::kMissingFilesMessage) {
+    for (; row < line.row; ++row) std::printf("\n");
+    const int indent = (80 - static_cast<int>(std::string(line.text).size())) / 2;
+    std::printf("%*s%s\n", indent, "", line.text);
+    row = line.row + 1;
+  }
+}
+
+}  // namespace
 
 int main() {
   hal::Runtime rt;
-  return 0;
+  std::string error;
+  std::unique_ptr<hal::TerminalBackend> terminal = hal::TerminalBackend::Open(&error);
+  if (terminal == nullptr) {
+    std::fprintf(stderr, "NAME: %s\n", error.c_str());
+    return 1;
+  }
+  rt.console().set_backend(std::move(terminal));
+  hal::ui::RegisterToolkitFunctions(rt.functions());
+
+  hal::RecordCommands commands;
+  hal::BindProgramCommands(commands);
+  hal::ProgramResult result{hal::ProgramOutcome::kFault, 1};
+  try {
+    result = hal::RunNameProgram(rt, commands);
+  } catch (const std::exception& e) {
+    // Whatever escaped the program's own report (a failure while closing):
+    // still reported, and the terminal still given back.
+    result.status = hal::FaultDialog(rt).ReportUnhandled(e.what());
+  }
+  ReleaseTerminal(rt);
+  if (result.outcome == hal::ProgramOutcome::kDataFilesMissing) RepeatMissingFilesMessage();
+  return result.status;
 }

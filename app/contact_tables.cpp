@@ -1,0 +1,80 @@
+#include "app/contact_tables.h"
+
+#include <cerrno>
+
+#include "runtime/console.h"
+#include "runtime/fault.h"
+#include "runtime/fault_dialog.h"
+#include "runtime/file_names.h"
+#include "runtime/runtime.h"
+#include "runtime/work_areas.h"
+#include "ui/center.h"
+
+namespace hal {
+
+namespace {
+
+// The system error the open-failure report names for a refused open.
+int ErrorNumberFor(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::kInUse:
+      return EACCES;
+    case FaultKind::kData:
+      return EILSEQ;
+    default:
+      return ENOENT;
+  }
+}
+
+}  // namespace
+
+void UseTable(Runtime& rt, const std::string& file) {
+  for (;;) {
+    int error = EACCES;
+    try {
+      if (rt.work_areas().current().Use(file)) return;
+    } catch (const RuntimeFault& fault) {
+      if (fault.kind() != FaultKind::kOpenFailed && fault.kind() != FaultKind::kInUse &&
+          fault.kind() != FaultKind::kData) {
+        throw;
+      }
+      error = ErrorNumberFor(fault.kind());
+    }
+    FaultDialog(rt).OnOpenFailure(file, error);
+  }
+}
+
+void CreateMissingIndexes(Runtime& rt) {
+  WorkAreas& areas = rt.work_areas();
+  areas.Select(1);
+  UseTable(rt, "NAME.DBF");
+  areas.Select(2);
+  UseTable(rt, "STATE.DBF");
+  areas.Select(1);
+  for (const ContactIndex& index : kContactIndexes) {
+    areas.Select(index.area);
+    if (!FindFileAnyCase(index.file).empty()) continue;
+    if (index.announce) ui::Center(rt, 8, kIndexNotice);
+    ui::Center(rt, 16, index.progress);
+    rt.console().Refresh();
+    areas.current().IndexOn(index.key, index.file);
+  }
+  areas.CloseDatabases();
+  rt.console().Clear();
+}
+
+void OpenContactTables(Runtime& rt) {
+  WorkAreas& areas = rt.work_areas();
+  areas.Select(1);
+  UseTable(rt, "NAME.DBF");
+  areas.current().SetIndex({"LNAME", "COMPANY", "ACCT"});
+  areas.current().GoTop();
+  areas.Select(2);
+  UseTable(rt, "STATE.DBF");
+  areas.current().SetIndex({"ST"});
+  areas.current().GoTop();
+  areas.Select(1);
+  areas.current().GoTop();
+}
+
+}  // namespace hal

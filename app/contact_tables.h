@@ -1,0 +1,53 @@
+// The contact data as the program opens it: NAME.DBF in work area 1 with
+// the indexes LNAME, COMPANY and ACCT, STATE.DBF in work area 2 with ST,
+// and the building of whichever of those index files is missing.
+#ifndef HALDOR_APP_CONTACT_TABLES_H_
+#define HALDOR_APP_CONTACT_TABLES_H_
+
+#include <string>
+
+namespace hal {
+
+class Runtime;
+
+// One index file of the contact data: its table's work area, the key text
+// stored in it (exactly so: the key seek recognises the order by it) and
+// the progress line shown while it is built.
+struct ContactIndex {
+  int area;
+  const char* file;
+  const char* key;
+  const char* progress;  // 20 characters, so each line covers the one before
+  bool announce;         // kIndexNotice goes up on row 8 first
+};
+
+inline constexpr ContactIndex kContactIndexes[] = {
+    {1, "LNAME.NTX", "upper(last)+upper(first)+upper(mi)", "Creating LNAME.NTX  ", true},
+    {1, "COMPANY.NTX", "upper(company)+upper(last)+upper(first)", "Creating COMPANY.NTX", false},
+    {1, "ACCT.NTX", "upper(acct)", "Creating ACCT.NTX   ", false},
+    {2, "ST.NTX", "upper(state)", "Creating ST.NTX     ", false},
+};
+
+inline constexpr const char* kIndexNotice = "We need to create the Index files. Please wait...";
+
+// USE file in the current work area, asking Retry? (Y/N) through the run
+// time's open-failure dialog while the table cannot be opened (missing,
+// damaged, held by another user). Returns once it is open; N ends the
+// program (ProgramEnd).
+void UseTable(Runtime& rt, const std::string& file);
+
+// Opens NAME.DBF in area 1 and STATE.DBF in area 2 and builds each index
+// file of kContactIndexes that does not exist (under any letter case),
+// showing its progress line centred on row 16 - and, when LNAME.NTX is
+// built, kIndexNotice on row 8 first. Index files that exist are left as
+// they are. Then closes all tables and clears the screen.
+void CreateMissingIndexes(Runtime& rt);
+
+// Opens the tables for the record screen: area 1 NAME.DBF with LNAME,
+// COMPANY and ACCT (last-name order), area 2 STATE.DBF with ST, each on its
+// first record; area 1 is left current.
+void OpenContactTables(Runtime& rt);
+
+}  // namespace hal
+
+#endif  // HALDOR_APP_CONTACT_TABLES_H_

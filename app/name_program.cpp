@@ -1,0 +1,74 @@
+#include "app/name_program.h"
+
+#include "app/command_loop.h"
+#include "app/contact_tables.h"
+#include "app/record_context.h"
+#include "app/record_screen.h"
+#include "app/shared_variables.h"
+#include "app/splash_screen.h"
+#include "app/startup.h"
+#include "app/work_area_contacts.h"
+#include "runtime/console.h"
+#include "runtime/fault.h"
+#include "runtime/fault_dialog.h"
+#include "runtime/memvar_store.h"
+#include "runtime/program_end.h"
+#include "runtime/runtime.h"
+#include "runtime/work_areas.h"
+#include "ui/heap_preconditioner.h"
+#include "ui/init_sup.h"
+
+namespace hal {
+
+namespace {
+
+ProgramOutcome Run(Runtime& rt, const RecordCommands& commands) {
+  Console& console = rt.console();
+  console.Clear();
+  if (!MissingDataFiles().empty()) {
+    ShowMissingFilesMessage(rt);
+    return ProgramOutcome::kDataFilesMissing;
+  }
+  SetRunTimeSwitches(rt);
+  ui::InitSup(rt);
+  CreateSharedVariables(rt);
+  ShowSplash(rt);
+  CreateMissingIndexes(rt);
+
+  BlankEditBuffer(rt);
+  rt.memvars().DeclarePrivate("XCOLOR") = Value::Chars("W+/R");
+  OpenContactTables(rt);
+  WorkAreaContacts contacts(rt.work_areas().area(1));
+  rt.memvars().Assign("MNUMREC", Value::Number(contacts.RecordCount()));
+  contacts.GoTop();
+  XSay1(rt);
+
+  ui::HeapPreconditioner heap;
+  RecordContext context{rt, contacts, heap};
+  RunCommandLoop(context, commands);
+
+  EndProgramScreen(rt);
+  rt.work_areas().CloseDatabases();
+  return ProgramOutcome::kEnded;
+}
+
+}  // namespace
+
+ProgramResult RunNameProgram(Runtime& rt, const RecordCommands& commands) {
+  // The program's own activation: its privates (XCOLOR) are visible to
+  // every procedure it calls, and a fault report names it.
+  MemvarStore::Frame program(rt.memvars(), "NAME");
+  try {
+    const ProgramOutcome outcome = Run(rt, commands);
+    return {outcome, outcome == ProgramOutcome::kEnded ? 0 : 1};
+  } catch (const ProgramEnd& end) {
+    rt.work_areas().CloseDatabases();
+    return {ProgramOutcome::kEnded, end.status()};
+  } catch (const RuntimeFault& fault) {
+    const int status = FaultDialog(rt).ReportUnhandled(fault.description());
+    rt.work_areas().CloseDatabases();
+    return {ProgramOutcome::kFault, status};
+  }
+}
+
+}  // namespace hal

@@ -1,0 +1,30 @@
+#include "app/work_area_contacts.h"
+
+#include "runtime/work_area.h"
+
+namespace hal {
+
+bool WorkAreaContacts::HasCurrentRecord() const { return area_.used() && !area_.eof(); }
+bool WorkAreaContacts::IsDeleted() const { return HasCurrentRecord() && area_.deleted(); }
+
+void WorkAreaContacts::SetDeleted(bool deleted) {
+  if (!HasCurrentRecord()) return;
+  if (deleted) {
+    area_.Delete();
+  } else {
+    area_.Recall();
+  }
+}
+
+uint32_t WorkAreaContacts::RecordCount() const { return area_.LastRec(); }
+bool WorkAreaContacts::Eof() const { return area_.eof(); }
+bool WorkAreaContacts::Bof() const { return area_.bof(); }
+void WorkAreaContacts::GoTop() { area_.GoTop(); }
+void WorkAreaContacts::GoBottom() { area_.GoBottom(); }
+void WorkAreaContacts::Skip(int n) { area_.Skip(n); }
+
+std::string WorkAreaContacts::Text(std::string_view field) const { return area_.GetField(field).text(); }
+
+std::string WorkAreaContacts::Comments() const { return area_.GetField("COMMENTS").text(); }
+
+}  // namespace hal
