@@ -11,6 +11,7 @@
 #include "runtime/console.h"
 #include "runtime/fault_dialog.h"
 #include "runtime/headless_backend.h"
+#include "runtime/memvar_store.h"
 #include "runtime/runtime.h"
 #include "runtime/terminal_backend.h"
 #include "ui/toolkit_functions.h"
@@ -49,6 +50,7 @@ int main() {
   hal::RecordCommands commands;
   hal::BindProgramCommands(commands);
   hal::ProgramResult result{hal::ProgramOutcome::kFault, 1};
+  hal::MemvarStore::Frame program(rt.memvars(), "NAME");  // what a last report names
   try {
     result = hal::RunNameProgram(rt, commands);
   } catch (const std::exception& e) {

@@ -217,8 +217,8 @@ TEST_F(ProgramTest, IndexFilesInOtherLetterCaseAreUsedNotRebuilt) {
 TEST_F(ProgramTest, RecordsInLastNameOrderWithDeleteKeptInTheFile) {
   Install();
   AddContacts({{"Young", "Ann"}, {"adams", "Bob"}, {"Miller", "Cy"}});
-  // Splash; Next; Delete it; Next past the end (pop-up); a key at the bar.
-  harness.Type("x");
+  // The letter that ends the splash is not taken as a command too.
+  harness.Type("N");
   ASSERT_FALSE(RunProgram());
   EXPECT_EQ(harness.Text(0, 1, 25), "Number of Records:      3");
   EXPECT_EQ(harness.Text(3, 55, 5), "adams");  // upper-cased keys: adams sorts first
