@@ -76,6 +76,13 @@ row data 22 | grep -qF "Next Prev Add Update Delete Search Key Table Hard View Q
   fail "command bar: $(row data 22)"
 row data 24 | grep -qF "Next Record" || fail "message row: $(row data 24)"
 
+# Next on the empty table: the pop-up for a second, then the record screen.
+tm send-keys -t data N
+wait_for data "Last Record" || fail "no Last Record pop-up"
+sleep 1.5
+screen data | grep -qF "Last Record" && fail "the pop-up stayed"
+row data 22 | grep -qF "Next Prev" || fail "no command bar after the pop-up: $(row data 22)"
+
 tm send-keys -t data Escape
 wait_for data "exit status" || { fail "Esc did not end the program"; screen data; }
 screen data | grep -qF "exit status 0" || fail "exit status: $(screen data | grep 'exit status')"
