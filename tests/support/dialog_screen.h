@@ -55,7 +55,10 @@ class DialogScreenTest : public ::testing::Test {
   // Puts the background and the colour back after a dialog a test left open.
   void Reset() {
     con.screen().Restore(0, 0, 24, 79, background);
+    con.colors().Reset();
     con.SetColor(kWorkColor);
+    con.screen().SetCursorShape(6, 7);
+    con.SetCursorOn(true);
   }
   // Whether the screen was left as it was (nothing was shown).
   bool Untouched() const { return Whole() == background; }
