@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/fault_dialog.h"
 #include "runtime/headless_backend.h"
 #include "runtime/output_router.h"
 #include "runtime/picture_format.h"
+#include "runtime/expression.h"
 #include "runtime/fault.h"
 #include "runtime/runtime.h"
 
@@ -24,10 +26,22 @@ std::string StreamText(const Value& v) {
   return Transform(v, "");
 }
 
+// A VALID text is an expression that must give a logical.
+bool EvaluateCondition(Runtime& rt, std::string_view condition) {
+  Value v = EvaluateText(rt, condition);
+  if (!v.is_logical()) {
+    throw RuntimeFault(FaultKind::kTypeMismatch, "VALID condition is not logical: " + std::string(condition));
+  }
+  return v.logical();
+}
+
 }  // namespace
 
 Console::Console(Runtime& rt)
-    : rt_(rt), keyboard_(rt, *this), backend_(std::make_unique<HeadlessBackend>(rt)) {}
+    : rt_(rt),
+      keyboard_(rt, *this),
+      backend_(std::make_unique<HeadlessBackend>(rt)),
+      condition_checker_(EvaluateCondition) {}
 
 Console::~Console() = default;
 
@@ -58,8 +72,12 @@ void Console::SetColorTo(std::string_view colors) {
 
 void Console::Say(int row, int col, std::string_view text) {
   if (rt_.switches().device_printer) {
-    // A printer that fails reports it itself (Printer::failure()).
-    rt_.printer().SayAt(row, col, text);
+    if (say_tap_) {
+      say_tap_(row, col, text);
+    } else if (!rt_.printer().SayAt(row, col, text)) {
+      // A printer that cannot take the text asks Retry? (Y/N) until it does.
+      FaultDialog(rt_).RecoverOutput();
+    }
     return;
   }
   screen_.PutText(row, col, text, colors_.standard());
@@ -187,13 +205,24 @@ void Console::WriteValues(std::span<const Value> values) {
     text += StreamText(values[i]);
   }
   WriteText(text);
-  // The printer and the alternate file report their own failures.
-  OutputRouter(rt_).Write(text);
+  Emit(text);
+}
+
+void Console::Emit(std::string_view bytes) {
+  if (output_tap_) {
+    output_tap_(bytes);
+    return;
+  }
+  OutputRouter router(rt_);
+  const bool delivered = bytes == "\r\n" ? router.NewLine() : router.Write(bytes);
+  // A copy the printer or the alternate file cannot take asks Retry? (Y/N)
+  // until it is delivered.
+  if (!delivered) FaultDialog(rt_).RecoverOutput();
 }
 
 void Console::QOut(std::span<const Value> values) {
   WriteText("\r\n");
-  OutputRouter(rt_).NewLine();
+  Emit("\r\n");
   WriteValues(values);
 }
 

@@ -38,6 +38,11 @@ struct ReadState {
   bool updated = false;  // whether the last READ changed a value
 };
 
+// Receives what ? and ?? write, for the printer and the alternate file:
+// the bytes exactly as written, a new line as CR LF.
+using OutputTap = std::function<void(std::string_view bytes)>;
+// Receives @ ... SAY output while SET DEVICE TO PRINTER is on.
+using SayTap = std::function<void(int row, int col, std::string_view text)>;
 // Evaluates a VALID text as a condition.
 using ConditionChecker = std::function<bool(Runtime& rt, std::string_view condition)>;
 
@@ -75,7 +80,7 @@ class Console {
   // --- Output at a position ----------------------------------------------
   // @ r, c SAY text: writes in the standard colour and leaves the cursor
   // after the text. Text beyond column 79 is dropped. Under SET DEVICE TO
-  // PRINTER the text goes to the printer instead.
+  // PRINTER the text goes to the printer instead (set_say_tap()).
   void Say(int row, int col, std::string_view text);
   // @ r, c SAY value [PICTURE p]: formats the value first (TRANSFORM).
   // Throws RuntimeFault for an array.
@@ -108,8 +113,8 @@ class Console {
 
   // --- Streamed output -----------------------------------------------------
   // ?: a new line, then the values separated by blanks; on the screen under
-  // SET CONSOLE ON, and copied to the printer and the alternate file as
-  // their switches ask (OutputRouter).
+  // SET CONSOLE ON, and handed to the output tap for the printer and the
+  // alternate file (see set_output_tap()).
   void QOut(std::span<const Value> values);
   // ??: the values separated by blanks, without the new line.
   void QQOut(std::span<const Value> values);
@@ -117,6 +122,13 @@ class Console {
   // LF move the cursor, BEL rings, other bytes show; the screen scrolls up
   // at the bottom. No copies go to the printer or the alternate file.
   void WriteText(std::string_view text);
+  // Where the copies of ? and ?? go: the tap gets "\r\n" for the new line
+  // of ? and the text of the items as separate calls. Without a tap they go
+  // to an OutputRouter (printer and alternate file as their switches ask).
+  void set_output_tap(OutputTap tap) { output_tap_ = std::move(tap); }
+  // Where @ ... SAY goes under SET DEVICE TO PRINTER; without a tap, to
+  // Printer::SayAt().
+  void set_say_tap(SayTap tap) { say_tap_ = std::move(tap); }
 
   // --- Sound and time -----------------------------------------------------
   // ?? CHR(7): rings the bell.
@@ -144,12 +156,14 @@ class Console {
   }
   int message_row() const { return message_row_; }
   bool message_center() const { return message_center_; }
-  // How VALID texts are evaluated (the expression evaluator).
+  // How VALID texts are evaluated: by the expression evaluator unless a
+  // test installs its own.
   void set_condition_checker(ConditionChecker checker) { condition_checker_ = std::move(checker); }
   const ConditionChecker& condition_checker() const { return condition_checker_; }
 
  private:
   void NewLine();
+  void Emit(std::string_view bytes);
   void WriteValues(std::span<const Value> values);
 
   Runtime& rt_;
@@ -163,6 +177,8 @@ class Console {
   ReadState read_state_;
   int message_row_ = -1;
   bool message_center_ = false;
+  OutputTap output_tap_;
+  SayTap say_tap_;
   ConditionChecker condition_checker_;
 };
 

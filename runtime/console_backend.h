@@ -4,8 +4,6 @@
 #ifndef HALDOR_RUNTIME_CONSOLE_BACKEND_H_
 #define HALDOR_RUNTIME_CONSOLE_BACKEND_H_
 
-#include <stdexcept>
-
 namespace hal {
 
 class ScreenBuffer;
@@ -34,13 +32,23 @@ class ConsoleBackend {
 
   // Whether the display shows colours (ISCOLOR()).
   virtual bool is_color() const = 0;
+
+  // Hands the terminal back to the system (a RUN command, the end after a
+  // fault report): normal line mode, the system's own screen. Displays that
+  // own no terminal do nothing.
+  virtual void Suspend() {}
+  // Takes the terminal again after Suspend(); the next Present() draws
+  // every cell.
+  virtual void Resume() {}
 };
 
 // Thrown by a key wait when the scripted keyboard of a test has run dry and
-// nothing can ever arrive: it unwinds the screen code back to the test.
-class InputExhausted : public std::runtime_error {
+// nothing can ever arrive: it unwinds the screen code back to the test. It
+// is deliberately not a std::exception, so that code reporting faults by
+// catching std::exception lets it pass.
+class InputExhausted {
  public:
-  InputExhausted() : std::runtime_error("no more scripted keys") {}
+  const char* what() const { return "no more scripted keys"; }
 };
 
 }  // namespace hal

@@ -21,6 +21,19 @@ int CurrentYear(Runtime& rt) {
   return today > 0 ? FromDayNumber(today).year : 2000;
 }
 
+// Whether two values show the same thing (a number's width aside).
+bool SameValue(const Value& a, const Value& b) {
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case Type::kNumber: return a.number() == b.number();
+    case Type::kCharacter:
+    case Type::kMemo: return a.text() == b.text();
+    case Type::kDate: return a.day() == b.day();
+    case Type::kLogical: return a.logical() == b.logical();
+    default: return a == b;
+  }
+}
+
 std::unique_ptr<GetBuffer> MakeBuffer(Runtime& rt, const GetField& field) {
   return std::make_unique<GetBuffer>(field.Read(rt), field.picture, CurrentYear(rt));
 }
@@ -119,7 +132,7 @@ bool FormReader::Read() {
     return false;
   }
   for (size_t k = 0; k < fields.size(); ++k) {
-    if (!(fields[k].Read(rt_) == originals[k])) state.updated = true;
+    if (!SameValue(fields[k].Read(rt_), originals[k])) state.updated = true;
   }
   return true;
 }
@@ -129,19 +142,22 @@ bool FormReader::Leave(const GetField& field, GetBuffer& buffer) {
   std::optional<Value> value = buffer.ToValue();
   if (!value) {
     ShowScoreboard("Invalid date");
+    message_shown_ = true;
     if (rt_.switches().bell) console.Bell();
     buffer.Home();
     return false;
   }
-  if (buffer.changed() || !(field.Read(rt_) == *value)) field.Write(rt_, *value);
+  // Only a field whose text was changed is stored: leaving one untouched
+  // writes nothing (a record stays clean).
+  if (buffer.changed() && !SameValue(field.Read(rt_), *value)) field.Write(rt_, *value);
   bool ok = true;
   if (!field.valid.empty() && console.condition_checker()) {
     ok = console.condition_checker()(rt_, field.valid);
   }
   // The condition may have changed the variable (a lookup that fills it in).
-  Value now = field.Read(rt_);
-  if (!ok || !(now == *value)) buffer.Reset(now);
-  if (buffer.type() == Type::kDate || buffer.type() == Type::kNumber) buffer.Reset(now);
+  // Shown again from the variable: numbers realigned, and whatever the
+  // condition put there.
+  buffer.Reset(field.Read(rt_));
   return ok;
 }
 
@@ -152,6 +168,10 @@ FormReader::Move FormReader::Edit(const GetField& field, GetBuffer& buffer) {
   for (;;) {
     Show(field, buffer, true);
     int k = console.keyboard().WaitKey(field.name);
+    if (message_shown_) {
+      ShowScoreboard("            ");
+      message_shown_ = false;
+    }
     Move move;
     bool leave = false;
     switch (k) {

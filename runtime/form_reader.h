@@ -53,6 +53,7 @@ class FormReader {
   void ShowScoreboard(std::string_view text);
 
   Runtime& rt_;
+  bool message_shown_ = false;  // a scoreboard message waits to be cleared by the next key
 };
 
 }  // namespace hal

@@ -131,6 +131,20 @@ TerminalBackend::~TerminalBackend() {
   RemoveSignalHandlers();
 }
 
+void TerminalBackend::Suspend() {
+  if (!curses_active.exchange(false)) return;
+  curs_set(1);
+  endwin();
+  cursor_mode_ = -1;
+}
+
+void TerminalBackend::Resume() {
+  if (curses_active.exchange(true)) return;
+  clear();
+  refresh();
+  shadow_valid_ = false;
+}
+
 void TerminalBackend::SetUpColors() {
   color_ = has_colors();
   if (!color_) return;
@@ -253,6 +267,8 @@ void TerminalBackend::DrawCell(int row, int col, const Cell& cell) {
 
 void TerminalBackend::Present(const ScreenBuffer& screen) {
   if (too_small_) return;
+  if (shadow_valid_ && screen.generation() == shown_generation_) return;
+  shown_generation_ = screen.generation();
   for (int r = 0; r < ScreenBuffer::kRows; ++r) {
     for (int c = 0; c < ScreenBuffer::kCols; ++c) {
       const Cell& cell = screen.at(r, c);
@@ -275,6 +291,13 @@ void TerminalBackend::Present(const ScreenBuffer& screen) {
 
 int TerminalBackend::ReadKey(const ScreenBuffer& screen, double timeout_seconds) {
   using Clock = std::chrono::steady_clock;
+  if (timeout_seconds == 0) {
+    // A loop that polls for Esc once per record must not spend its time in
+    // the terminal: look at most every few milliseconds.
+    auto now = Clock::now();
+    if (now - last_poll_ < std::chrono::milliseconds(5)) return 0;
+    last_poll_ = now;
+  }
   auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double>(timeout_seconds > 0 ? timeout_seconds : 0));
   if (!too_small_) Present(screen);

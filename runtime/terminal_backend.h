@@ -18,6 +18,8 @@
 #ifndef HALDOR_RUNTIME_TERMINAL_BACKEND_H_
 #define HALDOR_RUNTIME_TERMINAL_BACKEND_H_
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +45,10 @@ class TerminalBackend : public ConsoleBackend {
   void Tone(double frequency, double duration_ticks) override;
   void Sleep(double seconds) override;
   bool is_color() const override { return color_; }
+  // endwin(): the terminal in its normal mode for a RUN command or the end.
+  void Suspend() override;
+  // Curses again; the next Present() draws every cell.
+  void Resume() override;
 
  private:
   TerminalBackend() = default;
@@ -61,6 +67,8 @@ class TerminalBackend : public ConsoleBackend {
   bool too_small_ = false;
   bool shadow_valid_ = false;
   int cursor_mode_ = -1;  // the last curs_set() value
+  uint64_t shown_generation_ = 0;  // the buffer generation the terminal shows
+  std::chrono::steady_clock::time_point last_poll_{};
   Cell shadow_[ScreenBuffer::kRows * ScreenBuffer::kCols];
   std::map<int, int> extra_keys_;  // ncurses key code -> program key code
 };

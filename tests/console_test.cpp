@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
@@ -116,6 +118,22 @@ TEST_F(ConsoleTest, ConsoleOffKeepsOutputOffTheScreenOnly) {
   std::string copied((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(copied, "\r\nhidden");
   std::remove(path.c_str());
+}
+
+TEST_F(ConsoleTest, OutputTapsReplaceThePrinterRoute) {
+  std::vector<std::string> copies;
+  std::vector<std::string> says;
+  con.set_output_tap([&](std::string_view b) { copies.emplace_back(b); });
+  con.set_say_tap([&](int r, int c, std::string_view t) { says.push_back(std::to_string(r) + "," + std::to_string(c) + ":" + std::string(t)); });
+  Value items[] = {Value::Chars("a"), Value::Chars("b")};
+  con.QOut(items);
+  con.QQOut(items);
+  EXPECT_EQ(copies, (std::vector<std::string>{"\r\n", "a b", "a b"}));
+  rt.switches().device_printer = true;
+  con.Say(3, 4, "printed");
+  rt.switches().device_printer = false;
+  EXPECT_EQ(says, (std::vector<std::string>{"3,4:printed"}));
+  EXPECT_EQ(screen.TrimmedLine(3), "");
 }
 
 TEST_F(ConsoleTest, BellCharacterRings) {

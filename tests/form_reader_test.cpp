@@ -130,9 +130,12 @@ TEST_F(FormReaderTest, DatesUseTheClockYearAndRefuseImpossibleDays) {
 
   // 02/30 does not exist: the field is not left until it is mended.
   rt.memvars().Assign("MDATE", Value::BlankDate());
+  rt.switches().scoreboard = true;
   screen.Type("023026");
   EXPECT_FALSE(ReadForm([&] { DeclareGet(rt, 1, 1, "MDATE"); }));
   EXPECT_EQ(Var("MDATE").day(), 0);
+  EXPECT_EQ(screen.Text(0, 60, 12), "Invalid date");
+  rt.switches().scoreboard = false;
   screen.backend().ClearScript();
   rt.console().ClearGets();
   screen.Type("022826");
@@ -396,6 +399,31 @@ TEST_F(FormReaderTest, FileNamePictureRefusesBlanksAndWildcards) {
   EXPECT_EQ(Text("MFILE"), "abc.txt     ");
 }
 
+TEST_F(FormReaderTest, UpdatedOnlyWhenAValueChanged) {
+  rt.memvars().Assign("MCOUNT", Value::Number(5));  // a number of no fixed width
+  rt.memvars().Assign("MNAME", Value::Chars("Ann"));
+  screen.Keys({"Enter", "Enter"});
+  ASSERT_TRUE(ReadForm([&] {
+    DeclareGet(rt, 0, 0, "MCOUNT");
+    DeclareGet(rt, 1, 0, "MNAME");
+  }));
+  EXPECT_FALSE(rt.console().read_state().updated);
+  // Typing the same text again changes nothing either.
+  screen.Key("Enter").Type("Ann");  // the full field ends the read
+  ASSERT_TRUE(ReadForm([&] {
+    DeclareGet(rt, 0, 0, "MCOUNT");
+    DeclareGet(rt, 1, 0, "MNAME");
+  }));
+  EXPECT_FALSE(rt.console().read_state().updated);
+  screen.Type("6").Key("Enter").Key("Enter");
+  ASSERT_TRUE(ReadForm([&] {
+    DeclareGet(rt, 0, 0, "MCOUNT");
+    DeclareGet(rt, 1, 0, "MNAME");
+  }));
+  EXPECT_TRUE(rt.console().read_state().updated);
+  EXPECT_EQ(Var("MCOUNT").number(), 6);
+}
+
 TEST_F(FormReaderTest, GetThenClearGetsOnlyShowsTheValue) {
   rt.console().SetColor("W/B,N/BG");
   rt.memvars().Assign("MDONE", Value::Logical(true));
@@ -424,6 +452,67 @@ TEST_F(FormReaderTest, ScoreboardShowsInsertModeOnRowZero) {
   screen.Key("Ins");
   EXPECT_FALSE(ReadForm([&] { DeclareGet(rt, 5, 0, "MTEXT"); }));
   EXPECT_EQ(screen.TrimmedLine(0), "");
+}
+
+}  // namespace
+}  // namespace hal
+
+namespace hal {
+namespace {
+
+// One table with fields LAST (C 10) and AGE (N 3) in area 1, alias NAME.
+class FakeTable : public FieldAccess {
+ public:
+  bool ResolveField(std::string_view alias, std::string_view name, FieldBinding* out) override {
+    std::string a = MemvarStore::Normalize(alias), n = MemvarStore::Normalize(name);
+    if (!a.empty() && a != "NAME") return false;
+    if (n == "LAST") *out = {1, 0};
+    else if (n == "AGE") *out = {1, 1};
+    else return false;
+    return true;
+  }
+  void ReadField(const FieldBinding& b, Value* out) override { *out = b.field == 0 ? last : age; }
+  bool WriteField(const FieldBinding& b, const Value& v) override {
+    ++writes;
+    if (b.field == 0) {
+      if (!v.is_text()) return false;
+      last = v;
+    } else {
+      if (!v.is_number()) return false;
+      age = v;
+    }
+    return true;
+  }
+  uint64_t binding_generation() const override { return 1; }
+
+  Value last = Value::Chars("Smith     ");
+  Value age = Value::Number(41, 3, 0);
+  int writes = 0;
+};
+
+TEST_F(FormReaderTest, GetsOnFieldsReadAndWriteThroughTheTable) {
+  FakeTable table;
+  rt.set_field_access(&table);
+  rt.memvars().Assign("LAST", Value::Chars("memvar    "));
+  screen.Type("Jones").Key("Enter").Type("7").Key("Enter").Type("x").Key("Enter");
+  ASSERT_TRUE(ReadForm([&] {
+    DeclareGet(rt, 1, 0, "name->last");
+    DeclareGet(rt, 2, 0, "AGE");
+    DeclareGet(rt, 3, 0, "m->last");  // the variable, not the field
+  }));
+  EXPECT_EQ(table.last.text(), "Jones     ");
+  EXPECT_EQ(table.age.number(), 7);
+  EXPECT_EQ(Text("LAST"), "xemvar    ");
+  // A field left without a change is not written.
+  int writes = table.writes;
+  screen.Keys({"Enter", "Enter"});
+  ASSERT_TRUE(ReadForm([&] {
+    DeclareGet(rt, 1, 0, "name->last");
+    DeclareGet(rt, 2, 0, "AGE");
+  }));
+  EXPECT_EQ(table.writes, writes);
+  EXPECT_THROW(DeclareGet(rt, 0, 0, "other->last"), RuntimeFault);
+  rt.set_field_access(nullptr);
 }
 
 }  // namespace

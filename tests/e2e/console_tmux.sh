@@ -110,6 +110,8 @@ expect_key -2 F3
 tm send-keys -t demo Q
 sleep 0.5
 [ "$(tm display-message -p -t demo '#{pane_dead}')" = 1 ] || fail "Q did not end the demo"
+status=$(tm display-message -p -t demo '#{pane_dead_status}')
+[ -z "$status" ] || [ "$status" = 0 ] || { fail "demo ended with status $status"; screen; }
 [ "$(tm display-message -p -t demo '#{alternate_on}')" = 0 ] || fail "terminal not restored after a normal end"
 
 # The Linux console's own function-key sequences.
