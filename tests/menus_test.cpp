@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "tests/support/dialog_screen.h"
+#include "runtime/key_codes.h"
+#include "ui/array_pick.h"
 #include "ui/menu_bar.h"
 #include "ui/vertical_menu.h"
 
@@ -246,6 +248,122 @@ TEST_F(VerticalMenuTest, AtMostFifteenOptions) {
   EXPECT_EQ(screen.Char(21, 34), 0xC0);  // the bottom border under option 15
   screen.Key("Up").Key("Enter");
   EXPECT_EQ(RunMenu("Many", options), 15);
+}
+
+
+// An array of `length` elements with `items` in the first ones.
+Value ArrayOf(std::vector<std::string> items, size_t length) {
+  Value array = Value::NewArray(length);
+  for (size_t k = 0; k < items.size(); ++k) array.array().at(k + 1) = Value::Chars(items[k]);
+  return array;
+}
+
+class ArrayPickTest : public DialogScreenTest {
+ protected:
+  // -1 while the list still waits.
+  int Pick(const Value& items, const MChoiceOptions& options = {}, int top = 10, int left = 30, int bottom = 15,
+           int right = 50) {
+    int choice = -1;
+    screen.Run([&] { choice = MChoice(rt, items, top, left, bottom, right, options); });
+    return choice;
+  }
+  static MChoiceOptions OnLetter(bool pick) {
+    MChoiceOptions options;
+    options.pick_on_letter = pick;
+    return options;
+  }
+  const Value fruit = ArrayOf({"Apple", "Banana", "Cherry"}, 20);
+};
+
+TEST_F(ArrayPickTest, ThreeFilledOfTwentyGiveAFiveRowWindow) {
+  MChoiceOptions options;
+  options.title = "Tableview of: ";
+  EXPECT_EQ(Pick(fruit, options), -1);
+  EXPECT_EQ(screen.Char(10, 30), 0xDA);
+  EXPECT_EQ(screen.Char(14, 30), 0xC0);  // bottom = min(15, 3 + 10 + 1)
+  EXPECT_EQ(screen.Char(14, 50), 0xD9);
+  EXPECT_EQ(screen.Text(10, 31, 14), "Tableview of: ");
+  EXPECT_EQ(screen.Text(11, 31, 19), "Apple              ");
+  EXPECT_EQ(screen.Text(13, 31, 6), "Cherry");
+  EXPECT_EQ(screen.Attr(11, 31), 0x70);  // highlight: C_POPCOL's enhanced pair
+  EXPECT_EQ(screen.Attr(12, 31), 0x4F);
+  // Row 15 keeps its characters (the shadow changes only their colour).
+  EXPECT_EQ(screen.Char(15, 40), static_cast<uint8_t>(background[(15 * 80 + 40) * 2]));
+  EXPECT_FALSE(con.screen().cursor_on());
+}
+
+TEST_F(ArrayPickTest, LettersArrowsWrapEnterAndEsc) {
+  const struct {
+    const char* name;
+    bool pick_on_letter;
+    std::vector<int> keys;
+    int choice;
+  } cases[] = {
+      {"Enter", false, {key::kEnter}, 1},
+      {"Esc", false, {key::kDown, key::kEsc}, 0},
+      {"Up on the first wraps to the last", false, {key::kUp, key::kEnter}, 3},
+      {"Down past the last wraps to the first", false, {key::kDown, key::kDown, key::kDown, key::kEnter}, 1},
+      {"letter moves", false, {'c', key::kEnter}, 3},
+      {"letter moves, then arrows", false, {'C', key::kUp, key::kEnter}, 2},
+      {"letter picks", true, {'b'}, 2},
+      {"no item begins with it", true, {'x', key::kEnter}, 1},
+  };
+  for (const auto& c : cases) {
+    for (int k : c.keys) screen.Code(k);
+    EXPECT_EQ(Pick(fruit, OnLetter(c.pick_on_letter)), c.choice) << c.name;
+    EXPECT_EQ(screen.backend().pending(), 0u) << c.name;
+    EXPECT_EQ(con.keyboard().queued(), 0u) << c.name;
+    ExpectRestored();
+    EXPECT_TRUE(con.screen().cursor_on());
+  }
+}
+
+TEST_F(ArrayPickTest, RepeatedLetterGoesToTheNextItemWithIt) {
+  const Value reports = ArrayOf({"Lists", "Labels", "Letters", "Quit"}, 4);
+  screen.Code('l').Code('l').Code(key::kEnter);
+  EXPECT_EQ(Pick(reports), 3);
+  screen.Code('l');
+  EXPECT_EQ(Pick(reports, OnLetter(true)), 2);
+  screen.Code('q');
+  EXPECT_EQ(Pick(reports, OnLetter(true)), 4);
+}
+
+TEST_F(ArrayPickTest, AKeyPressedBeforeTheListIsNotTakenForIt) {
+  for (int before : {key::kEnter, key::kEsc, int{'B'}}) {
+    con.keyboard().set_last_key(before);
+    EXPECT_EQ(Pick(fruit, OnLetter(true)), -1) << before;
+    EXPECT_EQ(screen.Attr(11, 31), 0x70) << before;
+    Reset();
+  }
+}
+
+TEST_F(ArrayPickTest, LongTitleIsCutToTheWindow) {
+  const std::string title(40, 'T');
+  MChoiceOptions options;
+  options.title = title;
+  EXPECT_EQ(Pick(fruit, options, 5, 10, 12, 29), -1);
+  EXPECT_EQ(screen.Text(5, 11, 18), std::string(18, 'T'));
+  EXPECT_EQ(screen.Char(5, 29), 0xBF);
+}
+
+TEST_F(ArrayPickTest, ItemsByVariableName) {
+  rt.memvars().Assign("TVIEW", ArrayOf({"Business", "Home", "All Fields", "Quit to main"}, 4));
+  screen.Code('h');
+  EXPECT_EQ(Pick(Value::Chars("TVIEW"), OnLetter(true)), 2);
+  screen.Code('q');
+  EXPECT_EQ(Pick(Value::Chars("tview"), OnLetter(true)), 4);
+}
+
+TEST_F(ArrayPickTest, NoItemsGiveZeroAndOpenNothing) {
+  rt.memvars().Assign("NOTARRAY", Value::Chars("Apple"));
+  const Value cases[] = {Value::NewArray(5), Value::NewArray(0), Value::Chars("UNDEFINED"), Value::Chars("NOTARRAY"),
+                         Value::Number(3)};
+  for (const Value& items : cases) {
+    screen.Key("Enter");
+    EXPECT_EQ(Pick(items), 0);
+    EXPECT_TRUE(Untouched());
+    screen.backend().ClearScript();
+  }
 }
 
 }  // namespace
