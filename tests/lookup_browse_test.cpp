@@ -146,16 +146,21 @@ TEST_F(LookupBrowseTest, SearchFieldShowsWhatWasTyped) {
   const struct {
     std::vector<int> keys;
     const char* field;
+    int cursor_col;  // after the text
   } cases[] = {
-      {{'n'}, "[ N  ]"},
-      {{'n', 'y'}, "[ NY ]"},
-      {{'n', 'q'}, "[ N  ]"},
-      {{'n', 'y', key::kBackspace}, "[ N  ]"},
+      {{}, "[    ]", 38},
+      {{'n'}, "[ N  ]", 39},
+      {{'n', 'y'}, "[ NY ]", 40},
+      {{'n', 'q'}, "[ N  ]", 39},
+      {{'n', 'y', key::kBackspace}, "[ N  ]", 39},
+      {{'n', key::kDown}, "[ N  ]", 39},
   };
   for (const auto& c : cases) {
     for (int k : c.keys) screen.Code(k);
     EXPECT_EQ(Check("ZZ"), -1);
     EXPECT_EQ(screen.Text(18, 36, 6), c.field) << c.field;
+    EXPECT_EQ(con.screen().cursor_row(), 18) << c.field;
+    EXPECT_EQ(con.screen().cursor_col(), c.cursor_col) << c.field;
     Reset();
   }
 }
@@ -164,6 +169,7 @@ TEST_F(LookupBrowseTest, EscLeavesTheFieldAsItWas) {
   screen.Keys({"Down", "Esc"});
   EXPECT_EQ(Check("ZZ"), 0);
   EXPECT_EQ(Code(), "ZZ");
+  EXPECT_EQ(States().recno(), 2u);  // back on the first record, CA, where the browse began
   EXPECT_EQ(con.keyboard().queued(), 0u);
   EXPECT_EQ(rt.work_areas().current_number(), 1);
   ExpectRestored();
