@@ -163,6 +163,20 @@ TEST_F(MessageBoxLayoutTest, AtMostNineLinesOrEightWithATimeOut) {
   EXPECT_EQ(static_cast<uint8_t>(CharAt(wait.screen, 17, 30)), 0xC0);  // 8 + 8 + 1
 }
 
+TEST_F(MessageBoxLayoutTest, ProgramCallsWithAndWithoutTimeOut) {
+  recorder->QueueKey(' ');
+  Msg(rt, {"first", "second"});
+  ASSERT_EQ(recorder->waits.size(), 1u);
+  EXPECT_EQ(recorder->waits[0].timeout, -1);
+  EXPECT_EQ(TextAt(recorder->waits[0].screen, 10, 32, 6), "second");
+
+  recorder->waits.clear();
+  Msg(rt, 2.5, {"soon gone"});
+  ASSERT_EQ(recorder->waits.size(), 1u);
+  EXPECT_EQ(recorder->waits[0].timeout, 2.5);
+  EXPECT_EQ(TextAt(recorder->waits[0].screen, 9, 32, 9), "soon gone");
+}
+
 class ErrorBoxTest : public DialogScreenTest {
  protected:
   bool Show(const std::string& message, const ErrMsgOptions& options = {}) {
