@@ -1,7 +1,6 @@
-// The record screen over a small NAME.DBF: its layout cell by cell and
-// colour by colour, the
-// deletion banner, the memo indicator, the counter, and the command loop's
-// Next, Prev, Delete and Esc.
+// The record screen: its layout cell by cell and colour by colour over a
+// small NAME.DBF, the deletion banner, the memo indicator, the counter, and
+// the command loop's Next, Prev, Delete and Esc.
 #include <gtest/gtest.h>
 
 #include <memory>
