@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/fault_dialog.h"
 #include "runtime/headless_backend.h"
 #include "runtime/output_router.h"
 #include "runtime/picture_format.h"
@@ -73,8 +74,9 @@ void Console::Say(int row, int col, std::string_view text) {
   if (rt_.switches().device_printer) {
     if (say_tap_) {
       say_tap_(row, col, text);
-    } else {
-      rt_.printer().SayAt(row, col, text);  // a failure stays in Printer::failure()
+    } else if (!rt_.printer().SayAt(row, col, text)) {
+      // A printer that cannot take the text asks Retry? (Y/N) until it does.
+      FaultDialog(rt_).RecoverOutput();
     }
     return;
   }
@@ -211,13 +213,11 @@ void Console::Emit(std::string_view bytes) {
     output_tap_(bytes);
     return;
   }
-  // Without a tap a failed copy stays in the printer's or the file's error.
   OutputRouter router(rt_);
-  if (bytes == "\r\n") {
-    router.NewLine();
-  } else {
-    router.Write(bytes);
-  }
+  const bool delivered = bytes == "\r\n" ? router.NewLine() : router.Write(bytes);
+  // A copy the printer or the alternate file cannot take asks Retry? (Y/N)
+  // until it is delivered.
+  if (!delivered) FaultDialog(rt_).RecoverOutput();
 }
 
 void Console::QOut(std::span<const Value> values) {

@@ -175,6 +175,9 @@ std::unique_ptr<DbfTable> DbfTable::Open(const std::string& path, const Options&
       // it committed: nobody will ever use them.
       ::unlink(AsidePath(resolved).c_str());
       if (table->memo_) ::unlink(AsidePath(table->memo_->path()).c_str());
+      // A commit note still being written when the pack was cut off: the
+      // swap never began, so the old files stand and the note means nothing.
+      ::unlink(AsidePath(CommitNotePath(resolved)).c_str());
     }
     return table;
   }

@@ -11,6 +11,7 @@
 #include "runtime/date.h"
 #include "runtime/fault.h"
 #include "runtime/memvar_store.h"
+#include "runtime/skeleton_match.h"
 
 namespace hal {
 
@@ -23,8 +24,6 @@ constexpr size_t kLengthOffset = 16;
 constexpr size_t kMaxText = 0xFFFF - 1;  // the length field counts the final zero byte
 // A variable file is small; a larger one is damaged and read only this far.
 constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool ValidName(std::string_view name) {
   if (name.empty() || name.size() > MemvarStore::kSignificantLength) return false;
@@ -51,28 +50,7 @@ const int32_t kFirstDay = DayNumber(1, 1, 1);
 
 }  // namespace
 
-bool NameMatches(std::string_view pattern, std::string_view name) {
-  // Greedy match that backs up to the last "*": linear in practice and never
-  // exponential.
-  size_t p = 0, n = 0;
-  size_t star = std::string_view::npos, resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
-      ++p;
-      ++n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
+bool NameMatches(std::string_view pattern, std::string_view name) { return GlobMatchesNoCase(name, pattern); }
 
 std::string EncodeMemvars(const MemvarStore& memvars, std::string_view pattern) {
   std::string out;

@@ -6,9 +6,9 @@ namespace {
 
 char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Glob match with backtracking to the last "*": linear in practice, and no
-// recursion, so a skeleton of many stars cannot blow the stack.
-bool Glob(std::string_view name, std::string_view pattern) {
+}  // namespace
+
+bool GlobMatchesNoCase(std::string_view name, std::string_view pattern) {
   size_t n = 0, p = 0;
   size_t star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
@@ -29,15 +29,13 @@ bool Glob(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
-}  // namespace
-
 bool HasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
 bool MatchesSkeleton(std::string_view name, std::string_view skeleton) {
-  if (Glob(name, skeleton)) return true;
+  if (GlobMatchesNoCase(name, skeleton)) return true;
   if (skeleton.size() >= 2 && skeleton.substr(skeleton.size() - 2) == ".*" &&
       name.find('.') == std::string_view::npos) {
-    return Glob(name, skeleton.substr(0, skeleton.size() - 2));
+    return GlobMatchesNoCase(name, skeleton.substr(0, skeleton.size() - 2));
   }
   return false;
 }

@@ -9,6 +9,11 @@
 
 namespace hal {
 
+// True when `text` fits `pattern` as a whole: "*" any run, "?" any one
+// character, letters without regard to case. Backs up only to the last "*",
+// so it is linear in practice and never recursive.
+bool GlobMatchesNoCase(std::string_view text, std::string_view pattern);
+
 // True when the file name `name` (no directory part) fits `skeleton`.
 bool MatchesSkeleton(std::string_view name, std::string_view skeleton);
 
