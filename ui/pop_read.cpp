@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "runtime/console.h"
@@ -10,6 +9,7 @@
 #include "runtime/key_codes.h"
 #include "runtime/memvar_store.h"
 #include "runtime/runtime.h"
+#include "ui/pending_gets_aside.h"
 #include "ui/popup_window.h"
 #include "ui/screen_text.h"
 #include "ui/toolkit_color.h"
@@ -20,22 +20,6 @@ namespace hal::ui {
 namespace {
 
 constexpr int kMinWidth = 4;
-
-// The pending GETs of whoever called: kept aside while the box reads its
-// own form and put back afterwards, also when the form unwinds.
-class PendingGetsAside {
- public:
-  explicit PendingGetsAside(Console& console) : console_(console), saved_(std::move(console.pending_gets())) {
-    console_.pending_gets().clear();
-  }
-  ~PendingGetsAside() { console_.pending_gets() = std::move(saved_); }
-  PendingGetsAside(const PendingGetsAside&) = delete;
-  PendingGetsAside& operator=(const PendingGetsAside&) = delete;
-
- private:
-  Console& console_;
-  std::vector<GetField> saved_;
-};
 
 int Length(std::string_view text) { return static_cast<int>(std::min<size_t>(text.size(), 1000)); }
 
