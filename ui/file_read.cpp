@@ -106,8 +106,11 @@ bool FileRead(Runtime& rt, std::optional<ViewerWindow> window, std::optional<std
   screen.Fill(separator, w.left, separator, w.right, 0xC4, static_cast<uint8_t>(attr));
   screen.Put(separator, w.left, 0xC3, static_cast<uint8_t>(attr));
   screen.Put(separator, w.right, 0xB4, static_cast<uint8_t>(attr));
-  SayOnScreen(console, w.top, w.left + 2, "[" + Upper(name) + "]");
-  SayOnScreen(console, w.bottom - 1, w.left + 2, kLegend);
+  // The title and the legend stay inside the frame of a narrow window, so
+  // closing it leaves nothing behind.
+  const size_t room = static_cast<size_t>(std::max(w.right - w.left - 2, 0));
+  SayOnScreen(console, w.top, w.left + 2, ("[" + Upper(name) + "]").substr(0, room));
+  SayOnScreen(console, w.bottom - 1, w.left + 2, kLegend.substr(0, room));
 
   {
     OpenFile open_file(files, handle);
