@@ -5,10 +5,12 @@
 #include <string>
 
 #include "runtime/console.h"
+#include "runtime/keyboard.h"
 #include "runtime/runtime.h"
 #include "tests/support/fake_fields.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
+#include "ui/memo_hot_key.h"
 
 namespace hal::ui {
 namespace {
@@ -203,6 +205,26 @@ TEST_F(MemoPadTest, NarrowWindowIsWidened) {
   EXPECT_EQ(harness.Char(5, 1), 0xDA);
   EXPECT_EQ(harness.Char(15, 78), 0xD9);
   EXPECT_EQ(harness.Text(5, 2, 10), "[MEMO PAD]");
+  Press({"Esc", "Y"});
+  EXPECT_TRUE(harness.finished());
+}
+
+TEST_F(MemoPadTest, F3OpensThePadOnlyOnAMemoPlaceholder) {
+  const std::vector<std::string> memo_fields = {"", "COMMENTS"};
+  const char* elsewhere[] = {"LAST", "HOLD_MEMO1", "HOLD_MEMO3", "HOLD_MEMOX", "", "HOLD_"};
+  for (const char* variable : elsewhere) {
+    HotKeyContext context;
+    context.variable = variable;
+    EXPECT_TRUE(harness.Run([&] { DoMemEd(rt, context, memo_fields); })) << variable;
+    EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before) << variable;
+  }
+  harness.Start([&] {
+    HotKeyContext context;
+    context.variable = "HOLD_MEMO2";
+    DoMemEd(rt, context, memo_fields);
+  });
+  EXPECT_TRUE(Shows("[MEMO PAD]"));
+  EXPECT_TRUE(Shows("first line"));
   Press({"Esc", "Y"});
   EXPECT_TRUE(harness.finished());
 }
