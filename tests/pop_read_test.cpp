@@ -156,6 +156,20 @@ TEST_F(PopReadTest, CallFormTakesPositionTriplesAndDropsExtras) {
   EXPECT_EQ(harness.Text(8, 11, 2), "ee");
 }
 
+TEST_F(PopReadTest, BoxPlacedPastTheScreenEdgeStillReads) {
+  const std::string before = con.screen().Save(0, 0, 24, 79);
+  Value wide = Value::Chars(std::string(40, ' '));
+  const PopReadField fields[] = {{"Far out", wide, ""}, {"Further", wide, ""}};
+  const PopReadPosition places[] = {{22, 60}, {-3, -10}, {24, 79}};
+  for (const PopReadPosition& place : places) {
+    harness.Type("x").Key("Enter").Key("Enter");
+    bool result = false;
+    ASSERT_TRUE(harness.Run([&] { result = PopRead(rt, true, fields, place); }));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before);
+  }
+}
+
 TEST_F(PopReadTest, CallFormWithoutFieldsOpensAnEmptyBox) {
   std::vector<Value> args = {Value::Logical(true), Value::Chars("half"), Value::Chars("")};
   bool result = false;
