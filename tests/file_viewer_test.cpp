@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "runtime/console.h"
 #include "runtime/file_handles.h"
+#include "runtime/key_codes.h"
+#include "runtime/screen_buffer.h"
 #include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "ui/file_read.h"
+#include "ui/text_file_viewer.h"
 #include "ui/text_line_reader.h"
 
 namespace hal::ui {
@@ -109,6 +113,75 @@ TEST_F(LineReaderTest, GoesBackOneLine) {
   }
   r.Bottom();
   EXPECT_EQ(r.position(), static_cast<int64_t>(text.size()));
+}
+
+// Lines of random lengths around the chunk sizes, empty ones among them:
+// going back from every line start must land on the start before it.
+TEST_F(LineReaderTest, GoingBackRetracesReadingForward) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    std::string text;
+    const int lines = 1 + static_cast<int>(random() % 30);
+    for (int k = 0; k < lines; ++k) {
+      const size_t length = random() % 4 == 0 ? 0 : random() % 400;
+      for (size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + random() % 26));
+      text += "\r\n";
+    }
+    TextLineReader& r = Open(text);
+    std::vector<int64_t> starts;
+    while (r.position() < static_cast<int64_t>(text.size())) {
+      starts.push_back(r.position());
+      r.ReadLine();
+    }
+    starts.push_back(static_cast<int64_t>(text.size()));  // the empty line after the last CR LF
+    for (size_t k = 1; k < starts.size(); ++k) {
+      r.Seek(starts[k]);
+      r.GoBackOneLine();
+      ASSERT_EQ(r.position(), starts[k - 1]) << "round " << round << ", line " << k;
+    }
+    files.Close(handle);
+  }
+}
+
+// Random keys over random files: the window always holds consecutive lines
+// of the file, each shown as it reads from its offset.
+TEST_F(LineReaderTest, ViewerWindowStaysConsecutiveUnderRandomKeys) {
+  std::mt19937 random(11);
+  const int keys[] = {key::kUp,   key::kDown, key::kPgUp,  key::kPgDn,
+                      key::kHome, key::kEnd,  key::kRight, key::kLeft};
+  for (int round = 0; round < 10; ++round) {
+    std::string text;
+    const int lines = static_cast<int>(random() % 40);
+    for (int k = 0; k < lines; ++k) {
+      const size_t length = random() % 3 == 0 ? 0 : random() % 120;
+      text += std::string(length, static_cast<char>('a' + k % 26)) + "\r\n";
+    }
+    if (random() % 2 == 0) text += "unended";
+    TextLineReader& r = Open(text);
+    ScreenBuffer screen;
+    TextFileViewer viewer(screen, r, TextArea{3, 3, 9, 40}, 0x1F);
+    viewer.Fill();
+    for (int step = 0; step < 60; ++step) {
+      viewer.HandleKey(keys[random() % 8]);
+      const auto& offsets = viewer.offsets();
+      FileHandleTable check_files;
+      const int check = check_files.Open("t.txt", FileHandleTable::kRead);
+      TextLineReader check_reader(check_files, check);
+      check_reader.Seek(offsets[0]);
+      for (size_t k = 0; k < offsets.size(); ++k) {
+        ASSERT_EQ(check_reader.position(), offsets[k]) << "round " << round << " step " << step << " row " << k;
+        const std::string line = check_reader.ReadLine();
+        ASSERT_EQ(viewer.lines()[k], line + std::string(TextFileViewer::kTrailingBlanks, ' '));
+        const size_t from = static_cast<size_t>(viewer.line_offset() - 1);
+        std::string shown = from < viewer.lines()[k].size() ? viewer.lines()[k].substr(from, 38) : "";
+        shown.resize(38, ' ');
+        std::string on_screen;
+        for (int c = 3; c <= 40; ++c) on_screen.push_back(static_cast<char>(screen.at(3 + static_cast<int>(k), c).ch));
+        ASSERT_EQ(on_screen, shown) << "round " << round << " step " << step << " row " << k;
+      }
+    }
+    files.Close(handle);
+  }
 }
 
 class FileViewerTest : public ::testing::Test {
