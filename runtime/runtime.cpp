@@ -6,6 +6,8 @@
 #include "runtime/evaluator_functions.h"
 #include "runtime/expression_cache.h"
 #include "runtime/io_functions.h"
+#include "runtime/table_functions.h"
+#include "runtime/work_areas.h"
 
 namespace hal {
 
@@ -17,6 +19,9 @@ Runtime::Runtime()
   RegisterIoFunctions(functions_);
   RegisterEvaluatorFunctions(functions_);
   RegisterConsoleFunctions(functions_);
+  RegisterTableFunctions(functions_);
+  work_areas_ = std::make_unique<WorkAreas>(*this);
+  field_access_ = work_areas_.get();
 }
 
 Runtime::~Runtime() = default;

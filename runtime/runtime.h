@@ -20,6 +20,7 @@ namespace hal {
 
 class Console;
 class ExpressionCache;
+class WorkAreas;
 
 class Runtime {
  public:
@@ -55,6 +56,8 @@ class Runtime {
   AlternateFile& alternate() { return alternate_; }
   // The byte-level file handles (FOPEN, FREAD, ...).
   FileHandleTable& files() { return files_; }
+  // The work areas (SELECT, USE, ...); installed as the field access.
+  WorkAreas& work_areas() { return *work_areas_; }
 
  private:
   MemvarStore memvars_;
@@ -66,7 +69,9 @@ class Runtime {
   Printer printer_;
   AlternateFile alternate_;
   FileHandleTable files_;
-  std::unique_ptr<Console> console_;  // last: its output may go to the printer and file
+  std::unique_ptr<Console> console_;  // its output may go to the printer and file
+  // Last, so the tables close before everything they may still use.
+  std::unique_ptr<WorkAreas> work_areas_;
 };
 
 }  // namespace hal

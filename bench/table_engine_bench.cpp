@@ -1,0 +1,505 @@
+// The table engine through its work areas against SQLite on the same rows:
+// N synthetic contacts in the NAME.DBF layout, the three contact indexes
+// built, random SEEKs on the name key, SKIP through the name order, a
+// whole-table LOCATE/CONTINUE and COUNT with UPPER(BCITY)="BOSTON", and PACK
+// with 10% of the records marked. SQLite gets the same rows, the same three
+// keys as expression indexes, and the same lookups and scans. Ratios (our
+// time / SQLite's) and peak memory are printed at the end.
+//
+// N: --rows=N on the command line or HALDOR_BENCH_ROWS in the environment
+// (default 20000, so a plain run is quick); the figures that matter are at
+// --rows=1000000.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/contact_layout.h"
+#include "runtime/dbf_table.h"
+#include "runtime/runtime.h"
+#include "runtime/work_area.h"
+#include "runtime/work_areas.h"
+
+#ifdef HALDOR_HAVE_SQLITE
+#include <sqlite3.h>
+#endif
+
+namespace {
+
+const char* const kNameKey = "upper(last)+upper(first)+upper(mi)";
+const char* const kCompanyKey = "upper(company)+upper(last)+upper(first)";
+const char* const kAcctKey = "upper(acct)";
+const char* const kBoston = "UPPER(BCITY)=\"BOSTON\"";
+
+uint64_t Mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+// Contact i (from 0), the same every time it is asked for, so neither side
+// keeps the rows in memory.
+struct Row {
+  std::string last, first, mi, company, acct, bcity;
+  bool deleted;
+};
+
+Row MakeRow(uint64_t i) {
+  static const char* syllables[] = {"an", "ber", "co", "da", "el", "fin", "gar", "ho", "is", "jo",
+                                    "kel", "li", "mar", "no", "os", "per", "qui", "ro", "sa", "ton",
+                                    "ul", "van", "wil", "xe", "yor", "ze", "smi", "th", "son", "lee"};
+  static const char* cities[] = {"Boston", "New York", "Chicago", "Denver", "Austin", "Seattle", "Portland",
+                                 "Miami", "Atlanta", "Dallas", "Phoenix", "Omaha", "Tulsa", "Reno",
+                                 "Fresno", "Mesa", "Tampa", "Aurora", "Anaheim", "Toledo", "Boise",
+                                 "Buffalo", "Newark", "Lincoln", "Madison", "Durham", "Laredo", "Irvine",
+                                 "Chandler", "Orlando", "Garland", "Norfolk", "Hialeah", "Spokane",
+                                 "Fremont", "Richmond", "Tacoma", "Modesto", "Glendale", "Akron",
+                                 "Yonkers", "Augusta", "Mobile", "Amarillo", "Shreveport", "Peoria",
+                                 "Salem", "Eugene", "Dayton", "Bostonia"};
+  uint64_t h = Mix(i);
+  auto word = [&](int parts) {
+    std::string s;
+    for (int k = 0; k < parts; ++k) {
+      s += syllables[h % 30];
+      h = Mix(h);
+    }
+    s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+  };
+  Row r;
+  r.last = word(2 + static_cast<int>(h % 3));
+  r.first = word(1 + static_cast<int>(h % 3));
+  r.mi = std::string(1, static_cast<char>('A' + h % 26));
+  r.company = word(2) + " " + word(1) + " Inc";
+  char acct[16];
+  std::snprintf(acct, sizeof acct, "A%06llu", static_cast<unsigned long long>(i % 1000000));
+  r.acct = acct;
+  h = Mix(h);
+  r.bcity = cities[h % 50];
+  r.deleted = Mix(h) % 10 == 0;
+  return r;
+}
+
+void Put(std::string* record, const hal::DbfField& f, const std::string& text) {
+  std::memcpy(record->data() + f.offset, text.data(), std::min<size_t>(text.size(), static_cast<size_t>(f.width)));
+}
+
+// Field texts as the table stores them: blank-padded to the width.
+std::string Padded(const std::string& s, size_t width) {
+  std::string out = s.substr(0, width);
+  out.resize(width, ' ');
+  return out;
+}
+
+struct BenchData {
+  size_t rows;
+  std::string dir;
+  std::string table;         // NAME.DBF with every row
+  std::vector<std::string> prefixes;  // last names of existing rows, upper case
+
+  explicit BenchData(size_t n) : rows(n) {
+    char tmpl[] = "/tmp/table_engine_bench.XXXXXX";
+    dir = ::mkdtemp(tmpl);
+    table = dir + "/NAME.DBF";
+    hal::DbfTable::Options o;
+    o.sync = hal::DbfTable::SyncMode::kDeferred;
+    hal::DbfTable::Create(table, hal::ContactTableStructure(), o);
+    auto t = hal::DbfTable::Open(table, o);
+    const auto& fields = t->fields();
+    auto field = [&](const char* name) { return fields[static_cast<size_t>(t->FieldIndex(name))]; };
+    const hal::DbfField f_last = field("LAST"), f_first = field("FIRST"), f_mi = field("MI"),
+                        f_company = field("COMPANY"), f_acct = field("ACCT"), f_city = field("BCITY");
+    std::string batch;
+    for (size_t i = 0; i < rows; ++i) {
+      Row r = MakeRow(i);
+      std::string rec = t->BlankRecord();
+      Put(&rec, f_last, r.last);
+      Put(&rec, f_first, r.first);
+      Put(&rec, f_mi, r.mi);
+      Put(&rec, f_company, r.company);
+      Put(&rec, f_acct, r.acct);
+      Put(&rec, f_city, r.bcity);
+      if (r.deleted) hal::DbfTable::SetDeleted(&rec, true);
+      batch += rec;
+      if (batch.size() > (size_t{4} << 20)) {
+        t->AppendRecords(batch);
+        batch.clear();
+      }
+    }
+    if (!batch.empty()) t->AppendRecords(batch);
+    t->Close();
+    for (int k = 0; k < 10000; ++k) {
+      std::string last = MakeRow(Mix(static_cast<uint64_t>(k) + 7) % rows).last;
+      for (char& c : last) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      prefixes.push_back(last);
+    }
+  }
+  ~BenchData() {
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
+  }
+  BenchData(const BenchData&) = delete;
+  BenchData& operator=(const BenchData&) = delete;
+
+  static hal::WorkArea::UseOptions Options() {
+    hal::WorkArea::UseOptions o;
+    o.exclusive = true;
+    o.index_options.sync = false;  // SQLite runs with synchronous=OFF too
+    return o;
+  }
+  std::string Path(const char* name) const { return dir + "/" + name; }
+  // Opens the table in area 1 of `rt` with its three indexes (built once).
+  hal::WorkArea& Open(hal::Runtime& rt, const std::string& table_path) {
+    hal::WorkArea& a = rt.work_areas().current();
+    a.Use(table_path, Options());
+    if (::access(Path("LNAME.ntx").c_str(), F_OK) != 0) BuildIndexes(a);
+    a.SetIndex({Path("LNAME"), Path("COMPANY"), Path("ACCT")});
+    return a;
+  }
+  void BuildIndexes(hal::WorkArea& a) const {
+    a.IndexOn(kNameKey, Path("LNAME"));
+    a.IndexOn(kCompanyKey, Path("COMPANY"));
+    a.IndexOn(kAcctKey, Path("ACCT"));
+  }
+};
+
+long PeakRssMb() {
+  struct rusage u;
+  ::getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;
+}
+
+void CopyFile(const std::string& from, const std::string& to) {
+  std::string cmd = "cp '" + from + "' '" + to + "'";
+  if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "copy failed: %s\n", cmd.c_str());
+}
+
+// --- the engine ----------------------------------------------------------------
+
+void EngineBuildIndexes(benchmark::State& state, BenchData* data) {
+  hal::Runtime rt;
+  hal::WorkArea& a = rt.work_areas().current();
+  a.Use(data->table, BenchData::Options());
+  for (auto _ : state) data->BuildIndexes(a);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
+  state.counters["peak_rss_mb"] = static_cast<double>(PeakRssMb());
+}
+
+void EngineReindex(benchmark::State& state, BenchData* data) {
+  hal::Runtime rt;
+  hal::WorkArea& a = data->Open(rt, data->table);
+  for (auto _ : state) a.Reindex();  // the three in one pass over the table
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
+}
+
+void EngineSeek(benchmark::State& state, BenchData* data) {
+  hal::Runtime rt;
+  hal::WorkArea& a = data->Open(rt, data->table);
+  size_t i = 0, found = 0;
+  for (auto _ : state) {
+    found += a.Seek(hal::Value::Chars(data->prefixes[i++ % data->prefixes.size()]));
+    benchmark::DoNotOptimize(a.recno());
+  }
+  if (found != i) state.SkipWithError("a seek failed");
+}
+
+void EngineSkip(benchmark::State& state, BenchData* data) {
+  hal::Runtime rt;
+  hal::WorkArea& a = data->Open(rt, data->table);
+  for (auto _ : state) {
+    uint64_t n = 0;
+    for (a.GoTop(); !a.eof(); a.Skip(1)) ++n;
+    if (n != data->rows) state.SkipWithError("skip missed records");
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
+}
+
+void EngineLocate(benchmark::State& state, BenchData* data) {
+  hal::Runtime rt;
+  hal::WorkArea& a = data->Open(rt, data->table);
+  a.SetOrder(0);
+  for (auto _ : state) {
+    uint64_t n = 0;
+    for (bool f = a.Locate(kBoston); f; f = a.Continue()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
+}
+
+void EngineCount(benchmark::State& state, BenchData* data) {
+  hal::Runtime rt;
+  hal::WorkArea& a = data->Open(rt, data->table);
+  a.SetOrder(0);
+  for (auto _ : state) benchmark::DoNotOptimize(a.Count(kBoston));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
+  state.counters["peak_rss_mb"] = static_cast<double>(PeakRssMb());
+}
+
+void EnginePack(benchmark::State& state, BenchData* data) {
+  const std::string copy = data->Path("PACKME.DBF");
+  for (auto _ : state) {
+    state.PauseTiming();
+    CopyFile(data->table, copy);
+    CopyFile(data->Path("NAME.DBT"), data->Path("PACKME.DBT"));
+    for (const char* ix : {"LNAME", "COMPANY", "ACCT"}) {
+      CopyFile(data->Path(ix) + ".ntx", data->Path("P_") + ix + ".ntx");
+    }
+    {
+      hal::Runtime rt;
+      hal::WorkArea& a = rt.work_areas().current();
+      a.Use(copy, BenchData::Options());
+      a.SetIndex({data->Path("P_LNAME"), data->Path("P_COMPANY"), data->Path("P_ACCT")});
+      state.ResumeTiming();
+      a.Pack();  // rewrites the table and rebuilds the three indexes
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
+}
+
+#ifdef HALDOR_HAVE_SQLITE
+
+const char* const kSqlName = "upper(last)||upper(first)||upper(mi)";
+
+class Sqlite {
+ public:
+  explicit Sqlite(const std::string& path, bool fresh) {
+    if (fresh) ::unlink(path.c_str());
+    sqlite3_open(path.c_str(), &db_);
+    Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-16384;");
+  }
+  ~Sqlite() { sqlite3_close(db_); }
+  Sqlite(const Sqlite&) = delete;
+  Sqlite& operator=(const Sqlite&) = delete;
+
+  void Exec(const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+      std::fprintf(stderr, "sqlite: %s\n", err);
+      sqlite3_free(err);
+    }
+  }
+  sqlite3_stmt* Prepare(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db_));
+    }
+    return st;
+  }
+  // The same rows, every text blank-padded to its field's width as the
+  // table holds it, so the expression keys are the same bytes.
+  void Load(size_t rows) {
+    Exec("CREATE TABLE t(acct TEXT, first TEXT, mi TEXT, last TEXT, company TEXT, bcity TEXT, del INT); BEGIN;");
+    sqlite3_stmt* ins = Prepare("INSERT INTO t(rowid, acct, first, mi, last, company, bcity, del) "
+                                "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    for (size_t i = 0; i < rows; ++i) {
+      Row r = MakeRow(i);
+      const std::string v[] = {Padded(r.acct, 7),     Padded(r.first, 15),   Padded(r.mi, 1),
+                               Padded(r.last, 15),    Padded(r.company, 40), Padded(r.bcity, 20)};
+      sqlite3_bind_int64(ins, 1, static_cast<sqlite3_int64>(i + 1));
+      for (int k = 0; k < 6; ++k) sqlite3_bind_text(ins, k + 2, v[k].data(), static_cast<int>(v[k].size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int(ins, 8, r.deleted ? 1 : 0);
+      sqlite3_step(ins);
+      sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    Exec("COMMIT;");
+  }
+  void CreateIndexes() {
+    Exec(std::string("CREATE INDEX lname ON t(") + kSqlName + ");");
+    Exec("CREATE INDEX company ON t(upper(company)||upper(last)||upper(first));");
+    Exec("CREATE INDEX acct ON t(upper(acct));");
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// One loaded database per run, copied for the benchmarks that change it.
+std::string SqliteBase(BenchData* data) {
+  std::string path = data->Path("base.db");
+  if (::access(path.c_str(), F_OK) != 0) {
+    Sqlite db(path, true);
+    db.Load(data->rows);
+  }
+  return path;
+}
+
+std::string SqliteIndexed(BenchData* data) {
+  std::string path = data->Path("indexed.db");
+  if (::access(path.c_str(), F_OK) != 0) {
+    CopyFile(SqliteBase(data), path);
+    Sqlite db(path, false);
+    db.CreateIndexes();
+  }
+  return path;
+}
+
+void SqliteBuildIndexes(benchmark::State& state, BenchData* data) {
+  Sqlite db(SqliteBase(data), false);
+  for (auto _ : state) {
+    db.CreateIndexes();
+    state.PauseTiming();
+    db.Exec("DROP INDEX lname; DROP INDEX company; DROP INDEX acct;");
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
+}
+
+void SqliteSeek(benchmark::State& state, BenchData* data) {
+  Sqlite db(SqliteIndexed(data), false);
+  sqlite3_stmt* st = db.Prepare(std::string("SELECT * FROM t WHERE ") + kSqlName + " >= ?1 ORDER BY " + kSqlName +
+                                " LIMIT 1");
+  size_t i = 0;
+  for (auto _ : state) {
+    const std::string& k = data->prefixes[i++ % data->prefixes.size()];
+    sqlite3_bind_text(st, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+}
+
+void SqliteSkip(benchmark::State& state, BenchData* data) {
+  Sqlite db(SqliteIndexed(data), false);
+  // Whole rows in name order, as SKIP reads whole records.
+  sqlite3_stmt* st = db.Prepare(std::string("SELECT rowid, * FROM t INDEXED BY lname ORDER BY ") + kSqlName);
+  for (auto _ : state) {
+    uint64_t n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      benchmark::DoNotOptimize(sqlite3_column_text(st, 4));
+      ++n;
+    }
+    sqlite3_reset(st);
+    if (n != data->rows) state.SkipWithError("scan missed rows");
+  }
+  sqlite3_finalize(st);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
+}
+
+// LOCATE/CONTINUE fetches each matching row; COUNT only counts them.
+void SqliteScan(benchmark::State& state, BenchData* data, bool rows) {
+  Sqlite db(SqliteIndexed(data), false);
+  const char* where = " FROM t WHERE substr(upper(bcity), 1, 6) = 'BOSTON'";
+  sqlite3_stmt* st = db.Prepare(std::string(rows ? "SELECT rowid, *" : "SELECT count(*)") + where);
+  for (auto _ : state) {
+    uint64_t n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) n += static_cast<uint64_t>(sqlite3_column_int64(st, 0));
+    sqlite3_reset(st);
+    benchmark::DoNotOptimize(n);
+  }
+  sqlite3_finalize(st);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
+}
+
+void SqlitePack(benchmark::State& state, BenchData* data) {
+  const std::string copy = data->Path("packme.db");
+  for (auto _ : state) {
+    state.PauseTiming();
+    CopyFile(SqliteIndexed(data), copy);
+    {
+      Sqlite db(copy, false);
+      state.ResumeTiming();
+      db.Exec("DELETE FROM t WHERE del = 1; VACUUM;");
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
+}
+
+#endif  // HALDOR_HAVE_SQLITE
+
+// Prints the console report and, at the end, each of our figures as a ratio
+// to SQLite's figure for the same work, and the peak memory of the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.iterations > 0) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const std::pair<const char*, const char*> pairs[] = {
+        {"engine/build_three_indexes", "sqlite/create_three_indexes"},
+        {"engine/reindex_three", "sqlite/create_three_indexes"},
+        {"engine/seek_last_name", "sqlite/seek_last_name"},
+        {"engine/skip_name_order", "sqlite/scan_name_order"},
+        {"engine/locate_continue_boston", "sqlite/select_boston_rows"},
+        {"engine/count_boston", "sqlite/count_boston"},
+        {"engine/pack_10pct", "sqlite/delete_10pct_vacuum"},
+    };
+    std::printf("\nRatios (engine time / SQLite time; below 1 is faster):\n");
+    for (const auto& [ours, theirs] : pairs) {
+      auto a = Find(ours), b = Find(theirs);
+      if (a > 0 && b > 0) std::printf("  %-30s %6.2f\n", ours, a / b);
+    }
+    std::printf("Peak resident memory of the whole run: %ld MB\n", PeakRssMb());
+  }
+
+ private:
+  double Find(const std::string& prefix) const {
+    for (const auto& [name, t] : seconds_) {
+      if (name.rfind(prefix, 0) == 0 && (name.size() == prefix.size() || name[prefix.size()] == '/')) return t;
+    }
+    return 0;
+  }
+  std::map<std::string, double> seconds_;
+};
+
+size_t RowsSetting(int* argc, char** argv) {
+  size_t rows = 20000;
+  if (const char* env = std::getenv("HALDOR_BENCH_ROWS")) rows = std::strtoull(env, nullptr, 10);
+  int out = 1;
+  for (int i = 1; i < *argc; ++i) {
+    if (std::strncmp(argv[i], "--rows=", 7) == 0) {
+      rows = std::strtoull(argv[i] + 7, nullptr, 10);
+    } else {
+      argv[out++] = argv[i];
+    }
+  }
+  *argc = out;
+  return rows < 100 ? 100 : rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const size_t rows = RowsSetting(&argc, argv);
+  benchmark::Initialize(&argc, argv);
+  std::printf("Rows: %zu\n", rows);
+  BenchData data(rows);
+  const auto ms = benchmark::kMillisecond;
+  const auto us = benchmark::kMicrosecond;
+  benchmark::RegisterBenchmark("engine/build_three_indexes", EngineBuildIndexes, &data)->Unit(ms)->Iterations(2);
+  benchmark::RegisterBenchmark("engine/reindex_three", EngineReindex, &data)->Unit(ms)->Iterations(2);
+  benchmark::RegisterBenchmark("engine/seek_last_name", EngineSeek, &data)->Unit(us);
+  benchmark::RegisterBenchmark("engine/skip_name_order", EngineSkip, &data)->Unit(ms)->Iterations(2);
+  benchmark::RegisterBenchmark("engine/locate_continue_boston", EngineLocate, &data)->Unit(ms)->Iterations(3);
+  benchmark::RegisterBenchmark("engine/count_boston", EngineCount, &data)->Unit(ms)->Iterations(3);
+  benchmark::RegisterBenchmark("engine/pack_10pct", EnginePack, &data)->Unit(ms)->Iterations(2);
+#ifdef HALDOR_HAVE_SQLITE
+  benchmark::RegisterBenchmark("sqlite/create_three_indexes", SqliteBuildIndexes, &data)->Unit(ms)->Iterations(2);
+  benchmark::RegisterBenchmark("sqlite/seek_last_name", SqliteSeek, &data)->Unit(us);
+  benchmark::RegisterBenchmark("sqlite/scan_name_order", SqliteSkip, &data)->Unit(ms)->Iterations(2);
+  benchmark::RegisterBenchmark("sqlite/select_boston_rows", SqliteScan, &data, true)->Unit(ms)->Iterations(3);
+  benchmark::RegisterBenchmark("sqlite/count_boston", SqliteScan, &data, false)->Unit(ms)->Iterations(3);
+  benchmark::RegisterBenchmark("sqlite/delete_10pct_vacuum", SqlitePack, &data)->Unit(ms)->Iterations(2);
+#endif
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
