@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "runtime/console.h"
+#include "runtime/dbf_table.h"
 #include "runtime/key_codes.h"
 #include "runtime/runtime.h"
 #include "runtime/work_area.h"
 #include "runtime/work_areas.h"
+#include "tests/support/dbf_fixtures.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "tests/support/work_area_fixtures.h"
@@ -216,6 +218,39 @@ TEST_F(RecordEditorTest, ChosenFieldsLabelsAndBox) {
   EXPECT_EQ(harness.Text(5, 3, 22), "Surname         Smith ");
   EXPECT_EQ(harness.Text(6, 3, 21), "Given name      John ");
   EXPECT_EQ(harness.Text(7, 3, 4), "DATE");
+  Press({"Esc", "A"});
+  ASSERT_TRUE(harness.finished());
+}
+
+TEST_F(RecordEditorTest, RelatedTableFieldsAreShownNotEdited) {
+  DbfTable::Create("state.dbf", testing::ParseFieldList("ST,C,2:SNAME,C,20"), {});
+  rt.work_areas().Select(2);
+  ASSERT_TRUE(area().Use("state"));
+  ASSERT_TRUE(area().AppendRecordWith({{"ST", Value::Chars("MA")}, {"SNAME", Value::Chars("Massachusetts")}}));
+  rt.work_areas().Select(1);
+  GenedOptions options;
+  options.fields = std::vector<std::string>{"LAST", "STATE->SNAME", "NAME->ACCT"};
+  Start(options);
+  // Three fields: rows 11-16.
+  EXPECT_EQ(harness.Text(12, 19, 5), "Smith");
+  EXPECT_EQ(harness.Text(13, 19, 13), "Massachusetts");
+  EXPECT_EQ(harness.Text(14, 19, 4), "A100");
+  // The related field takes no input: Down goes from LAST straight to ACCT.
+  harness.Key("Down");
+  harness.Type("Q");
+  Press({"Ctrl-W", "Y"});
+  ASSERT_TRUE(harness.finished());
+  EXPECT_TRUE(result);
+  EXPECT_EQ(Field("ACCT"), "Q100");
+  EXPECT_EQ(Field("LAST"), "Smith");
+
+  Start([] {
+    GenedOptions adding;
+    adding.appending = true;
+    adding.fields = std::vector<std::string>{"LAST", "STATE->SNAME"};
+    return adding;
+  }());
+  EXPECT_EQ(harness.Text(13, 19, 14), "<related file>");
   Press({"Esc", "A"});
   ASSERT_TRUE(harness.finished());
 }
