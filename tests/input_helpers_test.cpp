@@ -72,6 +72,11 @@ TEST(EdGPicTest, NamesVariablesAndFields) {
   EXPECT_EQ(EdGPic(rt, "BORN"), "");
   EXPECT_EQ(EdGPic(rt, "COMMENTS"), "");
   EXPECT_EQ(EdGPic(rt, "NOSUCH"), "");
+  // A field hides a variable of its name, as in an expression.
+  rt.memvars().Assign("AMOUNT", Value::Chars("text"));
+  EXPECT_EQ(EdGPic(rt, "amount"), "99999.99");
+  EXPECT_EQ(EdGPic(rt, "M->AMOUNT"), "@KS4");
+  EXPECT_EQ(EdGPic(rt, "OTHER->AMOUNT"), "");
   EXPECT_EQ(EdGPic(rt, ""), "");
 }
 

@@ -2,12 +2,22 @@
 
 #include <algorithm>
 
-#include "runtime/fault.h"
-#include "runtime/get_field.h"
+#include "runtime/field_access.h"
+#include "runtime/memvar_store.h"
 #include "runtime/runtime.h"
 #include "ui/value_text.h"
 
 namespace hal::ui {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
 
 std::string EdGPic(const Value& value) {
   switch (value.type()) {
@@ -24,12 +34,28 @@ std::string EdGPic(const Value& value) {
 }
 
 std::string EdGPic(Runtime& rt, std::string_view name) {
-  try {
-    const GetField target = GetField::Resolve(rt, name, 0, 0, {}, {});
-    return EdGPic(target.Read(rt));
-  } catch (const RuntimeFault&) {
-    return "";  // neither a variable nor a field: nothing to shape
+  // The name is read as an expression reads it: a field of the current work
+  // area (or of the aliased one) before a memory variable; "M->" names a
+  // variable only.
+  name = Trim(name);
+  std::string_view alias;
+  std::string_view bare = name;
+  const size_t arrow = name.find("->");
+  if (arrow != std::string_view::npos) {
+    alias = Trim(name.substr(0, arrow));
+    bare = Trim(name.substr(arrow + 2));
   }
+  const bool variable_only = alias == "M" || alias == "m";
+  FieldAccess* fields = rt.field_access();
+  FieldBinding binding;
+  if (!variable_only && fields != nullptr && fields->ResolveField(alias, bare, &binding)) {
+    Value value;
+    fields->ReadField(binding, &value);
+    return EdGPic(value);
+  }
+  if (!alias.empty() && !variable_only) return "";
+  const Value* variable = rt.memvars().Find(bare);
+  return variable != nullptr ? EdGPic(*variable) : "";  // neither: nothing to shape
 }
 
 }  // namespace hal::ui

@@ -27,9 +27,10 @@ inline constexpr size_t kEditPictureMaxColumns = 78;
 //   others     "" (memo, date, logical: no picture).
 std::string EdGPic(const Value& value);
 
-// ED_G_PIC(name): the picture for the visible memory variable or the field
-// of the current work area (or "alias->field") so named; "" when there is
-// no such variable or field.
+// ED_G_PIC(name): the picture for the field of the current work area (or
+// "alias->field") or, when there is no such field, the visible memory
+// variable ("m->name" always a variable) so named, as an expression reads
+// the name; "" when there is neither.
 std::string EdGPic(Runtime& rt, std::string_view name);
 
 }  // namespace hal::ui
