@@ -255,5 +255,26 @@ TEST_F(RecordEditorTest, RelatedTableFieldsAreShownNotEdited) {
   ASSERT_TRUE(harness.finished());
 }
 
+TEST_F(RecordEditorTest, AppointmentMemoNoticeUnderTheBox) {
+  DbfTable::Create("appt.dbf", testing::ParseFieldList("WHAT,C,10:COMMENTS,M"), {});
+  struct Case {
+    const char* memo;
+    const char* notice;
+  };
+  const Case cases[] = {{"call back", "There is a MEMO attached to this record. "}, {"", "                                         "}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(area().Use("appt"));
+    ASSERT_TRUE(area().AppendRecordWith({{"WHAT", Value::Chars("Lunch")}, {"COMMENTS", Value::Memo(c.memo)}}));
+    con.Clear();
+    con.screen().PutText(17, 3, std::string(45, 'x'), 7);
+    Start({});
+    // Two fields: rows 11-15, the notice on row 17.
+    EXPECT_EQ(harness.Text(17, 3, 41), c.notice);
+    Press({"Esc", "A"});
+    ASSERT_TRUE(harness.finished());
+    area().Close();
+  }
+}
+
 }  // namespace
 }  // namespace hal::ui

@@ -160,7 +160,7 @@ void RecordEditor::ShowPage(int first, int last) {
           Value comments;
           const int index = area.FieldIndex("COMMENTS");
           if (index >= 0) area.ReadField(index, &comments);
-          const bool attached = index >= 0 && comments.text().find_first_not_of(" \r\n") != std::string::npos;
+          const bool attached = index >= 0 && !comments.text().empty();  // at least one line
           SayOnScreen(console, bottom_ + 2, kLabelCol,
                       attached ? std::string(kApptMemoNotice) : std::string(kApptMemoNotice.size(), ' '));
         }
