@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "find/navigation_help.h"
 #include "find/table_view_keys.h"
+#include "runtime/headless_backend.h"
+#include "runtime/screen_buffer.h"
 #include "runtime/console.h"
 #include "runtime/key_codes.h"
 #include "runtime/runtime.h"
@@ -90,7 +93,7 @@ TEST_F(TableViewTest, GridShowsLegendHeaderAndRecordsInIndexOrder) {
   args.no_ask = true;
   Start();
   EXPECT_EQ(harness.Text(0, 5, 15), "[Browse Window]");
-  EXPECT_EQ(harness.TrimmedLine(1).substr(5), "[Record #             3]            (F1 for Navigation keys)");
+  EXPECT_EQ(harness.Text(1, 5, 70), "[Record #             3]                      (F1 for Navigation keys)");
   EXPECT_EQ(harness.Text(23, 2, 76),
             "(Q)uit     (G)oto    (L)ocate   (V)ertical View   (E)dit   (A)dd    (D)elete");
   EXPECT_NE(harness.Line(4).find("Last Name"), std::string::npos);
@@ -105,7 +108,7 @@ TEST_F(TableViewTest, WithoutAddOkTheEditingKeysDoNothing) {
   args.no_ask = true;
   args.add_ok = false;
   Start();
-  EXPECT_EQ(harness.TrimmedLine(23), harness.TrimmedLine(23).substr(0, 50));
+  EXPECT_EQ(harness.Text(23, 50, 28), std::string(28, ' '));
   harness.Type("D").Key("Enter").Type("E");
   harness.Continue();
   EXPECT_FALSE(area().deleted());
@@ -153,10 +156,15 @@ TEST_F(TableViewTest, EditingTheLastNameInPlaceMovesTheRecordAndRedraws) {
   harness.Type("Young").Key("Enter");
   harness.Continue();
   EXPECT_FALSE(Shows("Enter to Save - Escape to Cancel"));
-  EXPECT_NE(harness.Line(6).find("Jones"), std::string::npos);
-  EXPECT_NE(harness.Line(7).find("Smith"), std::string::npos);
-  EXPECT_NE(harness.Line(8).find("Young"), std::string::npos);
+  // The grid was read again at the record's new place: Smith is now the
+  // one before it.
+  EXPECT_NE(harness.Line(6).find("Young"), std::string::npos);
+  EXPECT_EQ(harness.Text(1, 5, 24), "[Record #             3]");
+  harness.Key("Up");
+  harness.Continue();
+  EXPECT_EQ(harness.Text(1, 5, 24), "[Record #             1]");
   Quit();
+  area().Goto(3);
   EXPECT_EQ(Field("LAST"), "Young");
   EXPECT_EQ(testing::CheckIndexes(rt, area()), "");
 }
@@ -227,16 +235,32 @@ TEST_F(TableViewTest, AddUsesTheRecordEditorForAMarkedTable) {
   EXPECT_EQ(area().LastRec(), 3u);
 }
 
-TEST_F(TableViewTest, HelpScreenListsTheNavigationKeys) {
-  args.no_ask = true;
-  Start();
-  harness.Key("F1");
-  harness.Continue();
-  EXPECT_TRUE(Shows("Press ESC or ENTER to return to TableView"));
-  harness.Key("Esc");
-  harness.Continue();
-  EXPECT_FALSE(Shows("Press ESC or ENTER to return to TableView"));
-  Quit();
+// Photographs the screen at every timed wait (the help screen waits 30
+// seconds for a key).
+class TimedWaitCamera : public HeadlessBackend {
+ public:
+  explicit TimedWaitCamera(Runtime& rt) : HeadlessBackend(rt) {}
+  int ReadKey(const ScreenBuffer& screen, double timeout) override {
+    if (timeout > 0) {
+      shots.push_back(screen.RowText(20));
+      waits.push_back(timeout);
+    }
+    return HeadlessBackend::ReadKey(screen, timeout);
+  }
+  std::vector<std::string> shots;
+  std::vector<double> waits;
+};
+
+TEST(NavigationHelpTest, ShowsTheKeysForThirtySecondsAndRemovesItself) {
+  Runtime rt;
+  auto camera = std::make_unique<TimedWaitCamera>(rt);
+  TimedWaitCamera* shots = camera.get();
+  rt.console().set_backend(std::move(camera));
+  const std::string before = rt.console().screen().Save(0, 0, 24, 79);
+  DbNavig(rt);
+  ASSERT_EQ(shots->waits, std::vector<double>{30});
+  EXPECT_EQ(shots->shots[0].substr(5, 52), "           Press ESC or ENTER to return to TableView");
+  EXPECT_EQ(rt.console().screen().Save(0, 0, 24, 79), before);
 }
 
 TEST_F(TableViewTest, NoTableNoView) {
