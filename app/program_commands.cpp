@@ -1,5 +1,6 @@
 #include "app/program_commands.h"
 
+#include "app/auxiliary_menu.h"
 #include "app/record_commands.h"
 #include "app/table_command.h"
 
@@ -10,6 +11,7 @@ void BindProgramCommands(RecordCommands& commands) {
   // commands are bound here as their modules join the program, e.g.
   //   commands.Bind("Add", [](RecordContext& c) { XSay4(c); });
   commands.Bind("Table", TableCommand);
+  commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c); });
 }
 
 }  // namespace hal
