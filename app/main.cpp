@@ -15,6 +15,7 @@
 #include "runtime/runtime.h"
 #include "runtime/terminal_backend.h"
 #include "ui/dialog_functions.h"
+#include "ui/record_tagging.h"
 #include "ui/toolkit_functions.h"
 
 namespace {
@@ -48,6 +49,7 @@ int main() {
   rt.console().set_backend(std::move(terminal));
   hal::ui::RegisterToolkitFunctions(rt.functions());
   hal::ui::RegisterDialogFunctions(rt.functions());
+  hal::ui::RegisterTaggingFunctions(rt.functions());
 
   hal::RecordCommands commands;
   hal::BindProgramCommands(commands);

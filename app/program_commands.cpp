@@ -1,6 +1,8 @@
 #include "app/program_commands.h"
 
+#include "app/auxiliary_menu.h"
 #include "app/record_commands.h"
+#include "app/table_command.h"
 
 namespace hal {
 
@@ -8,7 +10,8 @@ void BindProgramCommands(RecordCommands& commands) {
   // Next, Prev, Delete and Exit are the record screen's own. The other
   // commands are bound here as their modules join the program, e.g.
   //   commands.Bind("Add", [](RecordContext& c) { XSay4(c); });
-  (void)commands;
+  commands.Bind("Table", TableCommand);
+  commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c); });
 }
 
 }  // namespace hal

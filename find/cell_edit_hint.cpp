@@ -1,0 +1,20 @@
+#include "find/cell_edit_hint.h"
+
+#include "runtime/console.h"
+#include "runtime/runtime.h"
+#include "ui/framed_box.h"
+
+namespace hal::find {
+
+void VEditD(Runtime& rt) {
+  Console& console = rt.console();
+  const int row = console.Row();
+  const int col = console.Col();
+  // The cell is in the lower half: the hint goes above it, else below.
+  const int top = row >= 10 ? 5 : 12;
+  ui::Bxx(console.screen(), top, 28, top + 2, 62, console.colors().standard(), 0, 0, "");
+  console.screen().PutText(top + 1, 29, kCellEditHint, console.colors().standard());
+  console.SetPosition(row, col);
+}
+
+}  // namespace hal::find
