@@ -1,5 +1,6 @@
 #include "app/program_commands.h"
 
+#include "app/entry_commands.h"
 #include "app/record_commands.h"
 
 namespace hal {
@@ -8,7 +9,7 @@ void BindProgramCommands(RecordCommands& commands) {
   // Next, Prev, Delete and Exit are the record screen's own. The other
   // commands are bound here as their modules join the program, e.g.
   //   commands.Bind("Add", [](RecordContext& c) { XSay4(c); });
-  (void)commands;
+  BindEntryCommands(commands);
 }
 
 }  // namespace hal
