@@ -1,7 +1,11 @@
 #include "app/program_commands.h"
 
+#include <memory>
+
 #include "app/entry_commands.h"
 #include "app/record_commands.h"
+#include "find/search_command.h"
+#include "find/search_memory.h"
 
 namespace hal {
 
@@ -10,6 +14,7 @@ void BindProgramCommands(RecordCommands& commands) {
   // commands are bound here as their modules join the program, e.g.
   //   commands.Bind("Add", [](RecordContext& c) { XSay4(c); });
   BindEntryCommands(commands);
+  BindSearchCommand(commands, std::make_shared<SearchMemory>());
 }
 
 }  // namespace hal
