@@ -1,8 +1,13 @@
 #include "app/program_commands.h"
 
+#include <memory>
+
 #include "app/auxiliary_menu.h"
+#include "app/entry_commands.h"
 #include "app/record_commands.h"
 #include "app/table_command.h"
+#include "find/search_command.h"
+#include "find/search_memory.h"
 
 namespace hal {
 
@@ -10,8 +15,13 @@ void BindProgramCommands(RecordCommands& commands) {
   // Next, Prev, Delete and Exit are the record screen's own. The other
   // commands are bound here as their modules join the program, e.g.
   //   commands.Bind("Add", [](RecordContext& c) { XSay4(c); });
-  commands.Bind("Table", TableCommand);
+  // The record screen's Search and the table view's Locate continue each
+  // other's searches.
+  auto search = std::make_shared<SearchMemory>();
+  commands.Bind("Table", [search](RecordContext& c) { TableCommand(c, search); });
   commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c); });
+  BindEntryCommands(commands);
+  BindSearchCommand(commands, search);
 }
 
 }  // namespace hal

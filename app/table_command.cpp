@@ -1,6 +1,11 @@
 #include "app/table_command.h"
 
+#include "app/contact_cursor.h"
+#include "app/contact_entry.h"
 #include "app/record_context.h"
+#include "app/record_screen.h"
+#include "find/search_me.h"
+#include "find/search_memory.h"
 #include "find/table_view.h"
 #include "runtime/memvar_store.h"
 #include "runtime/runtime.h"
@@ -28,9 +33,20 @@ Value Variable(Runtime& rt, const char* name) {
   return value != nullptr ? *value : Value();
 }
 
+// Draws the record screen for the current contact, runs `form` over it and
+// shows the deletion banner as the form left the record.
+void OnRecordScreen(RecordContext& context, void (*form)(Runtime&)) {
+  Runtime& rt = context.rt;
+  XSay1(rt);
+  XSay2(rt, context.contacts);
+  XSay3(rt, context.contacts);
+  form(rt);
+  ChkDlt(rt, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
+}
+
 }  // namespace
 
-void TableCommand(RecordContext& context) {
+void TableCommand(RecordContext& context, const std::shared_ptr<SearchMemory>& search) {
   Runtime& rt = context.rt;
   for (;;) {
     ui::MChoiceOptions options;
@@ -44,10 +60,16 @@ void TableCommand(RecordContext& context) {
     args.count = Value::Number(view.count);
     args.fields = Variable(rt, view.fields);
     args.headings = Variable(rt, view.headings);
-    // The contact form of Add and Update is hooked in here once it is part
-    // of the program; until then the generic record editor serves.
+    find::EditDbHooks hooks;
+    hooks.edit_contact = [&context](Runtime&) { OnRecordScreen(context, XSay5); };
+    hooks.add_contact = [&context](Runtime&) { OnRecordScreen(context, XSay4); };
+    hooks.locate = [&search](Runtime& r) {
+      SearchMe(r, *search,
+               SearchFieldsFromArrays(Variable(r, "FLDSX"), Variable(r, "TYPX"), Variable(r, "LENX"),
+                                      Variable(r, "DESX")));
+    };
     context.heap.Packit();
-    find::EditDb(rt, args);
+    find::EditDb(rt, args, hooks);
     if (choice != 3) context.heap.Packit();
   }
 }

@@ -1,0 +1,106 @@
+#include "app/contact_entry.h"
+
+#include <string>
+
+#include "app/contact_entry_form.h"
+#include "app/contact_save.h"
+#include "runtime/console.h"
+#include "runtime/key_codes.h"
+#include "runtime/keyboard.h"
+#include "runtime/memvar_store.h"
+#include "runtime/runtime.h"
+#include "runtime/work_areas.h"
+#include "ui/memo_pad.h"
+#include "ui/message_box.h"
+#include "ui/popup_window.h"
+#include "ui/wait_notice.h"
+#include "ui/yes_no_buttons.h"
+
+namespace hal {
+
+namespace {
+
+// What differs between an add and an update.
+struct EntryKind {
+  SaveTarget target;
+  std::string_view save_question;
+  std::string_view memo_question;
+};
+
+constexpr EntryKind kAdd{SaveTarget::kNewRecord, kAddQuestion, kAddMemoQuestion};
+constexpr EntryKind kUpdate{SaveTarget::kCurrentRecord, kUpdateQuestion, kUpdateMemoQuestion};
+
+// The colour of the record screen's small boxes, private to the program.
+std::string BoxColor(Runtime& rt) {
+  const Value* color = rt.memvars().Find("XCOLOR");
+  return color != nullptr && color->is_text() ? color->text() : std::string("W+/R");
+}
+
+bool IsBlank(Runtime& rt, std::string_view variable) {
+  const Value* value = rt.memvars().Find(variable);
+  return value == nullptr || value->IsEmpty();
+}
+
+// A contact needs a name or a company.
+bool HasNameOrCompany(Runtime& rt) {
+  return !IsBlank(rt, "MLAST") || !IsBlank(rt, "MFIRST") || !IsBlank(rt, "MCOMPANY");
+}
+
+// Runs the form until it is abandoned or saved; true when saved.
+bool EditAndSave(Runtime& rt, const EntryKind& kind) {
+  for (;;) {
+    const bool read = SGet(rt);
+    if (!read || rt.console().keyboard().last_key() == key::kEsc || !HasNameOrCompany(rt)) return false;
+    if (!ui::YesNo2(rt, kind.save_question)) continue;
+    bool saved = false;
+    {
+      ui::WaitNotice notice(rt);
+      ui::WaitOptions options;
+      options.message = kSavingNotice;
+      notice.On(options);
+      saved = SSave(rt, rt.work_areas().current(), kind.target);
+      notice.Off();
+    }
+    if (saved) return true;
+    ui::Msg(rt, {kSaveRefused});
+  }
+}
+
+void OfferMemo(Runtime& rt, const EntryKind& kind) {
+  ui::YesNo2Options question;
+  question.top = 8;
+  if (!ui::YesNo2(rt, kind.memo_question, question)) return;
+  ui::EditMemoOptions memo;
+  memo.window = ui::MemoPadWindow{5, 5, 15, 75};
+  memo.edit = true;
+  memo.line_length = 65;
+  ui::EditMemo(rt, "COMMENTS", memo);
+}
+
+void RunEntry(Runtime& rt, const EntryKind& kind) {
+  Console& console = rt.console();
+  const std::string box = ui::MakeBox(rt, 20, 20, 23, 60, BoxColor(rt));
+  console.Say(21, 27, kEntryHint);
+  console.Say(22, 23, kEntryKeys);
+  if (kind.target == SaveTarget::kNewRecord) {
+    SSpace(rt);
+    console.Say(18, 20, std::string(13, ' '));
+  }
+  if (EditAndSave(rt, kind)) {
+    OfferMemo(rt, kind);
+    if (kind.target == SaveTarget::kNewRecord) {
+      const Value* count = rt.memvars().Find("MNUMREC");
+      const double before = count != nullptr && count->is_number() ? count->number() : 0;
+      rt.memvars().Assign("MNUMREC", Value::Number(before + 1));
+    }
+  }
+  ui::UnBox(rt, box);
+}
+
+}  // namespace
+
+void XSay4(Runtime& rt) { RunEntry(rt, kAdd); }
+
+void XSay5(Runtime& rt) { RunEntry(rt, kUpdate); }
+
+}  // namespace hal

@@ -1,0 +1,52 @@
+// Adding and updating a contact on the record screen: the values shown
+// become entry fields, the user edits them, confirms, and the edit buffer
+// goes to the contact table in one write.
+//
+//   XSay4  a new contact: the buffer blanked, appended on save, MNUMREC
+//          raised by one;
+//   XSay5  the current contact: the buffer as the record screen loaded it,
+//          written over the record on save.
+//
+// Both work on the table of the current work area (the contact table in
+// area 1 while the record screen runs) and leave the pointer on the record
+// to show: the new one after an add, the old one when nothing was saved.
+#ifndef HALDOR_APP_CONTACT_ENTRY_H_
+#define HALDOR_APP_CONTACT_ENTRY_H_
+
+#include <string_view>
+
+namespace hal {
+
+class Runtime;
+
+// The texts of the hint box and the questions.
+inline constexpr std::string_view kEntryHint = "Enter data and press ENTER";
+inline constexpr std::string_view kEntryKeys = "Press PGDN to save - ESC to abort";
+inline constexpr std::string_view kSavingNotice = "Updating database. Just a moment...";
+inline constexpr std::string_view kAddQuestion = "Save this record?";
+inline constexpr std::string_view kAddMemoQuestion = "Attach a memo to this record?";
+inline constexpr std::string_view kUpdateQuestion = "Save this data?";
+inline constexpr std::string_view kUpdateMemoQuestion = "Add/Update Memo for this record?";
+// Shown when the table refuses a save; the form comes back with the typed
+// values so nothing is lost.
+inline constexpr std::string_view kSaveRefused = "The record could not be saved. Please try again.";
+
+// X_SAY4: opens the hint box (rows 20-23, columns 20-60, in XCOLOR), blanks
+// the edit buffer and the memo indicator, runs the entry form. Esc, or a
+// form with last name, first name and company all blank, closes the box
+// without a word. Otherwise "Save this record?": no returns to the form
+// with the typed values; yes appends the contact in one write under the
+// "Updating database" notice, offers "Attach a memo to this record?" (the
+// memo pad on the new record) and raises MNUMREC by one. The box then
+// closes, giving back the screen and colour under it.
+void XSay4(Runtime& rt);
+
+// X_SAY5: as XSay4 over the current record: the buffer is not blanked, the
+// memo indicator stays, the question is "Save this data?", the save writes
+// over the current record (DATE stamped even when nothing changed), the
+// memo offer is "Add/Update Memo for this record?", MNUMREC is unchanged.
+void XSay5(Runtime& rt);
+
+}  // namespace hal
+
+#endif  // HALDOR_APP_CONTACT_ENTRY_H_

@@ -1,0 +1,33 @@
+#include "find/search_command.h"
+
+#include <utility>
+
+#include "app/record_commands.h"
+#include "find/search_me.h"
+#include "find/search_memory.h"
+#include "runtime/console.h"
+#include "runtime/memvar_store.h"
+#include "runtime/runtime.h"
+
+namespace hal {
+
+namespace {
+
+Value ArrayVariable(Runtime& rt, const char* name) {
+  const Value* v = rt.memvars().Find(name);
+  return v != nullptr ? *v : Value::Nil();
+}
+
+}  // namespace
+
+void BindSearchCommand(RecordCommands& commands, std::shared_ptr<SearchMemory> memory) {
+  commands.Bind("Search", [memory = std::move(memory)](RecordContext& c) {
+    Runtime& rt = c.rt;
+    SearchMe(rt, *memory,
+             SearchFieldsFromArrays(ArrayVariable(rt, "FLDSX"), ArrayVariable(rt, "TYPX"), ArrayVariable(rt, "LENX"),
+                                    ArrayVariable(rt, "DESX")));
+    rt.console().SetCursorOn(true);
+  });
+}
+
+}  // namespace hal

@@ -1,0 +1,106 @@
+#include "find/search_condition.h"
+
+#include <utility>
+
+#include "runtime/memo_wrap.h"
+#include "runtime/operators.h"
+#include "runtime/work_area.h"
+
+namespace hal {
+
+namespace {
+
+// The memo width MLCOUNT() counts lines at by default.
+constexpr int kMemoWidth = 79;
+// How many leading characters "starts with" looks at.
+constexpr size_t kStartsWithSpan = 5;
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string_view TrimRight(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Applies an ordering operator to a three-way comparison.
+bool Ordered(int compare, SearchOp op) {
+  switch (op) {
+    case SearchOp::kEqual: return compare == 0;
+    case SearchOp::kGreater: return compare > 0;
+    case SearchOp::kLess: return compare < 0;
+    case SearchOp::kGreaterEqual: return compare >= 0;
+    case SearchOp::kLessEqual: return compare <= 0;
+    case SearchOp::kNotEqual: return compare != 0;
+    default: return false;
+  }
+}
+
+template <typename T>
+int ThreeWay(T a, T b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+}  // namespace
+
+bool CharacterMatches(std::string_view field, SearchOp op, std::string_view value) {
+  const std::string upper = Upper(field);
+  switch (op) {
+    case SearchOp::kContains:
+      return upper.find(value) != std::string::npos;
+    case SearchOp::kStartsWith: {
+      const std::string_view start = TrimRight(std::string_view(upper).substr(0, kStartsWithSpan));
+      return CompareText(start, value, /*exact=*/false) == 0;
+    }
+    default:
+      return Ordered(CompareText(upper, value, /*exact=*/false), op);
+  }
+}
+
+SearchCondition SearchCondition::FieldMatch(int field, SearchOp op, Value value) {
+  SearchCondition c(Kind::kField, field);
+  c.op_ = op;
+  c.value_ = std::move(value);
+  return c;
+}
+
+SearchCondition SearchCondition::DeletedRecord() { return SearchCondition(Kind::kDeleted, -1); }
+
+SearchCondition SearchCondition::MemoMatch(int field, MemoTest test, std::string text) {
+  SearchCondition c(Kind::kMemo, field);
+  c.memo_test_ = test;
+  c.text_ = std::move(text);
+  return c;
+}
+
+bool SearchCondition::Matches(const WorkArea& area) const {
+  if (kind_ == Kind::kDeleted) return area.deleted();
+  if (field_ < 0 || field_ >= area.FieldCount()) return false;
+  Value field;
+  area.ReadField(field_, &field);
+  if (kind_ == Kind::kField) return FieldMatches(field);
+  if (!field.is_text()) return false;
+  switch (memo_test_) {
+    case MemoTest::kContains: return field.text().find(text_) != std::string::npos;
+    case MemoTest::kEmpty: return CountMemoLines(field.text(), kMemoWidth) == 0;
+    case MemoTest::kNotEmpty: return CountMemoLines(field.text(), kMemoWidth) > 0;
+  }
+  return false;
+}
+
+bool SearchCondition::FieldMatches(const Value& field) const {
+  if (field.type() == Type::kCharacter && value_.type() == Type::kCharacter) {
+    return CharacterMatches(field.text(), op_, value_.text());
+  }
+  if (field.is_number() && value_.is_number()) return Ordered(ThreeWay(field.number(), value_.number()), op_);
+  if (field.is_date() && value_.is_date()) return Ordered(ThreeWay(field.day(), value_.day()), op_);
+  if (field.is_logical() && value_.is_logical()) return field.logical() == value_.logical();
+  return false;
+}
+
+}  // namespace hal
