@@ -7,28 +7,14 @@
 #include "app/record_screen_layout.h"
 #include "runtime/console.h"
 #include "runtime/key_codes.h"
-#include "runtime/light_bar_menu.h"
-#include "runtime/memvar_store.h"
 #include "runtime/runtime.h"
-#include "ui/current_colors.h"
 #include "ui/heap_preconditioner.h"
+#include "ui/menu_bar.h"
 
 namespace hal {
 
 int ReadCommand(Runtime& rt, const RecordCommands& commands) {
-  Console& console = rt.console();
-  const std::string previous = console.SetColor(console.IsColor() ? kBarColor : "w/n,i");
-  int col = kBarCol;
-  for (int n = 1; n <= RecordCommands::kCount; ++n) {
-    const RecordCommand& command = commands.at(n);
-    console.prompts().push_back({kBarRow, col, command.item, command.message});
-    col += static_cast<int>(command.item.size()) + 1;
-  }
-  MemvarStore::Frame frame(rt.memvars(), "MENUH");
-  rt.memvars().DeclarePrivate("CHOICE");
-  const int choice = LightBarMenu(rt).MenuTo("CHOICE");
-  ui::RestoreColor(console, previous);
-  return choice;
+  return ui::MenuH(rt, kBarRow, kBarCol, 1, commands.ItemList(), commands.MessageList(), kBarColor);
 }
 
 void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {

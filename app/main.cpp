@@ -14,6 +14,7 @@
 #include "runtime/memvar_store.h"
 #include "runtime/runtime.h"
 #include "runtime/terminal_backend.h"
+#include "ui/dialog_functions.h"
 #include "ui/toolkit_functions.h"
 
 namespace {
@@ -46,6 +47,7 @@ int main() {
   }
   rt.console().set_backend(std::move(terminal));
   hal::ui::RegisterToolkitFunctions(rt.functions());
+  hal::ui::RegisterDialogFunctions(rt.functions());
 
   hal::RecordCommands commands;
   hal::BindProgramCommands(commands);

@@ -17,6 +17,7 @@
 #include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/date.h"
+#include "runtime/fault.h"
 #include "runtime/headless_backend.h"
 #include "runtime/index_file.h"
 #include "runtime/key_codes.h"
@@ -252,6 +253,17 @@ TEST_F(ProgramTest, RecordsInLastNameOrderWithDeleteKeptInTheFile) {
   ASSERT_TRUE(area.Use("NAME.DBF"));
   area.Goto(3);
   EXPECT_FALSE(area.deleted());
+}
+
+TEST_F(ProgramTest, AFaultNobodyHandlesIsReportedAndTheTablesClosed) {
+  Install();
+  commands.Bind("Key", [](RecordContext&) { throw RuntimeFault(FaultKind::kOther, "something went wrong"); });
+  harness.Type("x").Type("K");
+  ASSERT_TRUE(RunProgram());
+  EXPECT_EQ(result.outcome, ProgramOutcome::kFault);
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(harness.Line(0).find("Proc NAME line 0, something went wrong"), std::string::npos) << harness.Line(0);
+  EXPECT_FALSE(rt.work_areas().area(1).used());
 }
 
 TEST_F(ProgramTest, DamagedTableIsRefusedWithRetryAndLeftUntouched) {

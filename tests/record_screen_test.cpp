@@ -1,6 +1,6 @@
-// The record screen: its layout cell by cell and colour by colour, the
-// deletion banner, the memo indicator, the counter, and the command loop's
-// Next, Prev, Delete and Esc.
+// The record screen: its layout cell by cell and colour by colour over a
+// small NAME.DBF, the deletion banner, the memo indicator, the counter, and
+// the command loop's Next, Prev, Delete and Esc.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,18 +8,21 @@
 #include <vector>
 
 #include "app/command_loop.h"
+#include "app/installation.h"
 #include "app/contact_layout.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
 #include "app/record_screen.h"
 #include "app/shared_variables.h"
 #include "app/startup.h"
+#include "app/work_area_contacts.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/date.h"
 #include "runtime/headless_backend.h"
 #include "runtime/key_codes.h"
 #include "runtime/runtime.h"
+#include "runtime/work_areas.h"
 #include "tests/support/fake_contacts.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
@@ -80,11 +83,29 @@ class RecordScreenTest : public ::testing::Test {
 
   // Draws the frame and runs the loop until it ends (true) or waits for a
   // key the script does not have (false).
-  bool RunLoop(FakeContacts& contacts) {
+  bool RunLoop(ContactCursor& contacts) {
     SetCount(contacts.RecordCount());
     XSay1(rt);
     RecordContext context{rt, contacts, heap};
     return harness.Run([&] { RunCommandLoop(context, commands); });
+  }
+
+  // The records as a real NAME.DBF in the test's directory, open in work
+  // area 1 in record order on the first record.
+  ContactCursor& Table(const std::vector<FakeContact>& records) {
+    EXPECT_EQ(PrepareDataDirectory(cwd.path()), "");
+    WorkArea& area = rt.work_areas().area(1);
+    EXPECT_TRUE(area.Use("NAME.DBF"));
+    for (const FakeContact& r : records) {
+      std::vector<FieldValue> values;
+      for (const auto& [name, text] : r.fields) values.push_back({name, Value::Chars(text)});
+      if (!r.comments.empty()) values.push_back({"COMMENTS", Value::Memo(r.comments)});
+      EXPECT_TRUE(area.AppendRecordWith(values));
+      if (r.deleted) area.Delete();
+    }
+    area.GoTop();
+    table_ = std::make_unique<WorkAreaContacts>(area);
+    return *table_;
   }
 
   testing::TempCwd cwd;
@@ -92,6 +113,7 @@ class RecordScreenTest : public ::testing::Test {
   ScreenHarness harness{rt};
   ui::HeapPreconditioner heap;
   RecordCommands commands;
+  std::unique_ptr<WorkAreaContacts> table_;
 };
 
 struct LabelCase {
@@ -125,8 +147,7 @@ const ValueCase kExpectedValues[] = {
 };
 
 TEST_F(RecordScreenTest, LabelsSitWhereTheFormPutsThemInWhiteOnBlue) {
-  FakeContact record = FullRecord("LAST");
-  FakeContacts contacts({record});
+  ContactCursor& contacts = Table({FullRecord("LAST")});
   ASSERT_FALSE(RunLoop(contacts));
   for (const LabelCase& c : kExpectedLabels) {
     SCOPED_TRACE(c.text);
@@ -140,7 +161,7 @@ TEST_F(RecordScreenTest, LabelsSitWhereTheFormPutsThemInWhiteOnBlue) {
 TEST_F(RecordScreenTest, ValuesOfTheEditBufferSitAtTheirColumnsInYellowOnBlue) {
   FakeContact record = FullRecord("LAST");
   record.fields["LAST"] = FieldText("LAST");
-  FakeContacts contacts({record});
+  ContactCursor& contacts = Table({record});
   ASSERT_FALSE(RunLoop(contacts));
   for (const ValueCase& c : kExpectedValues) {
     SCOPED_TRACE(c.field);
@@ -155,7 +176,7 @@ TEST_F(RecordScreenTest, ValuesOfTheEditBufferSitAtTheirColumnsInYellowOnBlue) {
 }
 
 TEST_F(RecordScreenTest, FrameSeparatorsHeaderAndCommandBox) {
-  FakeContacts contacts({FullRecord("LAST")});
+  ContactCursor& contacts = Table({FullRecord("LAST")});
   ASSERT_FALSE(RunLoop(contacts));
   // Row 0: the counter and the date.
   EXPECT_EQ(harness.Text(0, 1, 25), "Number of Records:      1");
@@ -239,7 +260,7 @@ TEST_F(RecordScreenTest, DeletionBannerAndMemoIndicator) {
   marked.deleted = true;
   marked.comments = "   \r\n";  // blank lines still count as a memo
   FakeContact plain = FullRecord("PLAIN");
-  FakeContacts contacts({marked, plain});
+  ContactCursor& contacts = Table({marked, plain});
   ASSERT_FALSE(RunLoop(contacts));
   EXPECT_EQ(harness.Text(20, 22, 35), "*** Record Flagged for Deletion ***");
   EXPECT_EQ(harness.Attr(20, 22), kBannerAttr);
@@ -256,7 +277,7 @@ TEST_F(RecordScreenTest, DeletionBannerAndMemoIndicator) {
 }
 
 TEST_F(RecordScreenTest, EmptyTableShowsBlankValuesAndACountOfZero) {
-  FakeContacts contacts({});
+  ContactCursor& contacts = Table({});
   ASSERT_FALSE(RunLoop(contacts));
   EXPECT_EQ(harness.Text(0, 1, 25), "Number of Records:      0");
   for (const ValueCase& c : kExpectedValues) {

@@ -1,26 +1,23 @@
 #include "ui/record_deletion.h"
 
 #include "runtime/console.h"
-#include "runtime/light_bar_menu.h"
-#include "runtime/memvar_store.h"
 #include "runtime/runtime.h"
 #include "ui/init_sup.h"
 #include "ui/popup_window.h"
+#include "ui/prompt_menu.h"
 
 namespace hal::ui {
 
 DeletionResult DelRec(Runtime& rt, CurrentRecordMark& mark) {
   if (!mark.HasCurrentRecord()) return DeletionResult::kNothing;
-  MemvarStore::Frame frame(rt.memvars(), "DELREC");
   InitSup(rt);
   Console& console = rt.console();
   console.SetCursorOn(false);
   const bool marked = mark.IsDeleted();
   const std::string box = MakeBox(rt, 12, 25, 14, 55, "W+/R,N/W,,,W/N");
-  console.prompts().push_back({13, 27, marked ? "Un-Delete Record" : "Delete Record", ""});
-  console.prompts().push_back({13, 45, "No Action", ""});
-  rt.memvars().DeclarePrivate("CHOICE");
-  const int choice = LightBarMenu(rt).MenuTo("CHOICE");
+  AddPrompt(rt, 13, 27, marked ? "Un-Delete Record" : "Delete Record");
+  AddPrompt(rt, 13, 45, "No Action");
+  const int choice = RunPromptMenu(rt, "DELREC");
   DeletionResult result = DeletionResult::kNothing;
   if (choice == 1) {
     mark.SetDeleted(!marked);

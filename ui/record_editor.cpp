@@ -9,7 +9,6 @@
 #include "runtime/expression.h"
 #include "runtime/fault.h"
 #include "runtime/form_reader.h"
-#include "runtime/get_field.h"
 #include "runtime/key_codes.h"
 #include "runtime/memvar_store.h"
 #include "runtime/runtime.h"
