@@ -8,6 +8,7 @@
 #include "find/lookup_list.h"
 #include "find/search_line.h"
 #include "runtime/console.h"
+#include "runtime/key_codes.h"
 #include "runtime/expression.h"
 #include "runtime/runtime.h"
 #include "runtime/work_area.h"
@@ -22,14 +23,6 @@
 namespace hal {
 namespace {
 
-constexpr int kUp = 5;
-constexpr int kDown = 24;
-constexpr int kPgUp = 18;
-constexpr int kPgDn = 3;
-constexpr int kHome = 1;
-constexpr int kEnd = 6;
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
 constexpr int kMaxWidth = 74;
 
 // What the list changes in the run time, put back however it ends: the
@@ -239,9 +232,20 @@ void ListDialog::FindRange() {
       high_ = KeyText(rt_, *key_);
     }
   }
-  // The list starts on the current record; at end of file, on the range's
+  // The list starts on the current record; at end of file, or when the
+  // current record lies outside a range the caller set, on the range's
   // first.
-  area_.Goto(start != 0 && !list_.empty() ? start : list_.first);
+  bool inside = start != 0 && !list_.empty();
+  if (inside && (first_fixed || last_fixed)) {
+    area_.Goto(start);
+    if (indexed) {
+      const std::string key = KeyText(rt_, *key_);
+      inside = (!first_fixed || key >= low_) && (!last_fixed || key <= high_);
+    } else if (area_.order() == 0) {
+      inside = start >= list_.first && start <= list_.last;
+    }
+  }
+  area_.Goto(inside ? start : list_.first);
 }
 
 int ListDialog::CountRange() {
@@ -338,31 +342,31 @@ void ListDialog::Run(ListSession& session) {
 
   for (;;) {
     Highlight(list_.enhanced);
-    const int key = console.keyboard().Inkey(0);
+    const int pressed = console.keyboard().Inkey(0);
     Highlight(list_.standard);
-    if (key == kEnter) {
+    if (pressed == key::kEnter) {
       if (!options_.keys.empty() && !list_.empty()) {
         const Value keys = EvaluateText(rt_, options_.keys);
         if (keys.is_text()) console.keyboard().Stuff(keys.text());
       }
       break;
     }
-    if (key == kEsc) break;
+    if (pressed == key::kEsc) break;
     if (list_.empty()) continue;
-    switch (key) {
-      case kUp:
+    switch (pressed) {
+      case key::kUp:
         ScUpArr(rt_, list_, 1);
         break;
-      case kDown:
+      case key::kDown:
         ScDnArr(rt_, list_, 1);
         break;
-      case kPgUp:
+      case key::kPgUp:
         ScUpArr(rt_, list_, LookupList::kPageRows);
         break;
-      case kPgDn:
+      case key::kPgDn:
         ScDnArr(rt_, list_, LookupList::kPageRows);
         break;
-      case kHome:
+      case key::kHome:
         area_.Goto(list_.first);
         StepForward(area_, list_, LookupList::kPageRows);
         ClearLookupRows(rt_, list_);
@@ -370,7 +374,7 @@ void ListDialog::Run(ListSession& session) {
         list_.row = LookupList::kTopRow;
         ScUpArr(rt_, list_, LookupList::kPageRows);
         break;
-      case kEnd:
+      case key::kEnd:
         ClearLookupRows(rt_, list_);
         area_.Goto(list_.last);
         StepBack(area_, list_, LookupList::kPageRows);
@@ -379,7 +383,7 @@ void ListDialog::Run(ListSession& session) {
         ScDnArr(rt_, list_, LookupList::kPageRows);
         break;
       default:
-        if (key_ != nullptr && key > 0 && key < 256 && std::isalnum(key) != 0) Search(key);
+        if (key_ != nullptr && pressed > 0 && pressed < 128 && std::isalnum(pressed) != 0) Search(pressed);
         break;
     }
   }

@@ -6,6 +6,7 @@
 
 #include "find/lookup_list.h"
 #include "runtime/console.h"
+#include "runtime/key_codes.h"
 #include "runtime/runtime.h"
 #include "ui/direct_video.h"
 #include "ui/popup_window.h"
@@ -14,13 +15,6 @@
 namespace hal {
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kIns = 22;
-constexpr int kLeft = 19;
-constexpr int kRight = 4;
-constexpr int kDel = 7;
-constexpr int kEsc = 27;
-constexpr int kEnter = 13;
 
 bool Searchable(int key) {
   if (key < 1 || key > 255) return false;
@@ -45,14 +39,14 @@ std::string SmalRead(Runtime& rt, const LookupList& list) {
   for (;;) {
     ui::Prnt(console.screen(), list.bottom, list.left, line, list.enhanced);
     console.SetPosition(list.bottom, list.left + pos);
-    const int key = console.keyboard().Inkey(0);
-    if (key == kEnter) {
+    const int pressed = console.keyboard().Inkey(0);
+    if (pressed == key::kEnter) {
       result = line;
       break;
     }
-    if (key == kEsc) break;
-    if (Searchable(key)) {
-      const char ch = static_cast<char>(key);
+    if (pressed == key::kEsc) break;
+    if (Searchable(pressed)) {
+      const char ch = static_cast<char>(pressed);
       if (inserting) {
         line.insert(line.begin() + pos, ch);
         line.resize(static_cast<size_t>(width));
@@ -60,19 +54,19 @@ std::string SmalRead(Runtime& rt, const LookupList& list) {
         line[static_cast<size_t>(pos)] = ch;
       }
       pos = std::min(pos + 1, width - 1);
-    } else if (key == kBackspace) {
+    } else if (pressed == key::kBackspace) {
       if (pos > 0) {
         line.erase(static_cast<size_t>(pos - 1), 1);
         line += ' ';
         --pos;
       }
-    } else if (key == kIns) {
+    } else if (pressed == key::kIns) {
       inserting = !inserting;
-    } else if (key == kLeft) {
+    } else if (pressed == key::kLeft) {
       pos = std::max(0, pos - 1);
-    } else if (key == kRight) {
+    } else if (pressed == key::kRight) {
       pos = std::min(width - 1, pos + 1);
-    } else if (key == kDel) {
+    } else if (pressed == key::kDel) {
       line.erase(static_cast<size_t>(pos), 1);
       line += ' ';
     }
