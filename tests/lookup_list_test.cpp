@@ -67,9 +67,9 @@ class LookupListTest : public testing::DialogScreenTest {
   }
 
   WorkArea& area() { return rt.work_areas().area(1); }
-  std::string Last() const { return rt_last(); }
-  std::string rt_last() const {
-    std::string s = const_cast<LookupListTest*>(this)->area().GetField("LAST").text();
+  // The current record's last name, trimmed.
+  std::string Last() {
+    std::string s = area().GetField("LAST").text();
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
   }
