@@ -6,8 +6,11 @@
 #include "app/entry_commands.h"
 #include "app/record_commands.h"
 #include "app/table_command.h"
+#include "find/key_seek.h"
 #include "find/search_command.h"
 #include "find/search_memory.h"
+#include "runtime/runtime.h"
+#include "ui/memo_pad.h"
 
 namespace hal {
 
@@ -22,6 +25,13 @@ void BindProgramCommands(RecordCommands& commands) {
   commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c); });
   BindEntryCommands(commands);
   BindSearchCommand(commands, search);
+  commands.Bind("Key", [](RecordContext& c) { KeySeek(c.rt); });
+  commands.Bind("View", [](RecordContext& c) {
+    ui::EditMemo(c.rt, "COMMENTS", {ui::MemoPadWindow{5, 5, 15, 74}, false, std::nullopt});
+  });
+  commands.Bind("Memo", [](RecordContext& c) {
+    ui::EditMemo(c.rt, "COMMENTS", {ui::MemoPadWindow{5, 5, 15, 74}, true, 65});
+  });
 }
 
 }  // namespace hal

@@ -1,0 +1,371 @@
+// The lookup list against SQLite on the same contacts: opening the list
+// (its range ends, the count of its first page, the first ten lines) and
+// one incremental search (the prefix sought, ten lines drawn from there),
+// over N synthetic contacts in name order. SQLite does the same reads: the
+// first eleven keys in order, the last key, and the ten keys from the first
+// one at or after the prefix, through an expression index on the same key.
+// Ratios (our time / SQLite's) are printed at the end.
+//
+// N: --rows=N on the command line or HALDOR_BENCH_ROWS in the environment
+// (default 20000, so a plain run is quick); the figures that matter are at
+// --rows=1000000. The list must open and search in about the same time at
+// any N: it reads only the records it shows.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/contact_layout.h"
+#include "find/lookup_list_dialog.h"
+#include "runtime/console.h"
+#include "runtime/dbf_table.h"
+#include "runtime/headless_backend.h"
+#include "runtime/key_codes.h"
+#include "runtime/runtime.h"
+#include "runtime/work_area.h"
+#include "runtime/work_areas.h"
+
+#ifdef HALDOR_HAVE_SQLITE
+#include <sqlite3.h>
+#endif
+
+namespace {
+
+const char* const kNameKey = "upper(last)+upper(first)+upper(mi)";
+
+uint64_t Mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+struct Row {
+  std::string last, first, mi;
+};
+
+// Contact i (from 0), the same every time it is asked for.
+Row MakeRow(uint64_t i) {
+  static const char* syllables[] = {"an", "ber", "co", "da", "el", "fin", "gar", "ho", "is", "jo",
+                                    "kel", "li", "mar", "no", "os", "per", "qui", "ro", "sa", "ton",
+                                    "ul", "van", "wil", "xe", "yor", "ze", "smi", "th", "son", "lee"};
+  uint64_t h = Mix(i);
+  auto word = [&](int parts) {
+    std::string s;
+    for (int k = 0; k < parts; ++k) {
+      s += syllables[h % 30];
+      h = Mix(h);
+    }
+    s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    return s;
+  };
+  Row r;
+  r.last = word(2 + static_cast<int>(h % 3));
+  r.first = word(1 + static_cast<int>(h % 3));
+  r.mi = std::string(1, static_cast<char>('A' + h % 26));
+  return r;
+}
+
+std::string Padded(const std::string& s, size_t width) {
+  std::string out = s.substr(0, width);
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+long PeakRssMb() {
+  struct rusage u;
+  ::getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;
+}
+
+struct BenchData {
+  size_t rows;
+  std::string dir;
+  std::string table;
+  std::vector<std::string> prefixes;  // three-letter beginnings of existing last names
+
+  explicit BenchData(size_t n) : rows(n) {
+    char tmpl[] = "/tmp/lookup_list_bench.XXXXXX";
+    dir = ::mkdtemp(tmpl);
+    table = dir + "/NAME.DBF";
+    hal::DbfTable::Options o;
+    o.sync = hal::DbfTable::SyncMode::kDeferred;
+    hal::DbfTable::Create(table, hal::ContactTableStructure(), o);
+    auto t = hal::DbfTable::Open(table, o);
+    const auto& fields = t->fields();
+    auto field = [&](const char* name) { return fields[static_cast<size_t>(t->FieldIndex(name))]; };
+    const hal::DbfField f_last = field("LAST"), f_first = field("FIRST"), f_mi = field("MI");
+    auto put = [](std::string* rec, const hal::DbfField& f, const std::string& text) {
+      std::memcpy(rec->data() + f.offset, text.data(), std::min<size_t>(text.size(), static_cast<size_t>(f.width)));
+    };
+    std::string batch;
+    for (size_t i = 0; i < rows; ++i) {
+      Row r = MakeRow(i);
+      std::string rec = t->BlankRecord();
+      put(&rec, f_last, r.last);
+      put(&rec, f_first, r.first);
+      put(&rec, f_mi, r.mi);
+      batch += rec;
+      if (batch.size() > (size_t{4} << 20)) {
+        t->AppendRecords(batch);
+        batch.clear();
+      }
+    }
+    if (!batch.empty()) t->AppendRecords(batch);
+    t->Close();
+    for (int k = 0; k < 1000; ++k) {
+      prefixes.push_back(Upper(MakeRow(Mix(static_cast<uint64_t>(k) + 11) % rows).last.substr(0, 3)));
+    }
+    // The name index, built once.
+    hal::Runtime rt;
+    hal::WorkArea& a = rt.work_areas().current();
+    a.Use(table, Options());
+    a.IndexOn(kNameKey, Path("LNAME"));
+  }
+  ~BenchData() {
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
+  }
+  BenchData(const BenchData&) = delete;
+  BenchData& operator=(const BenchData&) = delete;
+
+  static hal::WorkArea::UseOptions Options() {
+    hal::WorkArea::UseOptions o;
+    o.exclusive = true;
+    o.index_options.sync = false;
+    return o;
+  }
+  std::string Path(const char* name) const { return dir + "/" + name; }
+};
+
+// A run time with the table open in name order on a headless screen, the
+// pop-up colour set and windows opening without animation.
+class ListRun {
+ public:
+  explicit ListRun(BenchData* data) {
+    auto backend = std::make_unique<hal::HeadlessBackend>(rt_);
+    backend_ = backend.get();
+    rt_.console().set_backend(std::move(backend));
+    rt_.memvars().Assign("C_POPCOL", hal::Value::Chars("W+/R,N/W"));
+    rt_.memvars().Assign("C_XPLODE", hal::Value::Logical(false));
+    area_ = &rt_.work_areas().current();
+    area_->Use(data->table, BenchData::Options());
+    area_->SetIndex({data->Path("LNAME")});
+    options_.expression = kNameKey;
+    options_.title = "Lookup Table of Key";
+  }
+  // Opens the list on the first record, types `search` (nothing: no
+  // search) and leaves with Esc.
+  void Run(const std::string& search) {
+    area_->GoTop();
+    for (char c : search) backend_->QueueKey(static_cast<unsigned char>(c));
+    if (!search.empty()) backend_->QueueKey(hal::key::kEnter);
+    backend_->QueueKey(hal::key::kEsc);
+    hal::Smalls(rt_, options_);
+  }
+  hal::WorkArea& area() { return *area_; }
+
+ private:
+  hal::Runtime rt_;
+  hal::HeadlessBackend* backend_ = nullptr;
+  hal::WorkArea* area_ = nullptr;
+  hal::SmallsOptions options_;
+};
+
+void EngineOpenList(benchmark::State& state, BenchData* data) {
+  ListRun run(data);
+  for (auto _ : state) run.Run("");
+  state.counters["rows"] = static_cast<double>(data->rows);
+}
+
+void EngineOpenListAndSearch(benchmark::State& state, BenchData* data) {
+  ListRun run(data);
+  size_t k = 0;
+  for (auto _ : state) run.Run(data->prefixes[k++ % data->prefixes.size()]);
+  // The last search must have landed on a key that begins with its prefix.
+  const std::string& prefix = data->prefixes[(k - 1) % data->prefixes.size()];
+  if (Upper(run.area().GetField("LAST").text()).rfind(prefix, 0) != 0) state.SkipWithError("search missed");
+  state.counters["rows"] = static_cast<double>(data->rows);
+}
+
+#ifdef HALDOR_HAVE_SQLITE
+
+const char* const kSqlName = "upper(last)||upper(first)||upper(mi)";
+
+class Sqlite {
+ public:
+  explicit Sqlite(BenchData* data) {
+    const std::string path = data->Path("lookup.db");
+    const bool fresh = ::access(path.c_str(), F_OK) != 0;
+    sqlite3_open(path.c_str(), &db_);
+    Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-16384;");
+    if (fresh) Load(data->rows);
+    first_page_ = Prepare(std::string("SELECT ") + kSqlName + " FROM t ORDER BY " + kSqlName + " LIMIT 11");
+    last_ = Prepare(std::string("SELECT ") + kSqlName + " FROM t ORDER BY " + kSqlName + " DESC LIMIT 1");
+    from_ = Prepare(std::string("SELECT ") + kSqlName + " FROM t WHERE " + kSqlName + " >= ?1 ORDER BY " +
+                    kSqlName + " LIMIT 10");
+  }
+  ~Sqlite() {
+    sqlite3_finalize(first_page_);
+    sqlite3_finalize(last_);
+    sqlite3_finalize(from_);
+    sqlite3_close(db_);
+  }
+  Sqlite(const Sqlite&) = delete;
+  Sqlite& operator=(const Sqlite&) = delete;
+
+  // What opening the list reads: the first eleven keys and the last one.
+  size_t OpenList() { return Drain(first_page_) + Drain(last_); }
+  // And one search: ten keys from the prefix on.
+  size_t Search(const std::string& prefix) {
+    sqlite3_bind_text(from_, 1, prefix.data(), static_cast<int>(prefix.size()), SQLITE_TRANSIENT);
+    return Drain(from_);
+  }
+
+ private:
+  void Exec(const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+      std::fprintf(stderr, "sqlite: %s\n", err);
+      sqlite3_free(err);
+    }
+  }
+  sqlite3_stmt* Prepare(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db_));
+    }
+    return st;
+  }
+  // The same rows, blank-padded as the table holds them, and the same key
+  // as an expression index.
+  void Load(size_t rows) {
+    Exec("CREATE TABLE t(first TEXT, mi TEXT, last TEXT); BEGIN;");
+    sqlite3_stmt* ins = Prepare("INSERT INTO t(rowid, first, mi, last) VALUES(?1, ?2, ?3, ?4)");
+    for (size_t i = 0; i < rows; ++i) {
+      Row r = MakeRow(i);
+      const std::string v[] = {Padded(r.first, 15), Padded(r.mi, 1), Padded(r.last, 15)};
+      sqlite3_bind_int64(ins, 1, static_cast<sqlite3_int64>(i + 1));
+      for (int k = 0; k < 3; ++k) {
+        sqlite3_bind_text(ins, k + 2, v[k].data(), static_cast<int>(v[k].size()), SQLITE_TRANSIENT);
+      }
+      sqlite3_step(ins);
+      sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    Exec("COMMIT;");
+    Exec(std::string("CREATE INDEX lname ON t(") + kSqlName + ");");
+  }
+  size_t Drain(sqlite3_stmt* st) {
+    size_t n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+      ++n;
+    }
+    sqlite3_reset(st);
+    return n;
+  }
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* first_page_ = nullptr;
+  sqlite3_stmt* last_ = nullptr;
+  sqlite3_stmt* from_ = nullptr;
+};
+
+void SqliteOpenList(benchmark::State& state, BenchData* data) {
+  Sqlite db(data);
+  for (auto _ : state) benchmark::DoNotOptimize(db.OpenList());
+}
+
+void SqliteOpenListAndSearch(benchmark::State& state, BenchData* data) {
+  Sqlite db(data);
+  size_t k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(db.OpenList());
+    benchmark::DoNotOptimize(db.Search(data->prefixes[k++ % data->prefixes.size()]));
+  }
+}
+
+#endif  // HALDOR_HAVE_SQLITE
+
+// The console report and, at the end, each of our figures as a ratio to
+// SQLite's for the same reads.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.iterations > 0) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const std::pair<const char*, const char*> pairs[] = {
+        {"engine/open_list", "sqlite/open_list"},
+        {"engine/open_list_and_search", "sqlite/open_list_and_search"},
+    };
+    std::printf("\nRatios (engine time / SQLite time; below 1 is faster):\n");
+    for (const auto& [ours, theirs] : pairs) {
+      auto a = Find(ours), b = Find(theirs);
+      if (a > 0 && b > 0) std::printf("  %-30s %6.2f\n", ours, a / b);
+    }
+    std::printf("Peak resident memory of the whole run: %ld MB\n", PeakRssMb());
+  }
+
+ private:
+  double Find(const std::string& name) const {
+    for (const auto& [n, t] : seconds_) {
+      if (n == name || n.rfind(name + "/", 0) == 0) return t;
+    }
+    return 0;
+  }
+  std::map<std::string, double> seconds_;
+};
+
+size_t RowsSetting(int* argc, char** argv) {
+  size_t rows = 20000;
+  if (const char* env = std::getenv("HALDOR_BENCH_ROWS")) rows = std::strtoull(env, nullptr, 10);
+  int out = 1;
+  for (int i = 1; i < *argc; ++i) {
+    if (std::strncmp(argv[i], "--rows=", 7) == 0) {
+      rows = std::strtoull(argv[i] + 7, nullptr, 10);
+    } else {
+      argv[out++] = argv[i];
+    }
+  }
+  *argc = out;
+  return rows < 100 ? 100 : rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const size_t rows = RowsSetting(&argc, argv);
+  benchmark::Initialize(&argc, argv);
+  std::printf("Rows: %zu\n", rows);
+  BenchData data(rows);
+  const auto us = benchmark::kMicrosecond;
+  benchmark::RegisterBenchmark("engine/open_list", EngineOpenList, &data)->Unit(us);
+  benchmark::RegisterBenchmark("engine/open_list_and_search", EngineOpenListAndSearch, &data)->Unit(us);
+#ifdef HALDOR_HAVE_SQLITE
+  benchmark::RegisterBenchmark("sqlite/open_list", SqliteOpenList, &data)->Unit(us);
+  benchmark::RegisterBenchmark("sqlite/open_list_and_search", SqliteOpenListAndSearch, &data)->Unit(us);
+#endif
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

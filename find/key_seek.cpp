@@ -1,0 +1,80 @@
+#include "find/key_seek.h"
+
+#include <array>
+#include <cctype>
+
+#include "find/lookup_list_dialog.h"
+#include "runtime/console.h"
+#include "runtime/runtime.h"
+#include "runtime/value.h"
+#include "runtime/work_area.h"
+#include "runtime/work_areas.h"
+#include "ui/message_box.h"
+#include "ui/pop_read.h"
+
+namespace hal {
+namespace {
+
+constexpr size_t kEntryWidth = 40;
+
+struct KeyPrompt {
+  std::string_view key;
+  std::string_view prompt;
+};
+
+constexpr std::array<KeyPrompt, 3> kKeyPrompts = {{
+    {"upper(last)+upper(first)+upper(mi)", "Last Name to seek (ENTER for Lookup Table - ESC quits): "},
+    {"upper(company)+upper(last)+upper(first)", "Company Name to seek (ENTER for Lookup Table - ESC quits): "},
+    {"upper(acct)", "Account Number to seek (ENTER for Lookup Table - ESC quits): "},
+}};
+
+// A key text in a form that compares equal however it was spaced or cased.
+std::string Normalized(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string KeySeekPrompt(std::string_view key_text) {
+  const std::string key = Normalized(key_text);
+  for (const KeyPrompt& p : kKeyPrompts) {
+    if (key == p.key) return std::string(p.prompt);
+  }
+  return "Key to seek (ENTER for Lookup Table - ESC quits): ";
+}
+
+void KeySeek(Runtime& rt) {
+  WorkArea& area = rt.work_areas().current();
+  const std::string key = area.IndexKey(0);
+  const std::string prompt = KeySeekPrompt(key);
+  Value entry = Value::Chars(std::string(kEntryWidth, ' '));
+  Keyboard& keyboard = rt.console().keyboard();
+  area.GoTop();
+  for (;;) {
+    const ui::PopReadField field{prompt, entry, "@!"};
+    if (!ui::PopRead(rt, true, std::span<const ui::PopReadField>(&field, 1))) {
+      keyboard.ClearQueue();
+      return;
+    }
+    std::string wanted = entry.is_text() ? entry.text() : std::string();
+    wanted.erase(wanted.find_last_not_of(' ') + 1);
+    if (wanted.empty()) {
+      SmallsOptions list;
+      list.expression = key.empty() ? "RECNO()" : key;
+      list.title = std::string(kKeyLookupTitle);
+      Smalls(rt, list);
+      keyboard.ClearQueue();
+      return;
+    }
+    rt.switches().exact = false;
+    if (!key.empty() && area.Seek(Value::Chars(wanted))) return;
+    if (key.empty()) area.Goto(area.LastRec() + 1);
+    ui::Msg(rt, {"No records found.", "Press a key..."});
+  }
+}
+
+}  // namespace hal
