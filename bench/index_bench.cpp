@@ -69,11 +69,11 @@ struct BenchData {
   BenchData(const BenchData&) = delete;
   BenchData& operator=(const BenchData&) = delete;
 
-  hal::IndexSpec Spec() const {
-    hal::IndexSpec spec;
-    spec.key_expression = "upper(last)+upper(first)+upper(mi)";
-    spec.key_length = kKeyLength;
-    return spec;
+  hal::IndexDefinition Definition() const {
+    hal::IndexDefinition definition;
+    definition.key_expression = "upper(last)+upper(first)+upper(mi)";
+    definition.key_length = kKeyLength;
+    return definition;
   }
   hal::IndexOptions Options() const {
     hal::IndexOptions o;
@@ -83,7 +83,7 @@ struct BenchData {
   std::unique_ptr<hal::IndexFile> Build(const std::string& name, size_t sort_memory) const {
     hal::IndexOptions o = Options();
     o.sort_memory = sort_memory;
-    hal::IndexBuilder builder(dir + "/" + name, Spec(), o);
+    hal::IndexBuilder builder(dir + "/" + name, Definition(), o);
     for (size_t i = 0; i < keys.size(); ++i) builder.Add(keys[i], static_cast<uint32_t>(i + 1));
     return builder.Finish();
   }

@@ -77,10 +77,10 @@ bool SelectListArea(Runtime& rt, const std::optional<Value>& area, ListSession& 
     if (!(n >= 1 && n <= WorkAreas::kMaxAreas)) return false;
     areas.Select(static_cast<int>(n));
   } else if (area && area->is_text() && !area->text().empty() && area->text()[0] == '%') {
-    const std::string_view spec = std::string_view(area->text()).substr(1);
-    const size_t mark = spec.find('%');
-    const std::string table(spec.substr(0, mark));
-    const std::string index = mark == std::string_view::npos ? "" : std::string(spec.substr(mark + 1));
+    const std::string_view definition = std::string_view(area->text()).substr(1);
+    const size_t mark = definition.find('%');
+    const std::string table(definition.substr(0, mark));
+    const std::string index = mark == std::string_view::npos ? "" : std::string(definition.substr(mark + 1));
     const int free = areas.FreeArea();
     if (table.empty() || free == 0) return false;
     areas.Select(free);

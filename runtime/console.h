@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/color_spec.h"
+#include "runtime/color_setting.h"
 #include "runtime/console_backend.h"
 #include "runtime/get_field.h"
 #include "runtime/keyboard.h"
@@ -58,8 +58,8 @@ class Console {
   ScreenBuffer& screen() { return screen_; }
   const ScreenBuffer& screen() const { return screen_; }
   Keyboard& keyboard() { return keyboard_; }
-  ColorSpec& colors() { return colors_; }
-  const ColorSpec& colors() const { return colors_; }
+  ColorSetting& colors() { return colors_; }
+  const ColorSetting& colors() const { return colors_; }
   ConsoleBackend& backend() { return *backend_; }
   // Replaces the display; the new one shows the buffer at the next refresh.
   void set_backend(std::unique_ptr<ConsoleBackend> backend);
@@ -168,7 +168,7 @@ class Console {
 
   Runtime& rt_;
   ScreenBuffer screen_;
-  ColorSpec colors_;
+  ColorSetting colors_;
   Keyboard keyboard_;
   std::unique_ptr<ConsoleBackend> backend_;
   uint64_t presented_generation_ = 0;

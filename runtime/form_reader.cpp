@@ -67,7 +67,7 @@ FormReader::FormReader(Runtime& rt) : rt_(rt) {}
 
 void FormReader::Show(const GetField& field, GetBuffer& buffer, bool active) {
   Console& console = rt_.console();
-  const ColorSpec& colors = console.colors();
+  const ColorSetting& colors = console.colors();
   std::string visible = buffer.Visible();
   console.screen().PutText(field.row, field.col, visible, active ? colors.enhanced() : colors.unselected());
   if (active) console.screen().SetCursor(field.row, field.col + buffer.cursor_offset());

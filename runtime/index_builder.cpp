@@ -192,33 +192,33 @@ class TempFile {
 
 }  // namespace
 
-IndexBuilder::IndexBuilder(const std::string& path, const IndexSpec& spec, const IndexOptions& options)
+IndexBuilder::IndexBuilder(const std::string& path, const IndexDefinition& definition, const IndexOptions& options)
     : path_(ResolveFileName(path)),
-      spec_(spec),
+      definition_(definition),
       options_(options),
-      sorter_(spec.key_length + 4, SorterOptions(path_, options)) {
-  std::string err = CheckIndexGeometry(options_.page_size, spec_.key_type, spec_.key_length);
+      sorter_(definition.key_length + 4, SorterOptions(path_, options)) {
+  std::string err = CheckIndexGeometry(options_.page_size, definition_.key_type, definition_.key_length);
   if (!err.empty()) throw RuntimeFault(FaultKind::kBadArgument, "Cannot build index " + path_ + ": " + err);
-  if (spec_.key_expression.size() > MaxKeyExpressionLength(options_.page_size)) {
+  if (definition_.key_expression.size() > MaxKeyExpressionLength(options_.page_size)) {
     throw RuntimeFault(FaultKind::kBadArgument, "Cannot build index " + path_ + ": key expression too long");
   }
-  record_.resize(spec_.key_length + 4);
+  record_.resize(definition_.key_length + 4);
 }
 
 IndexBuilder::~IndexBuilder() = default;
 
 void IndexBuilder::Add(std::string_view key, uint32_t recno) {
   if (finished_) throw RuntimeFault(FaultKind::kOther, "IndexBuilder::Add after Finish");
-  if (key.size() != spec_.key_length) {
+  if (key.size() != definition_.key_length) {
     throw RuntimeFault(FaultKind::kBadArgument, "Index key of " + std::to_string(key.size()) +
                                                     " bytes where the index has " +
-                                                    std::to_string(spec_.key_length));
+                                                    std::to_string(definition_.key_length));
   }
   if (recno == 0 || recno == 0xFFFFFFFFu) {
     throw RuntimeFault(FaultKind::kBadArgument, "Record number out of range for an index: " + std::to_string(recno));
   }
   std::memcpy(record_.data(), key.data(), key.size());
-  StoreEntryRecno(reinterpret_cast<uint8_t*>(record_.data()), static_cast<uint32_t>(spec_.key_length), recno);
+  StoreEntryRecno(reinterpret_cast<uint8_t*>(record_.data()), static_cast<uint32_t>(definition_.key_length), recno);
   sorter_.Add(record_.data());
 }
 
@@ -227,16 +227,16 @@ std::unique_ptr<IndexFile> IndexBuilder::Finish() {
   finished_ = true;
   sorter_.Finish();
   TempFile temp(path_);
-  PageLayout layout(options_.page_size, static_cast<uint32_t>(spec_.key_length));
+  PageLayout layout(options_.page_size, static_cast<uint32_t>(definition_.key_length));
   PageWriter writer(temp.fd(), layout, path_);
-  const size_t kl = spec_.key_length;
+  const size_t kl = definition_.key_length;
   const size_t es = kl + 4;
   std::string last;
   uint64_t entries = 0;
   const uint8_t* rec;
   while (sorter_.Next(&rec)) {
     if (!last.empty()) {
-      if (std::memcmp(rec, last.data(), spec_.unique ? kl : es) == 0) continue;
+      if (std::memcmp(rec, last.data(), definition_.unique ? kl : es) == 0) continue;
     }
     last.assign(reinterpret_cast<const char*>(rec), es);
     writer.AddEntry(rec);
@@ -244,15 +244,15 @@ std::unique_ptr<IndexFile> IndexBuilder::Finish() {
   }
   IndexHeader h;
   h.page_size = options_.page_size;
-  h.key_type = spec_.key_type;
+  h.key_type = definition_.key_type;
   h.key_length = static_cast<uint32_t>(kl);
-  h.unique = spec_.unique;
+  h.unique = definition_.unique;
   h.clean = true;
   h.root = writer.Finish(&h.height);
   h.page_count = writer.page_count();
   h.entry_count = entries;
   h.change_counter = 1;
-  h.key_expression = spec_.key_expression;
+  h.key_expression = definition_.key_expression;
   std::vector<uint8_t> page(h.page_size);
   EncodeIndexHeader(h, page.data());
   WriteAt(temp.fd(), page.data(), page.size(), 0, path_);

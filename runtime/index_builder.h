@@ -26,21 +26,21 @@ class IndexFile;
 
 class IndexBuilder {
  public:
-  // Prepares to build the index `spec` at `path` (resolved with
-  // ResolveFileName). Throws RuntimeFault(kBadArgument) when the spec is
+  // Prepares to build the index `definition` at `path` (resolved with
+  // ResolveFileName). Throws RuntimeFault(kBadArgument) when the definition is
   // impossible: bad key length or type, expression too long, page size.
-  IndexBuilder(const std::string& path, const IndexSpec& spec, const IndexOptions& options = {});
+  IndexBuilder(const std::string& path, const IndexDefinition& definition, const IndexOptions& options = {});
   ~IndexBuilder();
   IndexBuilder(const IndexBuilder&) = delete;
   IndexBuilder& operator=(const IndexBuilder&) = delete;
 
   // Adds the entry for record `recno` (1 .. 0xFFFFFFFE) with `key` of the
-  // spec's key length. Throws RuntimeFault: kBadArgument for a bad key or
+  // definition's key length. Throws RuntimeFault: kBadArgument for a bad key or
   // record number, kOther / kOpenFailed when the sort cannot spill to disk.
   void Add(std::string_view key, uint32_t recno);
 
   // Sorts, writes the file, replaces `path` with it and opens it. Under a
-  // unique spec only the entry with the lowest record number of each key is
+  // unique definition only the entry with the lowest record number of each key is
   // kept; the same (key, recno) added twice is kept once. Throws
   // RuntimeFault(kOpenFailed, kOther) when the file cannot be written; the
   // old file is then left as it was.
@@ -51,7 +51,7 @@ class IndexBuilder {
 
  private:
   std::string path_;
-  IndexSpec spec_;
+  IndexDefinition definition_;
   IndexOptions options_;
   ExternalSorter sorter_;
   std::string record_;

@@ -47,16 +47,16 @@ size_t ReadAt(int fd, uint8_t* buf, size_t n, off_t offset, const std::string& n
 
 }  // namespace
 
-std::unique_ptr<IndexFile> IndexFile::Create(const std::string& path, const IndexSpec& spec,
+std::unique_ptr<IndexFile> IndexFile::Create(const std::string& path, const IndexDefinition& definition,
                                              const IndexOptions& options) {
-  IndexBuilder builder(path, spec, options);
+  IndexBuilder builder(path, definition, options);
   return builder.Finish();
 }
 
-std::unique_ptr<IndexFile> IndexFile::BulkBuild(const std::string& path, const IndexSpec& spec,
+std::unique_ptr<IndexFile> IndexFile::BulkBuild(const std::string& path, const IndexDefinition& definition,
                                                 const std::function<bool(std::string* key, uint32_t* recno)>& next,
                                                 const IndexOptions& options) {
-  IndexBuilder builder(path, spec, options);
+  IndexBuilder builder(path, definition, options);
   std::string key;
   uint32_t recno = 0;
   while (next(&key, &recno)) builder.Add(key, recno);

@@ -54,16 +54,16 @@ class IndexFile {
  public:
   // Creates an empty index at `path` (replacing any file of that name, the
   // name resolved with ResolveFileName) and opens it. Throws RuntimeFault:
-  // kBadArgument for an impossible spec (key length, expression too long
+  // kBadArgument for an impossible definition (key length, expression too long
   // for the page), kOpenFailed when the file cannot be written.
-  static std::unique_ptr<IndexFile> Create(const std::string& path, const IndexSpec& spec,
+  static std::unique_ptr<IndexFile> Create(const std::string& path, const IndexDefinition& definition,
                                            const IndexOptions& options = {});
 
-  // Builds the index `spec` at `path` from the entries `next` hands out one
+  // Builds the index `definition` at `path` from the entries `next` hands out one
   // by one (in any order; it returns false when there are no more), replacing
   // any file of that name only once the new one is complete, and opens it.
   // A shorthand for IndexBuilder; throws as IndexBuilder does.
-  static std::unique_ptr<IndexFile> BulkBuild(const std::string& path, const IndexSpec& spec,
+  static std::unique_ptr<IndexFile> BulkBuild(const std::string& path, const IndexDefinition& definition,
                                               const std::function<bool(std::string* key, uint32_t* recno)>& next,
                                               const IndexOptions& options = {});
 

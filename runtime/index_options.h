@@ -12,7 +12,7 @@
 namespace hal {
 
 // The definition of an index, fixed when it is built.
-struct IndexSpec {
+struct IndexDefinition {
   // The key expression text, stored byte for byte and returned unchanged.
   std::string key_expression;
   KeyType key_type = KeyType::kCharacter;

@@ -36,7 +36,7 @@ int LightBarMenu::MenuTo(std::string_view variable) {
     return 0;
   }
   ScreenBuffer& screen = console.screen();
-  const ColorSpec& colors = console.colors();
+  const ColorSetting& colors = console.colors();
   int current = 0;
   if (const Value* v = rt_.memvars().Find(variable); v != nullptr && v->is_number()) {
     int start = static_cast<int>(v->number());

@@ -52,7 +52,7 @@ void PickList::MoveTo(int index) {
 void PickList::Draw() const {
   Console& console = rt_.console();
   ScreenBuffer& screen = console.screen();
-  const ColorSpec& colors = console.colors();
+  const ColorSetting& colors = console.colors();
   // Items that cannot be chosen use the unselected pair when the colour
   // setting names one of its own; otherwise they would look highlighted.
   const uint8_t dimmed = colors.unselected() != colors.enhanced() ? colors.unselected() : colors.standard();

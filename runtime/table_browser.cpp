@@ -99,7 +99,7 @@ void TableBrowser::BlankRow(int row) {
 
 void TableBrowser::DrawRow(int row, bool current) {
   ScreenBuffer& screen = rt_.console().screen();
-  const ColorSpec& colors = rt_.console().colors();
+  const ColorSetting& colors = rt_.console().colors();
   const int y = data_top_ + row;
   BlankRow(row);
   const int last = LastVisibleColumn();

@@ -231,13 +231,13 @@ void WorkArea::FlushIndexes() {
   for (auto& ix : indexes_) ix->file->Flush();
 }
 
-void WorkArea::BuildIndexes(const std::vector<OpenIndex*>& targets, const std::vector<IndexSpec>& specs) {
+void WorkArea::BuildIndexes(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions) {
   if (targets.empty()) return;
   IndexOptions o = options_.index_options;
   o.sort_memory = std::max<size_t>(size_t{8} << 20, o.sort_memory / targets.size());
   std::vector<std::unique_ptr<IndexBuilder>> builders;
   for (size_t i = 0; i < targets.size(); ++i) {
-    builders.push_back(std::make_unique<IndexBuilder>(targets[i]->path, specs[i], o));
+    builders.push_back(std::make_unique<IndexBuilder>(targets[i]->path, definitions[i], o));
   }
   const uint32_t count = table_->record_count();
   const size_t length = static_cast<size_t>(table_->record_length());
@@ -248,7 +248,7 @@ void WorkArea::BuildIndexes(const std::vector<OpenIndex*>& targets, const std::v
     for (uint32_t i = 0; i < n; ++i) {
       std::string_view record(batch_.data() + i * length, length);
       for (size_t t = 0; t < targets.size(); ++t) {
-        ComputeKey(*targets[t]->key, specs[t].key_type, specs[t].key_length, record, first + i, &key_);
+        ComputeKey(*targets[t]->key, definitions[t].key_type, definitions[t].key_length, record, first + i, &key_);
         builders[t]->Add(key_, first + i);
       }
     }
@@ -263,23 +263,23 @@ void WorkArea::BuildIndexes(const std::vector<OpenIndex*>& targets, const std::v
   cursor_synced_ = false;
 }
 
-IndexSpec WorkArea::SpecFor(const std::string& key_text, const Expression& key, bool unique) {
+IndexDefinition WorkArea::DefinitionFor(const std::string& key_text, const Expression& key, bool unique) {
   std::string first;
   std::string_view record = blank_;
   if (table_->record_count() > 0) {
     table_->ReadRecord(1, &first);
     record = first;
   }
-  IndexSpec spec;
-  spec.key_expression = key_text;
-  spec.unique = unique;
+  IndexDefinition definition;
+  definition.key_expression = key_text;
+  definition.unique = unique;
   {
     ScanScope scope(*this, record, table_->record_count() > 0 ? 1 : table_->record_count() + 1);
     const Value& v = const_cast<Expression&>(key).Evaluate(rt_);
-    spec.key_type = KeyTypeOf(v);
-    spec.key_length = KeyLengthOf(v);
+    definition.key_type = KeyTypeOf(v);
+    definition.key_length = KeyLengthOf(v);
   }
-  return spec;
+  return definition;
 }
 
 bool WorkArea::IndexAgrees(OpenIndex& index) {
@@ -312,14 +312,14 @@ std::unique_ptr<WorkArea::OpenIndex> WorkArea::OpenChecked(const std::string& fi
 
   auto index = std::make_unique<OpenIndex>();
   index->path = path;
-  IndexSpec spec;
+  IndexDefinition definition;
   bool rebuild = false;
   try {
     index->file = IndexFile::Open(path, options_.index_options);
-    spec.key_expression = index->file->key_expression();
-    spec.key_type = index->file->key_type();
-    spec.key_length = index->file->key_length();
-    spec.unique = index->file->unique();
+    definition.key_expression = index->file->key_expression();
+    definition.key_type = index->file->key_type();
+    definition.key_length = index->file->key_length();
+    definition.unique = index->file->unique();
   } catch (const RuntimeFault& fault) {
     if (fault.kind() != FaultKind::kData) throw;
     IndexHeader header;
@@ -327,38 +327,38 @@ std::unique_ptr<WorkArea::OpenIndex> WorkArea::OpenChecked(const std::string& fi
       throw RuntimeFault(FaultKind::kData, name + " is damaged and its key expression cannot be read (" +
                                                fault.what() + "); build it again with INDEX ON");
     }
-    spec.key_expression = header.key_expression;
-    spec.key_type = header.key_type;
-    spec.key_length = header.key_length;
-    spec.unique = header.unique;
+    definition.key_expression = header.key_expression;
+    definition.key_type = header.key_type;
+    definition.key_length = header.key_length;
+    definition.unique = header.unique;
     rebuild = true;
   }
-  index->folds_case = KeyIsUpperCased(spec.key_expression);
+  index->folds_case = KeyIsUpperCased(definition.key_expression);
   try {
-    index->key = Expression::Compile(rt_, spec.key_expression);
+    index->key = Expression::Compile(rt_, definition.key_expression);
   } catch (const RuntimeFault& fault) {
-    throw RuntimeFault(FaultKind::kData, name + " cannot be used: its key expression \"" + spec.key_expression +
+    throw RuntimeFault(FaultKind::kData, name + " cannot be used: its key expression \"" + definition.key_expression +
                                              "\" is not valid (" + fault.what() + ")");
   }
   // The key must evaluate on this table to the type the file holds; an
   // index of another table names fields this one lacks.
-  IndexSpec actual;
+  IndexDefinition actual;
   try {
-    actual = SpecFor(spec.key_expression, *index->key, spec.unique);
+    actual = DefinitionFor(definition.key_expression, *index->key, definition.unique);
   } catch (const RuntimeFault& fault) {
     throw RuntimeFault(FaultKind::kData, name + " does not belong to " + table_->label() + ": its key \"" +
-                                             spec.key_expression + "\" fails on it (" + fault.what() + ")");
+                                             definition.key_expression + "\" fails on it (" + fault.what() + ")");
   }
-  if (actual.key_type != spec.key_type) {
-    spec.key_type = actual.key_type;
-    spec.key_length = actual.key_length;
+  if (actual.key_type != definition.key_type) {
+    definition.key_type = actual.key_type;
+    definition.key_length = actual.key_length;
     rebuild = true;
   }
   if (!rebuild && !IndexAgrees(*index)) rebuild = true;
   if (rebuild) {
     IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
     table_->Refresh();
-    BuildIndexes({index.get()}, {spec});
+    BuildIndexes({index.get()}, {definition});
   }
   return index;
 }
@@ -392,9 +392,9 @@ void WorkArea::IndexOn(const std::string& key_text, const std::string& file) {
   {
     IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
     if (!table_->exclusive()) table_->Refresh();
-    IndexSpec spec = SpecFor(key_text, *key, rt_.switches().unique);
+    IndexDefinition definition = DefinitionFor(key_text, *key, rt_.switches().unique);
     for (auto& ix : indexes_) ix->file->Flush();
-    BuildIndexes({index.get()}, {spec});
+    BuildIndexes({index.get()}, {definition});
   }
   for (auto& ix : indexes_) ix->file->Close();
   indexes_.clear();
@@ -406,18 +406,18 @@ void WorkArea::IndexOn(const std::string& key_text, const std::string& file) {
 
 void WorkArea::RebuildOpenIndexes() {
   std::vector<OpenIndex*> targets;
-  std::vector<IndexSpec> specs;
+  std::vector<IndexDefinition> definitions;
   for (auto& ix : indexes_) {
     ix->file->Flush();
-    IndexSpec spec;
-    spec.key_expression = ix->file->key_expression();
-    spec.key_type = ix->file->key_type();
-    spec.key_length = ix->file->key_length();
-    spec.unique = ix->file->unique();
+    IndexDefinition definition;
+    definition.key_expression = ix->file->key_expression();
+    definition.key_type = ix->file->key_type();
+    definition.key_length = ix->file->key_length();
+    definition.unique = ix->file->unique();
     targets.push_back(ix.get());
-    specs.push_back(spec);
+    definitions.push_back(definition);
   }
-  BuildIndexes(targets, specs);
+  BuildIndexes(targets, definitions);
 }
 
 void WorkArea::Reindex() {
@@ -445,12 +445,12 @@ void WorkArea::PrepareIndexes(bool all) {
       // was damaged): rebuild it from the key text before anything reads it.
       IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
       table_->Refresh();
-      IndexSpec spec;
-      spec.key_expression = ix.file->key_expression();
-      spec.key_type = ix.file->key_type();
-      spec.key_length = ix.file->key_length();
-      spec.unique = ix.file->unique();
-      BuildIndexes({&ix}, {spec});
+      IndexDefinition definition;
+      definition.key_expression = ix.file->key_expression();
+      definition.key_type = ix.file->key_type();
+      definition.key_length = ix.file->key_length();
+      definition.unique = ix.file->unique();
+      BuildIndexes({&ix}, {definition});
     }
   }
 }

@@ -291,8 +291,8 @@ class WorkArea {
   void RequireTable(const char* command) const;
   std::string IndexFileName(const std::string& file) const;
   std::unique_ptr<OpenIndex> OpenChecked(const std::string& file);
-  IndexSpec SpecFor(const std::string& key_text, const Expression& key, bool unique);
-  void BuildIndexes(const std::vector<OpenIndex*>& targets, const std::vector<IndexSpec>& specs);
+  IndexDefinition DefinitionFor(const std::string& key_text, const Expression& key, bool unique);
+  void BuildIndexes(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions);
   void RebuildOpenIndexes();
   bool IndexAgrees(OpenIndex& index);
   void ComputeKey(const Expression& key, KeyType type, size_t length, std::string_view record, uint32_t recno,

@@ -48,13 +48,13 @@ class IndexFileTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-  static IndexSpec CharSpec(size_t length, bool unique = false) {
-    IndexSpec spec;
-    spec.key_expression = "upper(last)+upper(first)+upper(mi)";
-    spec.key_type = KeyType::kCharacter;
-    spec.key_length = length;
-    spec.unique = unique;
-    return spec;
+  static IndexDefinition CharSpec(size_t length, bool unique = false) {
+    IndexDefinition definition;
+    definition.key_expression = "upper(last)+upper(first)+upper(mi)";
+    definition.key_type = KeyType::kCharacter;
+    definition.key_length = length;
+    definition.unique = unique;
+    return definition;
   }
 
   static std::string Pad(std::string s, size_t n) {
@@ -423,11 +423,11 @@ TEST_F(IndexFileTest, EmptyBuildAndCreate) {
 }
 
 TEST_F(IndexFileTest, NumericAndDateKeysInValueOrder) {
-  IndexSpec spec;
-  spec.key_expression = "priority";
-  spec.key_type = KeyType::kNumeric;
-  spec.key_length = kNumericKeyLength;
-  auto index = IndexFile::Create(Path("num.ntx"), spec, options_);
+  IndexDefinition definition;
+  definition.key_expression = "priority";
+  definition.key_type = KeyType::kNumeric;
+  definition.key_length = kNumericKeyLength;
+  auto index = IndexFile::Create(Path("num.ntx"), definition, options_);
   std::vector<double> values = {3, -2.5, 0, -1000, 7.25, -0.0, 1e9, -3};
   std::string key;
   for (size_t i = 0; i < values.size(); ++i) {
@@ -445,10 +445,10 @@ TEST_F(IndexFileTest, NumericAndDateKeysInValueOrder) {
   EXPECT_EQ(index->recno(), 5u);  // soft: 7.25
   ExpectFault(FaultKind::kBadArgument, [&] { index->SeekFirst("abc"); }, "short numeric seek");
 
-  spec.key_expression = "doby";
-  spec.key_type = KeyType::kDate;
-  spec.key_length = kDateKeyLength;
-  auto dates = IndexFile::Create(Path("date.ntx"), spec, options_);
+  definition.key_expression = "doby";
+  definition.key_type = KeyType::kDate;
+  definition.key_length = kDateKeyLength;
+  auto dates = IndexFile::Create(Path("date.ntx"), definition, options_);
   for (int32_t day : {2461396, 0, 2451545}) {
     EncodeKey(Value::Date(day), KeyType::kDate, 4, &key);
     ASSERT_TRUE(dates->Insert(key, static_cast<uint32_t>(day % 97 + 1)));
@@ -458,23 +458,23 @@ TEST_F(IndexFileTest, NumericAndDateKeysInValueOrder) {
 }
 
 TEST_F(IndexFileTest, HeaderKeepsDefinitionExactly) {
-  IndexSpec spec = CharSpec(21);
-  spec.key_expression = "DTOS(Date)+Userid+Time";
-  IndexFile::Create(Path("APPTDATE.NTX"), spec, options_).reset();
+  IndexDefinition definition = CharSpec(21);
+  definition.key_expression = "DTOS(Date)+Userid+Time";
+  IndexFile::Create(Path("APPTDATE.NTX"), definition, options_).reset();
   auto index = IndexFile::Open(Path("apptdate.ntx"), options_);  // names match without regard to case
   EXPECT_EQ(index->key_expression(), "DTOS(Date)+Userid+Time");
   EXPECT_EQ(index->key_length(), 21u);
   EXPECT_EQ(index->key_type(), KeyType::kCharacter);
 
   options_.page_size = 4096;
-  spec.key_expression = std::string(300, 'x') + " + upper(last)";
-  IndexFile::Create(Path("long.ntx"), spec, options_).reset();
-  EXPECT_EQ(IndexFile::Open(Path("long.ntx"), options_)->key_expression(), spec.key_expression);
+  definition.key_expression = std::string(300, 'x') + " + upper(last)";
+  IndexFile::Create(Path("long.ntx"), definition, options_).reset();
+  EXPECT_EQ(IndexFile::Open(Path("long.ntx"), options_)->key_expression(), definition.key_expression);
 
-  spec.key_expression = std::string(kMaxKeyExpressionLength + 1, 'x');
-  ExpectFault(FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), spec, options_); }, "expression");
-  spec = CharSpec(kMaxKeyLength + 1);
-  ExpectFault(FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), spec, options_); }, "key length");
+  definition.key_expression = std::string(kMaxKeyExpressionLength + 1, 'x');
+  ExpectFault(FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), definition, options_); }, "expression");
+  definition = CharSpec(kMaxKeyLength + 1);
+  ExpectFault(FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), definition, options_); }, "key length");
   options_.page_size = 1000;
   ExpectFault(FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), CharSpec(4), options_); }, "page");
 

@@ -1,4 +1,4 @@
-#include "runtime/color_spec.h"
+#include "runtime/color_setting.h"
 
 #include <cctype>
 
@@ -50,9 +50,9 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-ColorSpec::ColorSpec() { Reset(); }
+ColorSetting::ColorSetting() { Reset(); }
 
-void ColorSpec::Reset() {
+void ColorSetting::Reset() {
   pairs_[kStandard] = 0x07;
   pairs_[kEnhanced] = 0x70;
   pairs_[kBorder] = 0x00;
@@ -61,7 +61,7 @@ void ColorSpec::Reset() {
   unselected_named_ = false;
 }
 
-std::optional<uint8_t> ColorSpec::ParsePair(std::string_view pair) {
+std::optional<uint8_t> ColorSetting::ParsePair(std::string_view pair) {
   pair = Trim(pair);
   if (pair.empty()) return std::nullopt;
   size_t slash = pair.find('/');
@@ -93,7 +93,7 @@ std::optional<uint8_t> ColorSpec::ParsePair(std::string_view pair) {
   return static_cast<uint8_t>((fore | (bright ? 8 : 0)) | (back << 4) | (blink ? 0x80 : 0));
 }
 
-std::string ColorSpec::PairText(uint8_t attribute) {
+std::string ColorSetting::PairText(uint8_t attribute) {
   std::string out = kColorLetters[attribute & 7];
   if (attribute & 8) out += '+';
   if (attribute & 0x80) out += '*';
@@ -102,7 +102,7 @@ std::string ColorSpec::PairText(uint8_t attribute) {
   return out;
 }
 
-void ColorSpec::Apply(std::string_view colors) {
+void ColorSetting::Apply(std::string_view colors) {
   int index = 0;
   size_t start = 0;
   while (index < kPairCount) {
@@ -119,7 +119,7 @@ void ColorSpec::Apply(std::string_view colors) {
   }
 }
 
-std::string ColorSpec::ToString() const {
+std::string ColorSetting::ToString() const {
   std::string out;
   // The unselected pair is written only once a string has named it, so that
   // restoring this text keeps it following the enhanced pair.

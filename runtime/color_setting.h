@@ -10,8 +10,8 @@
 // "n/bg", "I". An empty pair leaves that pair as it was; a string with fewer
 // than five pairs leaves the later pairs as they were, except that the
 // unselected pair follows the enhanced one until a string names it.
-#ifndef HALDOR_RUNTIME_COLOR_SPEC_H_
-#define HALDOR_RUNTIME_COLOR_SPEC_H_
+#ifndef HALDOR_RUNTIME_COLOR_SETTING_H_
+#define HALDOR_RUNTIME_COLOR_SETTING_H_
 
 #include <cstdint>
 #include <optional>
@@ -20,13 +20,13 @@
 
 namespace hal {
 
-class ColorSpec {
+class ColorSetting {
  public:
   enum Pair { kStandard = 0, kEnhanced = 1, kBorder = 2, kBackground = 3, kUnselected = 4 };
   static constexpr int kPairCount = 5;
 
   // "W/N,N/W,N/N,N/N,N/W": light grey on black, black on light grey.
-  ColorSpec();
+  ColorSetting();
 
   // The attribute byte of one colour pair text such as "GR+/B" or "I";
   // nullopt when the text is empty or names no colour it knows.
@@ -60,4 +60,4 @@ class ColorSpec {
 
 }  // namespace hal
 
-#endif  // HALDOR_RUNTIME_COLOR_SPEC_H_
+#endif  // HALDOR_RUNTIME_COLOR_SETTING_H_

@@ -1,4 +1,4 @@
-#include "runtime/color_spec.h"
+#include "runtime/color_setting.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(ColorSpecTest, ParsesPairsInEveryWrittenForm) {
       {" W / B ", 0x17}, {"W", 0x07},    {"", -1},        {"Q/N", -1},     {"/", -1},
   };
   for (const PairCase& c : cases) {
-    std::optional<uint8_t> got = ColorSpec::ParsePair(c.text);
+    std::optional<uint8_t> got = ColorSetting::ParsePair(c.text);
     if (c.attribute < 0) {
       EXPECT_FALSE(got.has_value()) << c.text;
     } else {
@@ -47,32 +47,32 @@ TEST(ColorSpecTest, AppliesColourStrings) {
       {"nonsense,N/BG", "W/N,N/BG,N/N,N/N"},
   };
   for (const ApplyCase& c : cases) {
-    ColorSpec spec;
-    spec.Apply(c.text);
-    EXPECT_EQ(spec.ToString(), c.expected) << c.text;
+    ColorSetting definition;
+    definition.Apply(c.text);
+    EXPECT_EQ(definition.ToString(), c.expected) << c.text;
   }
 }
 
 TEST(ColorSpecTest, UnselectedFollowsEnhancedUntilNamed) {
-  ColorSpec spec;
-  spec.Apply("GR+/B,N/BG");
-  EXPECT_EQ(spec.unselected(), 0x30);
-  spec.Apply("GR+/B,N/BG,,,W/N");
-  EXPECT_EQ(spec.unselected(), 0x07);
-  spec.Reset();
-  EXPECT_EQ(spec.unselected(), 0x70);
+  ColorSetting definition;
+  definition.Apply("GR+/B,N/BG");
+  EXPECT_EQ(definition.unselected(), 0x30);
+  definition.Apply("GR+/B,N/BG,,,W/N");
+  EXPECT_EQ(definition.unselected(), 0x07);
+  definition.Reset();
+  EXPECT_EQ(definition.unselected(), 0x70);
 }
 
 TEST(ColorSpecTest, SavedSettingRestoresExactly) {
-  ColorSpec spec;
-  spec.Apply("GR+/B,N/BG");
-  std::string saved = spec.ToString();
-  spec.Apply("W+/R,N/W,,,BG+/N");
-  spec.Apply(saved);
+  ColorSetting definition;
+  definition.Apply("GR+/B,N/BG");
+  std::string saved = definition.ToString();
+  definition.Apply("W+/R,N/W,,,BG+/N");
+  definition.Apply(saved);
   // The unselected pair was named in between, so it stays as named.
-  EXPECT_EQ(spec.standard(), 0x1E);
-  EXPECT_EQ(spec.enhanced(), 0x30);
-  ColorSpec fresh;
+  EXPECT_EQ(definition.standard(), 0x1E);
+  EXPECT_EQ(definition.enhanced(), 0x30);
+  ColorSetting fresh;
   fresh.Apply(saved);
   EXPECT_EQ(fresh.ToString(), saved);
   EXPECT_EQ(fresh.unselected(), 0x30);
