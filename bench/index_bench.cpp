@@ -3,6 +3,8 @@
 // up at random, scanned in order, and changed one entry at a time. The
 // ratios (our time / SQLite's) are printed at the end.
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -244,42 +246,6 @@ void SqliteInsertDelete(benchmark::State& state, BenchData* data) {
 
 #endif  // HALDOR_HAVE_SQLITE
 
-// Prints the console report and, at the end, each of our figures as a ratio
-// to SQLite's figure for the same work.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.iterations > 0) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const std::pair<const char*, const char*> pairs[] = {
-        {"index/bulk_build/64", "sqlite/create_index"},
-        {"index/bulk_build/8", "sqlite/create_index"},
-        {"index/seek_whole_key", "sqlite/seek_whole_key"},
-        {"index/seek_last_name", "sqlite/seek_last_name"},
-        {"index/scan", "sqlite/scan"},
-        {"index/insert_erase", "sqlite/insert_delete"},
-    };
-    std::printf("\nRatios (index time / SQLite time; below 1 is faster):\n");
-    for (const auto& [ours, theirs] : pairs) {
-      auto a = Find(ours), b = Find(theirs);
-      if (a > 0 && b > 0) std::printf("  %-24s %6.2f\n", ours, a / b);
-    }
-  }
-
- private:
-  double Find(const std::string& prefix) const {
-    for (const auto& [name, t] : seconds_) {
-      if (name.rfind(prefix, 0) == 0 && (name.size() == prefix.size() || name[prefix.size()] == '/')) return t;
-    }
-    return 0;
-  }
-  std::map<std::string, double> seconds_;
-};
 
 }  // namespace
 
@@ -304,7 +270,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("sqlite/scan", SqliteScan, &data)->Unit(benchmark::kMillisecond)->Iterations(5);
   benchmark::RegisterBenchmark("sqlite/insert_delete", SqliteInsertDelete, &data)->Unit(benchmark::kMicrosecond);
 #endif
-  RatioReporter reporter;
+  hal::bench::RatioReporter reporter({{"index/bulk_build/64", "sqlite/create_index"},
+        {"index/bulk_build/8", "sqlite/create_index"},
+        {"index/seek_whole_key", "sqlite/seek_whole_key"},
+        {"index/seek_last_name", "sqlite/seek_last_name"},
+        {"index/scan", "sqlite/scan"},
+        {"index/insert_erase", "sqlite/insert_delete"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

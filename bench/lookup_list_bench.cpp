@@ -37,16 +37,16 @@
 #include <sqlite3.h>
 #endif
 
+#include "bench/bench_support.h"
+
 namespace {
 
-const char* const kNameKey = "upper(last)+upper(first)+upper(mi)";
+using hal::bench::Mix;
+using hal::bench::PeakRssMb;
+using hal::bench::RatioReporter;
+using hal::bench::RowsSetting;
 
-uint64_t Mix(uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
+const char* const kNameKey = "upper(last)+upper(first)+upper(mi)";
 
 struct Row {
   std::string last, first, mi;
@@ -83,12 +83,6 @@ std::string Padded(const std::string& s, size_t width) {
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-long PeakRssMb() {
-  struct rusage u;
-  ::getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024;
 }
 
 struct BenchData {
@@ -301,54 +295,6 @@ void SqliteOpenListAndSearch(benchmark::State& state, BenchData* data) {
 
 #endif  // HALDOR_HAVE_SQLITE
 
-// The console report and, at the end, each of our figures as a ratio to
-// SQLite's for the same reads.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.iterations > 0) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const std::pair<const char*, const char*> pairs[] = {
-        {"engine/open_list", "sqlite/open_list"},
-        {"engine/open_list_and_search", "sqlite/open_list_and_search"},
-    };
-    std::printf("\nRatios (engine time / SQLite time; below 1 is faster):\n");
-    for (const auto& [ours, theirs] : pairs) {
-      auto a = Find(ours), b = Find(theirs);
-      if (a > 0 && b > 0) std::printf("  %-30s %6.2f\n", ours, a / b);
-    }
-    std::printf("Peak resident memory of the whole run: %ld MB\n", PeakRssMb());
-  }
-
- private:
-  double Find(const std::string& name) const {
-    for (const auto& [n, t] : seconds_) {
-      if (n == name || n.rfind(name + "/", 0) == 0) return t;
-    }
-    return 0;
-  }
-  std::map<std::string, double> seconds_;
-};
-
-size_t RowsSetting(int* argc, char** argv) {
-  size_t rows = 20000;
-  if (const char* env = std::getenv("HALDOR_BENCH_ROWS")) rows = std::strtoull(env, nullptr, 10);
-  int out = 1;
-  for (int i = 1; i < *argc; ++i) {
-    if (std::strncmp(argv[i], "--rows=", 7) == 0) {
-      rows = std::strtoull(argv[i] + 7, nullptr, 10);
-    } else {
-      argv[out++] = argv[i];
-    }
-  }
-  *argc = out;
-  return rows < 100 ? 100 : rows;
-}
 
 }  // namespace
 
@@ -364,7 +310,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("sqlite/open_list", SqliteOpenList, &data)->Unit(us);
   benchmark::RegisterBenchmark("sqlite/open_list_and_search", SqliteOpenListAndSearch, &data)->Unit(us);
 #endif
-  RatioReporter reporter;
+  RatioReporter reporter({{"engine/open_list", "sqlite/open_list"},
+        {"engine/open_list_and_search", "sqlite/open_list_and_search"},});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -32,19 +32,19 @@
 #include <sqlite3.h>
 #endif
 
+#include "bench/bench_support.h"
+
 namespace {
+
+using hal::bench::Mix;
+using hal::bench::PeakRssMb;
+using hal::bench::RatioReporter;
+using hal::bench::RowsSetting;
 
 const char* const kNameKey = "upper(last)+upper(first)+upper(mi)";
 const char* const kCompanyKey = "upper(company)+upper(last)+upper(first)";
 const char* const kAcctKey = "upper(acct)";
 const char* const kBoston = "UPPER(BCITY)=\"BOSTON\"";
-
-uint64_t Mix(uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
 
 // Contact i (from 0), the same every time it is asked for, so neither side
 // keeps the rows in memory.
@@ -171,12 +171,6 @@ struct BenchData {
     a.IndexOn(kAcctKey, Path("ACCT"));
   }
 };
-
-long PeakRssMb() {
-  struct rusage u;
-  ::getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024;
-}
 
 void CopyFile(const std::string& from, const std::string& to) {
   std::string cmd = "cp '" + from + "' '" + to + "'";
@@ -420,59 +414,6 @@ void SqlitePack(benchmark::State& state, BenchData* data) {
 
 #endif  // HALDOR_HAVE_SQLITE
 
-// Prints the console report and, at the end, each of our figures as a ratio
-// to SQLite's figure for the same work, and the peak memory of the run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.iterations > 0) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const std::pair<const char*, const char*> pairs[] = {
-        {"engine/build_three_indexes", "sqlite/create_three_indexes"},
-        {"engine/reindex_three", "sqlite/create_three_indexes"},
-        {"engine/seek_last_name", "sqlite/seek_last_name"},
-        {"engine/skip_name_order", "sqlite/scan_name_order"},
-        {"engine/locate_continue_boston", "sqlite/select_boston_rows"},
-        {"engine/count_boston", "sqlite/count_boston"},
-        {"engine/pack_10pct", "sqlite/delete_10pct_vacuum"},
-    };
-    std::printf("\nRatios (engine time / SQLite time; below 1 is faster):\n");
-    for (const auto& [ours, theirs] : pairs) {
-      auto a = Find(ours), b = Find(theirs);
-      if (a > 0 && b > 0) std::printf("  %-30s %6.2f\n", ours, a / b);
-    }
-    std::printf("Peak resident memory of the whole run: %ld MB\n", PeakRssMb());
-  }
-
- private:
-  double Find(const std::string& prefix) const {
-    for (const auto& [name, t] : seconds_) {
-      if (name.rfind(prefix, 0) == 0 && (name.size() == prefix.size() || name[prefix.size()] == '/')) return t;
-    }
-    return 0;
-  }
-  std::map<std::string, double> seconds_;
-};
-
-size_t RowsSetting(int* argc, char** argv) {
-  size_t rows = 20000;
-  if (const char* env = std::getenv("HALDOR_BENCH_ROWS")) rows = std::strtoull(env, nullptr, 10);
-  int out = 1;
-  for (int i = 1; i < *argc; ++i) {
-    if (std::strncmp(argv[i], "--rows=", 7) == 0) {
-      rows = std::strtoull(argv[i] + 7, nullptr, 10);
-    } else {
-      argv[out++] = argv[i];
-    }
-  }
-  *argc = out;
-  return rows < 100 ? 100 : rows;
-}
 
 }  // namespace
 
@@ -498,7 +439,13 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("sqlite/count_boston", SqliteScan, &data, false)->Unit(ms)->Iterations(3);
   benchmark::RegisterBenchmark("sqlite/delete_10pct_vacuum", SqlitePack, &data)->Unit(ms)->Iterations(2);
 #endif
-  RatioReporter reporter;
+  RatioReporter reporter({{"engine/build_three_indexes", "sqlite/create_three_indexes"},
+        {"engine/reindex_three", "sqlite/create_three_indexes"},
+        {"engine/seek_last_name", "sqlite/seek_last_name"},
+        {"engine/skip_name_order", "sqlite/scan_name_order"},
+        {"engine/locate_continue_boston", "sqlite/select_boston_rows"},
+        {"engine/count_boston", "sqlite/count_boston"},
+        {"engine/pack_10pct", "sqlite/delete_10pct_vacuum"},});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
