@@ -16,6 +16,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef HALDOR_HAVE_SQLITE
+#include <sqlite3.h>
+#endif
+
 namespace hal::bench {
 
 // A well-mixed 64-bit hash of `x`: the same input always gives the same row.
@@ -90,6 +94,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::string peer_ = "SQLite";
   std::map<std::string, double> seconds_;
 };
+
+#ifdef HALDOR_HAVE_SQLITE
+// Runs `sql` on `db`, reporting a failure on stderr (a benchmark goes on).
+inline void SqliteExec(sqlite3* db, const std::string& sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s\n", err);
+    sqlite3_free(err);
+  }
+}
+
+// A prepared statement for `sql`; nullptr, reported on stderr, on failure.
+inline sqlite3_stmt* SqlitePrepare(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+  }
+  return st;
+}
+#endif  // HALDOR_HAVE_SQLITE
 
 }  // namespace hal::bench
 

@@ -230,20 +230,8 @@ class Sqlite {
   }
 
  private:
-  void Exec(const std::string& sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-      std::fprintf(stderr, "sqlite: %s\n", err);
-      sqlite3_free(err);
-    }
-  }
-  sqlite3_stmt* Prepare(const std::string& sql) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db_));
-    }
-    return st;
-  }
+  void Exec(const std::string& sql) { hal::bench::SqliteExec(db_, sql); }
+  sqlite3_stmt* Prepare(const std::string& sql) { return hal::bench::SqlitePrepare(db_, sql); }
   // The same rows, blank-padded as the table holds them, and the same key
   // as an expression index.
   void Load(size_t rows) {

@@ -465,28 +465,14 @@ bool IndexFile::StepBackward(std::vector<Step>* path) {
 // Changes
 
 bool IndexFile::Insert(std::string_view key, uint32_t recno) {
-  CheckKey(key, recno);
-  BeginChange();
-  if (key.size() != header_.key_length) {  // the file was rebuilt with another key meanwhile
-    EndChange();
-    CheckKey(key, recno);
-  }
-  std::string e(key);
-  e.resize(layout_.entry_size);
-  StoreEntryRecno(reinterpret_cast<uint8_t*>(e.data()), layout_.key_length, recno);
-  bool added;
-  try {
-    added = DoInsert(reinterpret_cast<const uint8_t*>(e.data()));
-    if (added) ++header_.change_counter;
-  } catch (...) {
-    Fail();
-    throw;
-  }
-  EndChange();
-  return added;
+  return ApplyChange(key, recno, &IndexFile::DoInsert);
 }
 
 bool IndexFile::Erase(std::string_view key, uint32_t recno) {
+  return ApplyChange(key, recno, &IndexFile::DoErase);
+}
+
+bool IndexFile::ApplyChange(std::string_view key, uint32_t recno, bool (IndexFile::*change)(const uint8_t*)) {
   CheckKey(key, recno);
   BeginChange();
   if (key.size() != header_.key_length) {  // the file was rebuilt with another key meanwhile
@@ -496,16 +482,16 @@ bool IndexFile::Erase(std::string_view key, uint32_t recno) {
   std::string e(key);
   e.resize(layout_.entry_size);
   StoreEntryRecno(reinterpret_cast<uint8_t*>(e.data()), layout_.key_length, recno);
-  bool erased;
+  bool changed;
   try {
-    erased = DoErase(reinterpret_cast<const uint8_t*>(e.data()));
-    if (erased) ++header_.change_counter;
+    changed = (this->*change)(reinterpret_cast<const uint8_t*>(e.data()));
+    if (changed) ++header_.change_counter;
   } catch (...) {
     Fail();
     throw;
   }
   EndChange();
-  return erased;
+  return changed;
 }
 
 bool IndexFile::DoInsert(const uint8_t* e) {

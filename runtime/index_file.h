@@ -202,6 +202,9 @@ class IndexFile {
   bool StepBackward(std::vector<Step>* path);
   void DescendEdge(std::vector<Step>* path, size_t depth, bool leftmost);
 
+  // Insert() and Erase(): checks the key, brackets `change` of the entry
+  // (key, recno) between BeginChange() and EndChange(), and counts it.
+  bool ApplyChange(std::string_view key, uint32_t recno, bool (IndexFile::*change)(const uint8_t*));
   bool DoInsert(const uint8_t* entry);
   bool DoErase(const uint8_t* entry);
   void SplitLeaf(size_t depth, const uint8_t* entry);
