@@ -14,19 +14,8 @@ namespace {
 // Decimals beyond this carry no information in a double.
 constexpr int kMaxDecimals = 15;
 
-const char* TypeLetter(const Value& v) {
-  switch (v.type()) {
-    case Type::kCharacter: return "C";
-    case Type::kNumber: return "N";
-    case Type::kDate: return "D";
-    case Type::kLogical: return "L";
-    case Type::kMemo: return "M";
-    case Type::kArray: return "A";
-    case Type::kNil: return "NIL";
-    case Type::kUnset: return "U";
-  }
-  return "U";
-}
+// The type as fault messages name it: TYPE()'s letter, NIL spelt out.
+const char* TypeLetter(const Value& v) { return v.is_nil() ? "NIL" : v.type_code(); }
 
 [[noreturn]] void Mismatch(BinaryOp op, const Value& a, const Value& b) {
   throw RuntimeFault(FaultKind::kTypeMismatch,
