@@ -5,14 +5,14 @@
 #include "app/contact_tables.h"
 #include "app/database_packing.h"
 #include "app/record_context.h"
-#include "runtime/console.h"
-#include "runtime/key_codes.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
-#include "runtime/work_area.h"
-#include "runtime/work_areas.h"
-#include "ui/array_pick.h"
-#include "ui/heap_preconditioner.h"
-#include "ui/vertical_menu.h"
+#include "runtime/storage/work_area.h"
+#include "runtime/storage/work_areas.h"
+#include "ui/dialogs/array_pick.h"
+#include "ui/video/heap_preconditioner.h"
+#include "ui/dialogs/vertical_menu.h"
 
 namespace hal {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/record_deletion.h"
+#include "ui/records/record_deletion.h"
 
 namespace hal {
 

@@ -5,7 +5,7 @@
 
 #include "app/contact_layout.h"
 #include "app/shared_variables.h"
-#include "runtime/form_reader.h"
+#include "runtime/forms/form_reader.h"
 #include "runtime/runtime.h"
 
 namespace hal {

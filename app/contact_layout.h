@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "runtime/dbf_field.h"
+#include "runtime/storage/dbf/dbf_field.h"
 
 namespace hal {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/contact_layout.h"
-#include "runtime/clock.h"
+#include "runtime/core/clock.h"
 #include "runtime/runtime.h"
-#include "ui/text_utils.h"
+#include "ui/helpers/text_utils.h"
 
 namespace hal {
 

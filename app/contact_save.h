@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/work_area.h"
+#include "runtime/storage/work_area.h"
 
 namespace hal {
 

@@ -2,13 +2,13 @@
 
 #include <cerrno>
 
-#include "runtime/console.h"
-#include "runtime/fault.h"
-#include "runtime/fault_dialog.h"
-#include "runtime/file_names.h"
+#include "runtime/screen/console.h"
+#include "runtime/core/fault.h"
+#include "runtime/screen/fault_dialog.h"
+#include "runtime/core/file_names.h"
 #include "runtime/runtime.h"
-#include "runtime/work_areas.h"
-#include "ui/center.h"
+#include "runtime/storage/work_areas.h"
+#include "ui/windows/center.h"
 
 namespace hal {
 

@@ -2,10 +2,10 @@
 
 #include "app/contact_tables.h"
 #include "runtime/runtime.h"
-#include "runtime/work_areas.h"
-#include "ui/message_box.h"
-#include "ui/please_wait.h"
-#include "ui/table_packing.h"
+#include "runtime/storage/work_areas.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/windows/please_wait.h"
+#include "ui/records/table_packing.h"
 
 namespace hal {
 

@@ -7,9 +7,9 @@
 
 #include "app/contact_layout.h"
 #include "app/us_states.h"
-#include "runtime/dbf_table.h"
-#include "runtime/fault.h"
-#include "runtime/file_names.h"
+#include "runtime/storage/dbf/dbf_table.h"
+#include "runtime/core/fault.h"
+#include "runtime/core/file_names.h"
 
 namespace hal {
 

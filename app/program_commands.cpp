@@ -10,7 +10,7 @@
 #include "find/search_command.h"
 #include "find/search_memory.h"
 #include "runtime/runtime.h"
-#include "ui/memo_pad.h"
+#include "ui/memo/memo_pad.h"
 
 namespace hal {
 

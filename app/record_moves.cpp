@@ -4,11 +4,11 @@
 
 #include "app/contact_cursor.h"
 #include "app/record_context.h"
-#include "runtime/console.h"
+#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/popup_window.h"
-#include "ui/record_deletion.h"
-#include "ui/screen_text.h"
+#include "ui/windows/popup_window.h"
+#include "ui/records/record_deletion.h"
+#include "ui/helpers/screen_text.h"
 
 namespace hal {
 

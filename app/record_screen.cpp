@@ -6,13 +6,13 @@
 #include "app/contact_cursor.h"
 #include "app/contact_layout.h"
 #include "app/record_screen_layout.h"
-#include "runtime/console.h"
-#include "runtime/date.h"
-#include "runtime/fault.h"
-#include "runtime/memo_wrap.h"
+#include "runtime/screen/console.h"
+#include "runtime/core/date.h"
+#include "runtime/core/fault.h"
+#include "runtime/lang/memo_wrap.h"
 #include "runtime/runtime.h"
-#include "ui/center.h"
-#include "ui/shadow_box.h"
+#include "ui/windows/center.h"
+#include "ui/windows/shadow_box.h"
 
 namespace hal {
 

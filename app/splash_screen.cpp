@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "runtime/console.h"
-#include "runtime/form_reader.h"
+#include "runtime/screen/console.h"
+#include "runtime/forms/form_reader.h"
 #include "runtime/runtime.h"
-#include "ui/center.h"
-#include "ui/shadow_box.h"
+#include "ui/windows/center.h"
+#include "ui/windows/shadow_box.h"
 
 namespace hal {
 

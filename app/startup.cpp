@@ -1,9 +1,9 @@
 #include "app/startup.h"
 
-#include "runtime/console.h"
-#include "runtime/file_names.h"
+#include "runtime/screen/console.h"
+#include "runtime/core/file_names.h"
 #include "runtime/runtime.h"
-#include "ui/center.h"
+#include "ui/windows/center.h"
 
 namespace hal {
 

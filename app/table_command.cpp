@@ -7,10 +7,10 @@
 #include "find/search_me.h"
 #include "find/search_memory.h"
 #include "find/table_view.h"
-#include "runtime/memvar_store.h"
+#include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
-#include "ui/array_pick.h"
-#include "ui/heap_preconditioner.h"
+#include "ui/dialogs/array_pick.h"
+#include "ui/video/heap_preconditioner.h"
 
 namespace hal {
 
@@ -55,12 +55,12 @@ void TableCommand(RecordContext& context, const std::shared_ptr<SearchMemory>& s
     const int choice = ui::MChoice(rt, Value::Chars("TVIEW"), 10, 30, 15, 50, options);
     if (choice < 1 || choice > 3) return;
     const ContactView& view = kViews[choice - 1];
-    find::EditDbArgs args;
+    EditDbArgs args;
     args.add_ok = true;
     args.count = Value::Number(view.count);
     args.fields = Variable(rt, view.fields);
     args.headings = Variable(rt, view.headings);
-    find::EditDbHooks hooks;
+    EditDbHooks hooks;
     hooks.edit_contact = [&context](Runtime&) { OnRecordScreen(context, XSay5); };
     hooks.add_contact = [&context](Runtime&) { OnRecordScreen(context, XSay4); };
     hooks.locate = [&search](Runtime& r) {
@@ -69,7 +69,7 @@ void TableCommand(RecordContext& context, const std::shared_ptr<SearchMemory>& s
                                       Variable(r, "DESX")));
     };
     context.heap.Packit();
-    find::EditDb(rt, args, hooks);
+    EditDb(rt, args, hooks);
     if (choice != 3) context.heap.Packit();
   }
 }

@@ -1,6 +1,6 @@
 #include "app/work_area_contacts.h"
 
-#include "runtime/work_area.h"
+#include "runtime/storage/work_area.h"
 
 namespace hal {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
-#include "runtime/value.h"
+#include "runtime/lang/value.h"
 
 #ifdef HALDOR_HAVE_SQLITE
 #include <sqlite3.h>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/dbf_table.h"
+#include "runtime/storage/dbf/dbf_table.h"
 
 #ifdef HALDOR_HAVE_SQLITE
 #include <sqlite3.h>

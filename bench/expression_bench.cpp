@@ -11,7 +11,7 @@
 #include <sqlite3.h>
 #endif
 
-#include "runtime/expression.h"
+#include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
 // The in-memory field source shared with the tests; benchmarks link only the
 // program's libraries, so its one source file is compiled in here.

@@ -17,11 +17,11 @@
 #include <memory>
 #include <string>
 
-#include "runtime/file_handles.h"
-#include "runtime/key_codes.h"
-#include "runtime/screen_buffer.h"
-#include "ui/text_file_viewer.h"
-#include "ui/text_line_reader.h"
+#include "runtime/output/file_handles.h"
+#include "runtime/screen/key_codes.h"
+#include "runtime/screen/screen_buffer.h"
+#include "ui/memo/text_file_viewer.h"
+#include "ui/memo/text_line_reader.h"
 
 namespace {
 

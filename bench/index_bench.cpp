@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/index_builder.h"
-#include "runtime/index_file.h"
+#include "runtime/storage/index/index_builder.h"
+#include "runtime/storage/index/index_file.h"
 
 #ifdef HALDOR_HAVE_SQLITE
 #include <sqlite3.h>

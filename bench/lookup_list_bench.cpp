@@ -25,13 +25,13 @@
 
 #include "app/contact_layout.h"
 #include "find/lookup_list_dialog.h"
-#include "runtime/console.h"
-#include "runtime/dbf_table.h"
-#include "runtime/headless_backend.h"
-#include "runtime/key_codes.h"
+#include "runtime/screen/console.h"
+#include "runtime/storage/dbf/dbf_table.h"
+#include "runtime/screen/headless_backend.h"
+#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
-#include "runtime/work_area.h"
-#include "runtime/work_areas.h"
+#include "runtime/storage/work_area.h"
+#include "runtime/storage/work_areas.h"
 
 #ifdef HALDOR_HAVE_SQLITE
 #include <sqlite3.h>

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "app/contact_layout.h"
-#include "runtime/dbf_table.h"
+#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/runtime.h"
-#include "runtime/work_area.h"
-#include "runtime/work_areas.h"
+#include "runtime/storage/work_area.h"
+#include "runtime/storage/work_areas.h"
 
 #ifdef HALDOR_HAVE_SQLITE
 #include <sqlite3.h>

@@ -1,10 +1,10 @@
 #include "find/cell_edit_hint.h"
 
-#include "runtime/console.h"
+#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/framed_box.h"
+#include "ui/video/framed_box.h"
 
-namespace hal::find {
+namespace hal {
 
 void VEditD(Runtime& rt) {
   Console& console = rt.console();
@@ -17,4 +17,4 @@ void VEditD(Runtime& rt) {
   console.SetPosition(row, col);
 }
 
-}  // namespace hal::find
+}  // namespace hal

@@ -5,9 +5,6 @@
 
 namespace hal {
 class Runtime;
-}  // namespace hal
-
-namespace hal::find {
 
 inline constexpr const char* kCellEditHint = "Enter to Save - Escape to Cancel";
 
@@ -17,6 +14,6 @@ inline constexpr const char* kCellEditHint = "Enter to Save - Escape to Cancel";
 // back where it was.
 void VEditD(Runtime& rt);
 
-}  // namespace hal::find
+}  // namespace hal
 
 #endif  // HALDOR_FIND_CELL_EDIT_HINT_H_

@@ -4,13 +4,13 @@
 #include <cctype>
 
 #include "find/lookup_list_dialog.h"
-#include "runtime/console.h"
+#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "runtime/value.h"
-#include "runtime/work_area.h"
-#include "runtime/work_areas.h"
-#include "ui/message_box.h"
-#include "ui/pop_read.h"
+#include "runtime/lang/value.h"
+#include "runtime/storage/work_area.h"
+#include "runtime/storage/work_areas.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/dialogs/pop_read.h"
 
 namespace hal {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "runtime/console.h"
-#include "runtime/expression.h"
+#include "runtime/screen/console.h"
+#include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
-#include "runtime/work_area.h"
-#include "ui/direct_video.h"
-#include "ui/value_text.h"
+#include "runtime/storage/work_area.h"
+#include "ui/video/direct_video.h"
+#include "ui/helpers/value_text.h"
 
 namespace hal {
 

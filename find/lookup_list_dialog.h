@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-#include "runtime/value.h"
+#include "runtime/lang/value.h"
 
 namespace hal {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "runtime/console.h"
+#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/popup_window.h"
-#include "ui/screen_text.h"
-#include "ui/toolkit_color.h"
+#include "ui/windows/popup_window.h"
+#include "ui/helpers/screen_text.h"
+#include "ui/helpers/toolkit_color.h"
 
-namespace hal::find {
+namespace hal {
 
 namespace {
 
@@ -52,4 +52,4 @@ void DbNavig(Runtime& rt) {
   ui::UnBox(rt, box);
 }
 
-}  // namespace hal::find
+}  // namespace hal

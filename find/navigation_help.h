@@ -4,14 +4,11 @@
 
 namespace hal {
 class Runtime;
-}  // namespace hal
-
-namespace hal::find {
 
 // Opens a box from (1, 4) to (23, 70) in C_POPCOL, writes the key list at
 // column 5, waits up to 30 seconds or for a key and removes the box.
 void DbNavig(Runtime& rt);
 
-}  // namespace hal::find
+}  // namespace hal
 
 #endif  // HALDOR_FIND_NAVIGATION_HELP_H_

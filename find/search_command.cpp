@@ -5,8 +5,8 @@
 #include "app/record_commands.h"
 #include "find/search_me.h"
 #include "find/search_memory.h"
-#include "runtime/console.h"
-#include "runtime/memvar_store.h"
+#include "runtime/screen/console.h"
+#include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 
 namespace hal {

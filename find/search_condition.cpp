@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "runtime/memo_wrap.h"
-#include "runtime/operators.h"
-#include "runtime/work_area.h"
+#include "runtime/lang/memo_wrap.h"
+#include "runtime/lang/operators.h"
+#include "runtime/storage/work_area.h"
 
 namespace hal {
 

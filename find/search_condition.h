@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "runtime/value.h"
+#include "runtime/lang/value.h"
 
 namespace hal {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "runtime/dbf_table.h"
-#include "runtime/work_area.h"
+#include "runtime/storage/dbf/dbf_table.h"
+#include "runtime/storage/work_area.h"
 
 namespace hal {
 

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "find/lookup_list.h"
-#include "runtime/console.h"
-#include "runtime/key_codes.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
-#include "ui/direct_video.h"
-#include "ui/popup_window.h"
-#include "ui/toolkit_color.h"
+#include "ui/video/direct_video.h"
+#include "ui/windows/popup_window.h"
+#include "ui/helpers/toolkit_color.h"
 
 namespace hal {
 namespace {

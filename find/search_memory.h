@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "find/search_condition.h"
-#include "runtime/work_area.h"
+#include "runtime/storage/work_area.h"
 
 namespace hal {
 

@@ -5,25 +5,25 @@
 #include <vector>
 
 #include "find/table_view_keys.h"
-#include "runtime/browse_columns.h"
-#include "runtime/console.h"
-#include "runtime/key_codes.h"
-#include "runtime/pick_list.h"
+#include "runtime/widgets/browse_columns.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
+#include "runtime/widgets/pick_list.h"
 #include "runtime/runtime.h"
-#include "runtime/table_browser.h"
-#include "runtime/work_area.h"
-#include "runtime/work_area_cursor.h"
-#include "runtime/work_areas.h"
-#include "ui/framed_box.h"
-#include "ui/hot_key_stuffers.h"
-#include "ui/init_sup.h"
-#include "ui/please_wait.h"
-#include "ui/popup_window.h"
-#include "ui/screen_text.h"
-#include "ui/toolkit_color.h"
-#include "ui/vertical_menu.h"
+#include "runtime/widgets/table_browser.h"
+#include "runtime/storage/work_area.h"
+#include "runtime/widgets/work_area_cursor.h"
+#include "runtime/storage/work_areas.h"
+#include "ui/video/framed_box.h"
+#include "ui/input/hot_key_stuffers.h"
+#include "ui/helpers/init_sup.h"
+#include "ui/windows/please_wait.h"
+#include "ui/windows/popup_window.h"
+#include "ui/helpers/screen_text.h"
+#include "ui/helpers/toolkit_color.h"
+#include "ui/dialogs/vertical_menu.h"
 
-namespace hal::find {
+namespace hal {
 
 namespace {
 
@@ -162,4 +162,4 @@ void EditDb(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks) {
   console.SetColor(color);
 }
 
-}  // namespace hal::find
+}  // namespace hal

@@ -7,13 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "runtime/value.h"
+#include "runtime/lang/value.h"
 
 namespace hal {
 class Runtime;
-}  // namespace hal
-
-namespace hal::find {
 
 // EDITDB's six arguments, all optional.
 struct EditDbArgs {
@@ -56,6 +53,6 @@ inline constexpr const char* kVerticalViewColor = "W+/RB";
 // the cursor on.
 void EditDb(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks = {});
 
-}  // namespace hal::find
+}  // namespace hal
 
 #endif  // HALDOR_FIND_TABLE_VIEW_H_

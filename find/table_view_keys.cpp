@@ -4,36 +4,36 @@
 
 #include "find/cell_edit_hint.h"
 #include "find/navigation_help.h"
-#include "runtime/console.h"
-#include "runtime/date.h"
-#include "runtime/dbf_table.h"
-#include "runtime/expression.h"
-#include "runtime/fault.h"
-#include "runtime/form_reader.h"
-#include "runtime/key_codes.h"
-#include "runtime/memvar_store.h"
-#include "runtime/number_format.h"
-#include "runtime/picture_format.h"
+#include "runtime/screen/console.h"
+#include "runtime/core/date.h"
+#include "runtime/storage/dbf/dbf_table.h"
+#include "runtime/lang/expression.h"
+#include "runtime/core/fault.h"
+#include "runtime/forms/form_reader.h"
+#include "runtime/screen/key_codes.h"
+#include "runtime/lang/memvar_store.h"
+#include "runtime/lang/number_format.h"
+#include "runtime/lang/picture_format.h"
 #include "runtime/runtime.h"
-#include "runtime/text_editor.h"
-#include "runtime/work_area.h"
-#include "runtime/work_areas.h"
-#include "ui/array_pick.h"
-#include "ui/color_attribute.h"
-#include "ui/edit_picture.h"
-#include "ui/hot_key_stuffers.h"
-#include "ui/message_box.h"
-#include "ui/one_read.h"
-#include "ui/popup_window.h"
-#include "ui/question_box.h"
-#include "ui/record_deletion.h"
-#include "ui/record_editor.h"
-#include "ui/screen_text.h"
-#include "ui/toolkit_color.h"
-#include "ui/value_text.h"
-#include "ui/work_area_mark.h"
+#include "runtime/widgets/text_editor.h"
+#include "runtime/storage/work_area.h"
+#include "runtime/storage/work_areas.h"
+#include "ui/dialogs/array_pick.h"
+#include "ui/helpers/color_attribute.h"
+#include "ui/input/edit_picture.h"
+#include "ui/input/hot_key_stuffers.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/dialogs/one_read.h"
+#include "ui/windows/popup_window.h"
+#include "ui/dialogs/question_box.h"
+#include "ui/records/record_deletion.h"
+#include "ui/input/record_editor.h"
+#include "ui/helpers/screen_text.h"
+#include "ui/helpers/toolkit_color.h"
+#include "ui/helpers/value_text.h"
+#include "ui/records/work_area_mark.h"
 
-namespace hal::find {
+namespace hal {
 
 namespace {
 
@@ -272,4 +272,4 @@ std::string DbFru::KeyValue() const {
   return ui::ValueToText(Expression::Compile(rt_, text)->Evaluate(rt_));
 }
 
-}  // namespace hal::find
+}  // namespace hal

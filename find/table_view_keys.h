@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "find/table_view.h"
-#include "runtime/table_browser.h"
+#include "runtime/widgets/table_browser.h"
 
 namespace hal {
 class Runtime;
-}  // namespace hal
-
-namespace hal::find {
 
 // The picture of the record number in the header.
 inline constexpr const char* kRecordNumberPicture = "9,999,999,999";
@@ -64,6 +61,6 @@ class DbFru {
   bool first_call_ = true;
 };
 
-}  // namespace hal::find
+}  // namespace hal
 
 #endif  // HALDOR_FIND_TABLE_VIEW_KEYS_H_

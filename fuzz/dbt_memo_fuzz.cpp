@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/dbt_memo.h"
-#include "runtime/fault.h"
+#include "runtime/storage/dbf/dbt_memo.h"
+#include "runtime/core/fault.h"
 
 namespace {
 

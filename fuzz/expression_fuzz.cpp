@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/date.h"
-#include "runtime/expression.h"
-#include "runtime/fault.h"
-#include "runtime/macro.h"
+#include "runtime/core/date.h"
+#include "runtime/lang/expression.h"
+#include "runtime/core/fault.h"
+#include "runtime/lang/macro.h"
 #include "runtime/runtime.h"
 // The in-memory field source shared with the tests; fuzz targets link only
 // the program's libraries, so its one source file is compiled in here.

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/console.h"
-#include "runtime/fault.h"
-#include "runtime/form_reader.h"
-#include "runtime/headless_backend.h"
-#include "runtime/key_codes.h"
+#include "runtime/screen/console.h"
+#include "runtime/core/fault.h"
+#include "runtime/forms/form_reader.h"
+#include "runtime/screen/headless_backend.h"
+#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/fault.h"
-#include "runtime/index_file.h"
-#include "runtime/index_format.h"
+#include "runtime/core/fault.h"
+#include "runtime/storage/index/index_file.h"
+#include "runtime/storage/index/index_format.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "runtime/memvar_file.h"
-#include "runtime/memvar_store.h"
+#include "runtime/lang/memvar_file.h"
+#include "runtime/lang/memvar_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto entries = hal::DecodeMemvars(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/fault.h"
-#include "runtime/memo_wrap.h"
-#include "runtime/number_format.h"
-#include "runtime/picture_format.h"
-#include "runtime/value.h"
+#include "runtime/core/fault.h"
+#include "runtime/lang/memo_wrap.h"
+#include "runtime/lang/number_format.h"
+#include "runtime/lang/picture_format.h"
+#include "runtime/lang/value.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 10) return 0;

@@ -2,24 +2,29 @@
 // the clock, the functions expression texts may call, and the work areas,
 // console and printer as their modules add them. Nothing else in the program
 // is global; every procedure receives the Runtime it works on.
+//
+// The header names the services of the higher layers (tables, printer and
+// files, screen) by declaration only, so every layer from the language up
+// may take a Runtime, yet reaches only the services whose headers its layer
+// may include. runtime.cpp, in the library on top of all layers, builds them.
 #ifndef HALDOR_RUNTIME_RUNTIME_H_
 #define HALDOR_RUNTIME_RUNTIME_H_
 
 #include <memory>
 
-#include "runtime/alternate_file.h"
-#include "runtime/clock.h"
-#include "runtime/field_access.h"
-#include "runtime/file_handles.h"
-#include "runtime/function_registry.h"
-#include "runtime/memvar_store.h"
-#include "runtime/printer.h"
-#include "runtime/switches.h"
+#include "runtime/core/clock.h"
+#include "runtime/lang/field_access.h"
+#include "runtime/lang/function_registry.h"
+#include "runtime/lang/memvar_store.h"
+#include "runtime/core/switches.h"
 
 namespace hal {
 
+class AlternateFile;
 class Console;
 class ExpressionCache;
+class FileHandleTable;
+class Printer;
 class WorkAreas;
 
 class Runtime {
@@ -51,11 +56,11 @@ class Runtime {
   // The screen, keyboard, forms and menus.
   Console& console() { return *console_; }
   // The printer channel (SET PRINTER TO, PROW(), PCOL(), EJECT).
-  Printer& printer() { return printer_; }
+  Printer& printer() { return *printer_; }
   // The alternate file (SET ALTERNATE TO).
-  AlternateFile& alternate() { return alternate_; }
+  AlternateFile& alternate() { return *alternate_; }
   // The byte-level file handles (FOPEN, FREAD, ...).
-  FileHandleTable& files() { return files_; }
+  FileHandleTable& files() { return *files_; }
   // The work areas (SELECT, USE, ...); installed as the field access.
   WorkAreas& work_areas() { return *work_areas_; }
 
@@ -66,9 +71,9 @@ class Runtime {
   std::unique_ptr<Clock> clock_;
   FieldAccess* field_access_ = nullptr;
   std::unique_ptr<ExpressionCache> expressions_;
-  Printer printer_;
-  AlternateFile alternate_;
-  FileHandleTable files_;
+  std::unique_ptr<Printer> printer_;
+  std::unique_ptr<AlternateFile> alternate_;
+  std::unique_ptr<FileHandleTable> files_;
   std::unique_ptr<Console> console_;  // its output may go to the printer and file
   // Last, so the tables close before everything they may still use.
   std::unique_ptr<WorkAreas> work_areas_;

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/console.h"
-#include "runtime/key_codes.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
-#include "runtime/terminal_backend.h"
+#include "runtime/screen/terminal_backend.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/console.h"
+#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "runtime/terminal_backend.h"
-#include "ui/please_wait.h"
-#include "ui/popup_window.h"
-#include "ui/shadow_box.h"
-#include "ui/wait_notice.h"
+#include "runtime/screen/terminal_backend.h"
+#include "ui/windows/please_wait.h"
+#include "ui/windows/popup_window.h"
+#include "ui/windows/shadow_box.h"
+#include "ui/windows/wait_notice.h"
 
 namespace {
 

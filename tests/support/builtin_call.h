@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/function_registry.h"
+#include "runtime/lang/function_registry.h"
 #include "runtime/runtime.h"
-#include "runtime/value.h"
+#include "runtime/lang/value.h"
 
 namespace hal {
 

@@ -7,12 +7,12 @@
 #include "app/installation.h"
 #include "app/shared_variables.h"
 #include "app/startup.h"
-#include "runtime/clock.h"
-#include "runtime/date.h"
-#include "runtime/work_areas.h"
-#include "ui/dialog_functions.h"
-#include "ui/init_sup.h"
-#include "ui/toolkit_functions.h"
+#include "runtime/core/clock.h"
+#include "runtime/core/date.h"
+#include "runtime/storage/work_areas.h"
+#include "ui/dialogs/dialog_functions.h"
+#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_functions.h"
 
 namespace hal::testing {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "runtime/memvar_store.h"
+#include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
-#include "runtime/work_area.h"
-#include "runtime/work_areas.h"
+#include "runtime/storage/work_area.h"
+#include "runtime/storage/work_areas.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "runtime/dbf_header.h"
+#include "runtime/storage/dbf/dbf_header.h"
 #include "tests/support/temp_dir.h"
 
 namespace hal::testing {

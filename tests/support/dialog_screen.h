@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "runtime/clock.h"
-#include "runtime/console.h"
+#include "runtime/core/clock.h"
+#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/init_sup.h"
+#include "ui/helpers/init_sup.h"
 
 namespace hal::testing {
 

@@ -4,7 +4,7 @@
 #ifndef HALDOR_TESTS_SUPPORT_FAILING_FILE_IO_H_
 #define HALDOR_TESTS_SUPPORT_FAILING_FILE_IO_H_
 
-#include "runtime/posix_file_io.h"
+#include "runtime/core/posix_file_io.h"
 
 namespace hal::testing {
 

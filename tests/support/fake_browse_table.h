@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/browse_cursor.h"
+#include "runtime/widgets/browse_cursor.h"
 
 namespace hal {
 

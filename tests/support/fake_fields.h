@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/field_access.h"
-#include "runtime/value.h"
+#include "runtime/lang/field_access.h"
+#include "runtime/lang/value.h"
 
 namespace hal::testing {
 

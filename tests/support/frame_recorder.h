@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/console_backend.h"
-#include "runtime/screen_buffer.h"
+#include "runtime/screen/console_backend.h"
+#include "runtime/screen/screen_buffer.h"
 
 namespace hal {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "runtime/console.h"
-#include "runtime/cp437.h"
-#include "runtime/key_codes.h"
+#include "runtime/screen/console.h"
+#include "runtime/core/cp437.h"
+#include "runtime/screen/key_codes.h"
 
 namespace hal {
 

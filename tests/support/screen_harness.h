@@ -32,7 +32,7 @@
 #include <string_view>
 #include <thread>
 
-#include "runtime/headless_backend.h"
+#include "runtime/screen/headless_backend.h"
 #include "runtime/runtime.h"
 
 namespace hal {

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "runtime/dbf_table.h"
-#include "runtime/expression.h"
-#include "runtime/index_file.h"
+#include "runtime/storage/dbf/dbf_table.h"
+#include "runtime/lang/expression.h"
+#include "runtime/storage/index/index_file.h"
 #include "tests/support/dbf_fixtures.h"
 
 namespace hal::testing {

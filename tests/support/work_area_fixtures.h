@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/runtime.h"
-#include "runtime/work_area.h"
+#include "runtime/storage/work_area.h"
 
 namespace hal::testing {
 

@@ -1,0 +1,43 @@
+#include "runtime/core/skeleton_match.h"
+
+namespace hal {
+
+namespace {
+
+char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+bool GlobMatchesNoCase(std::string_view name, std::string_view pattern) {
+  size_t n = 0, p = 0;
+  size_t star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool HasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+
+bool MatchesSkeleton(std::string_view name, std::string_view skeleton) {
+  if (GlobMatchesNoCase(name, skeleton)) return true;
+  if (skeleton.size() >= 2 && skeleton.substr(skeleton.size() - 2) == ".*" &&
+      name.find('.') == std::string_view::npos) {
+    return GlobMatchesNoCase(name, skeleton.substr(0, skeleton.size() - 2));
+  }
+  return false;
+}
+
+}  // namespace hal

@@ -1,0 +1,59 @@
+// Functions an expression text may call by name: the built-ins, and the
+// program's own functions that later modules register (HELPBROW, IS_IT_TAG,
+// _WILDCARD, ...). Only what is registered here is callable from a text;
+// nothing that runs a command or writes, renames or erases a file is ever
+// registered, because texts arrive in files from other people.
+#ifndef HALDOR_RUNTIME_LANG_FUNCTION_REGISTRY_H_
+#define HALDOR_RUNTIME_LANG_FUNCTION_REGISTRY_H_
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "runtime/lang/value.h"
+
+namespace hal {
+
+class Runtime;
+
+// Arguments arrive as values; arrays inside them are shared, so a function
+// may fill a caller's array. Missing trailing arguments are simply absent
+// (args.size() is the PCOUNT()).
+using NativeFunction = std::function<Value(Runtime& rt, std::span<Value> args)>;
+
+enum class FunctionKind {
+  kBuiltin,  // part of the language; TYPE() evaluates it
+  kProgram,  // the program's own; TYPE() answers "UI" without calling it
+};
+
+struct FunctionInfo {
+  std::string name;  // upper case
+  NativeFunction fn;
+  FunctionKind kind = FunctionKind::kBuiltin;
+  int min_args = 0;
+  int max_args = -1;  // -1: no upper bound
+};
+
+class FunctionRegistry {
+ public:
+  FunctionRegistry() = default;
+  FunctionRegistry(const FunctionRegistry&) = delete;
+  FunctionRegistry& operator=(const FunctionRegistry&) = delete;
+
+  // Adds or replaces a function; the name is stored in upper case.
+  void Register(FunctionInfo info);
+  // The function of that name in any case, or nullptr.
+  const FunctionInfo* Find(std::string_view name) const;
+  // Incremented by every Register(); compiled calls re-resolve when it changes.
+  uint64_t generation() const { return generation_; }
+
+ private:
+  std::unordered_map<std::string, FunctionInfo> functions_;
+  uint64_t generation_ = 1;
+};
+
+}  // namespace hal
+
+#endif  // HALDOR_RUNTIME_LANG_FUNCTION_REGISTRY_H_

@@ -1,0 +1,81 @@
+#include "runtime/output/alternate_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "runtime/output/file_ops.h"
+
+namespace hal {
+
+namespace {
+
+constexpr size_t kBufferLimit = 64 * 1024;
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+AlternateFile::~AlternateFile() { Close(); }
+
+bool AlternateFile::SetTo(std::string_view name) {
+  bool closed = Close();
+  name = TrimBlanks(name);
+  if (name.empty()) return closed;
+  std::string path = TypedFileName(name);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    error_ = errno;
+    return false;
+  }
+  fd_ = fd;
+  path_ = path;
+  error_ = closed ? 0 : error_;
+  return closed;
+}
+
+bool AlternateFile::Close() {
+  if (fd_ < 0) return true;
+  bool ok = Flush();
+  if (::close(fd_) != 0 && errno != EINTR && ok) {
+    error_ = errno;
+    ok = false;
+  }
+  fd_ = -1;
+  path_.clear();
+  buffer_.clear();
+  return ok;
+}
+
+bool AlternateFile::NewLine() { return Write("\r\n"); }
+
+bool AlternateFile::Write(std::string_view text) {
+  if (fd_ < 0) return true;
+  buffer_.append(text);
+  if (buffer_.size() < kBufferLimit && error_ == 0) return true;
+  return Flush();
+}
+
+bool AlternateFile::Flush() {
+  if (fd_ < 0) return true;
+  size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = n < 0 ? errno : EIO;
+      buffer_.erase(0, done);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  buffer_.clear();
+  error_ = 0;
+  return true;
+}
+
+}  // namespace hal

@@ -1,0 +1,195 @@
+#include "runtime/output/print_channel.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/output/child_process.h"
+
+namespace hal {
+
+namespace {
+
+constexpr int kDeviceStallMs = 20000;  // a device taking nothing this long is not ready
+constexpr int kSpoolTimeoutMs = 60000;
+
+long long NowMs() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Writes to a descriptor; a non-blocking one (a device) is waited for, up to
+// kDeviceStallMs without progress.
+size_t WriteFd(int fd, std::string_view bytes, int* error) {
+  size_t done = 0;
+  long long last_progress = NowMs();
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      last_progress = NowMs();
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (NowMs() - last_progress >= kDeviceStallMs) {
+        *error = ETIMEDOUT;
+        return done;
+      }
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, 50) < 0 && errno != EINTR) ::usleep(50000);
+      continue;
+    }
+    *error = n < 0 ? errno : EIO;
+    return done;
+  }
+  return done;
+}
+
+// A file or a device, written as the bytes come.
+class FdChannel : public PrintChannel {
+ public:
+  explicit FdChannel(int fd) : fd_(fd) {}
+  ~FdChannel() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  size_t Write(std::string_view bytes) override {
+    if (fd_ < 0) {
+      error_ = EBADF;
+      return 0;
+    }
+    error_ = 0;
+    return WriteFd(fd_, bytes, &error_);
+  }
+
+  bool Finish() override {
+    if (fd_ < 0) return true;
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+      error_ = errno;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+// A job for the spooler: collected in an unnamed temporary file, then given
+// to `lp` on its standard input when the job ends.
+class SpoolChannel : public PrintChannel {
+ public:
+  SpoolChannel(int fd, std::string queue) : fd_(fd), queue_(std::move(queue)) {}
+  ~SpoolChannel() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  size_t Write(std::string_view bytes) override {
+    error_ = 0;
+    size_t n = WriteFd(fd_, bytes, &error_);
+    size_ += n;
+    return n;
+  }
+
+  bool Finish() override {
+    if (fd_ < 0) return true;
+    if (size_ == 0) {
+      ::close(fd_);
+      fd_ = -1;
+      return true;
+    }
+    if (::lseek(fd_, 0, SEEK_SET) != 0) {
+      error_ = errno;
+      return false;
+    }
+    std::vector<std::string> argv = {"lp"};
+    if (!queue_.empty()) {
+      argv.push_back("-d");
+      argv.push_back(queue_);
+    }
+    ChildResult r = RunChild(argv, fd_, false, kSpoolTimeoutMs);
+    if (!r.started) {
+      error_ = ENOENT;
+    } else if (r.timed_out) {
+      error_ = ETIMEDOUT;
+    } else if (r.exit_code != 0) {
+      error_ = EIO;
+    } else {
+      ::close(fd_);
+      fd_ = -1;
+      return true;
+    }
+    ::lseek(fd_, 0, SEEK_END);
+    return false;
+  }
+
+ private:
+  int fd_;
+  std::string queue_;
+  size_t size_ = 0;
+};
+
+int OpenSpoolFile(int* error) {
+  const char* tmp = ::getenv("TMPDIR");
+  std::string dir = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  std::string pattern = dir + "/haldor-print-XXXXXX";
+  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    *error = errno;
+    return -1;
+  }
+  ::unlink(pattern.c_str());  // nobody else needs the name; it vanishes with the descriptor
+  return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<PrintChannel> OpenPrintChannel(const PrinterDestination& destination, bool empty_file, int* error) {
+  using Kind = PrinterDestination::Kind;
+  *error = 0;
+  switch (destination.kind) {
+    case Kind::kNone:
+      *error = ENXIO;
+      return nullptr;
+    case Kind::kFile: {
+      int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (empty_file ? O_TRUNC : O_APPEND);
+      int fd = ::open(destination.target.c_str(), flags, 0666);
+      if (fd < 0) {
+        *error = errno;
+        return nullptr;
+      }
+      return std::make_unique<FdChannel>(fd);
+    }
+    case Kind::kDevice: {
+      int fd = ::open(destination.target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0) {
+        *error = errno;
+        return nullptr;
+      }
+      return std::make_unique<FdChannel>(fd);
+    }
+    case Kind::kQueue: {
+      if (!destination.target.empty() && !IsPlainQueueName(destination.target)) {
+        *error = EINVAL;
+        return nullptr;
+      }
+      int fd = OpenSpoolFile(error);
+      if (fd < 0) return nullptr;
+      return std::make_unique<SpoolChannel>(fd, destination.target);
+    }
+  }
+  *error = ENXIO;
+  return nullptr;
+}
+
+}  // namespace hal

@@ -1,0 +1,285 @@
+#include "runtime/storage/index/index_builder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "runtime/core/fault.h"
+#include "runtime/core/file_names.h"
+#include "runtime/storage/index/index_file.h"
+
+namespace hal {
+
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+ExternalSorterOptions SorterOptions(const std::string& path, const IndexOptions& options) {
+  ExternalSorterOptions o;
+  o.memory_bytes = options.sort_memory;
+  o.temp_dir = DirectoryOf(path);
+  return o;
+}
+
+[[noreturn]] void ThrowWrite(const std::string& name) {
+  throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + name + ": " + std::strerror(errno));
+}
+
+void WriteAt(int fd, const uint8_t* data, size_t n, off_t offset, const std::string& name) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = ::pwrite(fd, data + done, n - done, offset + static_cast<off_t>(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      ThrowWrite(name);
+    }
+    done += static_cast<size_t>(w);
+  }
+}
+
+// Writes tree pages bottom-up in ascending page numbers: leaves are filled
+// in key order, and each finished page becomes the next child of the page
+// being filled one level up.
+class PageWriter {
+ public:
+  PageWriter(int fd, const PageLayout& layout, std::string name) : fd_(fd), layout_(layout), name_(std::move(name)) {}
+
+  void AddEntry(const uint8_t* e) {
+    PageView v(LevelAt(0).page.data(), &layout_);  // the buffer stays put when levels_ grows
+    if (v.count() == layout_.leaf_capacity) {
+      Emit(0);
+    }
+    if (v.count() == 0) levels_[0].first.assign(reinterpret_cast<const char*>(e), layout_.entry_size);
+    std::memcpy(v.entry(v.count()), e, layout_.entry_size);
+    v.set_count(v.count() + 1);
+  }
+
+  // Writes the pages still being filled; returns the root page (0 when no
+  // entry was added) and sets `*height`.
+  uint32_t Finish(uint32_t* height) {
+    uint32_t root = 0;
+    *height = 0;
+    if (!levels_.empty() && PageView(levels_[0].page.data(), &layout_).count() > 0) {
+      for (size_t l = 0; l < levels_.size(); ++l) {
+        if (l + 1 == levels_.size()) {
+          root = WritePage(levels_[l].page.data());
+          *height = static_cast<uint32_t>(l + 1);
+        } else {
+          Emit(l);
+        }
+      }
+    }
+    FlushBuffer();
+    return root;
+  }
+
+  uint32_t page_count() const { return next_page_; }
+
+ private:
+  struct Level {
+    std::vector<uint8_t> page;
+    std::string first;  // the smallest entry below the page being filled
+  };
+
+  Level& LevelAt(size_t l) {
+    while (levels_.size() <= l) {
+      Level level;
+      level.page.assign(layout_.page_size, 0);
+      PageView(level.page.data(), &layout_).Format(levels_.empty() ? kLeafPage : kInnerPage,
+                                                   static_cast<uint8_t>(levels_.size()));
+      levels_.push_back(std::move(level));
+    }
+    return levels_[l];
+  }
+
+  // Writes the page of level `l` and hands it to level l+1.
+  void Emit(size_t l) {
+    uint32_t no = WritePage(levels_[l].page.data());
+    std::string first = std::move(levels_[l].first);
+    PageView(levels_[l].page.data(), &layout_).Format(l == 0 ? kLeafPage : kInnerPage, static_cast<uint8_t>(l));
+    AddChild(l + 1, first, no);
+  }
+
+  void AddChild(size_t l, const std::string& first, uint32_t child) {
+    LevelAt(l);
+    PageView v(levels_[l].page.data(), &layout_);
+    if (v.count() == layout_.inner_capacity) {
+      Emit(l);
+    }
+    if (v.count() == 0) {
+      levels_[l].first = first;
+      v.set_child(0, child);
+      v.set_count(1);
+    } else {
+      v.InsertChild(v.count(), reinterpret_cast<const uint8_t*>(first.data()), child);
+    }
+  }
+
+  uint32_t WritePage(const uint8_t* page) {
+    if (next_page_ == UINT32_MAX) throw RuntimeFault(FaultKind::kOther, "Index file " + name_ + " is too large");
+    uint32_t no = next_page_++;
+    buffer_.insert(buffer_.end(), page, page + layout_.page_size);
+    if (buffer_.size() >= (size_t{1} << 20)) FlushBuffer();
+    return no;
+  }
+
+  void FlushBuffer() {
+    if (buffer_.empty()) return;
+    WriteAt(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(buffer_first_) * layout_.page_size, name_);
+    buffer_first_ = next_page_;
+    buffer_.clear();
+  }
+
+  int fd_;
+  PageLayout layout_;
+  std::string name_;
+  std::vector<Level> levels_;
+  std::vector<uint8_t> buffer_;
+  uint32_t buffer_first_ = 1;
+  uint32_t next_page_ = 1;
+};
+
+// A temporary file beside the target, removed unless Release()d.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& target) {
+    std::string pattern = DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX";
+    name_.assign(pattern.begin(), pattern.end());
+    name_.push_back('\0');
+    fd_ = ::mkstemp(name_.data());
+    if (fd_ < 0) {
+      throw RuntimeFault(FaultKind::kOpenFailed, "Cannot create index file " + target + ": " + std::strerror(errno));
+    }
+  }
+  ~TempFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!released_) ::unlink(name_.data());
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  int fd() const { return fd_; }
+  const char* name() const { return name_.data(); }
+  void Close() {
+    if (::close(fd_) != 0) {
+      fd_ = -1;
+      ThrowWrite(name());
+    }
+    fd_ = -1;
+  }
+  void Release() { released_ = true; }
+
+ private:
+  std::vector<char> name_;
+  int fd_ = -1;
+  bool released_ = false;
+};
+
+}  // namespace
+
+IndexBuilder::IndexBuilder(const std::string& path, const IndexDefinition& definition, const IndexOptions& options)
+    : path_(ResolveFileName(path)),
+      definition_(definition),
+      options_(options),
+      sorter_(definition.key_length + 4, SorterOptions(path_, options)) {
+  std::string err = CheckIndexGeometry(options_.page_size, definition_.key_type, definition_.key_length);
+  if (!err.empty()) throw RuntimeFault(FaultKind::kBadArgument, "Cannot build index " + path_ + ": " + err);
+  if (definition_.key_expression.size() > MaxKeyExpressionLength(options_.page_size)) {
+    throw RuntimeFault(FaultKind::kBadArgument, "Cannot build index " + path_ + ": key expression too long");
+  }
+  record_.resize(definition_.key_length + 4);
+}
+
+IndexBuilder::~IndexBuilder() = default;
+
+void IndexBuilder::Add(std::string_view key, uint32_t recno) {
+  if (finished_) throw RuntimeFault(FaultKind::kOther, "IndexBuilder::Add after Finish");
+  if (key.size() != definition_.key_length) {
+    throw RuntimeFault(FaultKind::kBadArgument, "Index key of " + std::to_string(key.size()) +
+                                                    " bytes where the index has " +
+                                                    std::to_string(definition_.key_length));
+  }
+  if (recno == 0 || recno == 0xFFFFFFFFu) {
+    throw RuntimeFault(FaultKind::kBadArgument, "Record number out of range for an index: " + std::to_string(recno));
+  }
+  std::memcpy(record_.data(), key.data(), key.size());
+  StoreEntryRecno(reinterpret_cast<uint8_t*>(record_.data()), static_cast<uint32_t>(definition_.key_length), recno);
+  sorter_.Add(record_.data());
+}
+
+std::unique_ptr<IndexFile> IndexBuilder::Finish() {
+  if (finished_) throw RuntimeFault(FaultKind::kOther, "IndexBuilder::Finish called twice");
+  finished_ = true;
+  sorter_.Finish();
+  TempFile temp(path_);
+  PageLayout layout(options_.page_size, static_cast<uint32_t>(definition_.key_length));
+  PageWriter writer(temp.fd(), layout, path_);
+  const size_t kl = definition_.key_length;
+  const size_t es = kl + 4;
+  std::string last;
+  uint64_t entries = 0;
+  const uint8_t* rec;
+  while (sorter_.Next(&rec)) {
+    if (!last.empty()) {
+      if (std::memcmp(rec, last.data(), definition_.unique ? kl : es) == 0) continue;
+    }
+    last.assign(reinterpret_cast<const char*>(rec), es);
+    writer.AddEntry(rec);
+    ++entries;
+  }
+  IndexHeader h;
+  h.page_size = options_.page_size;
+  h.key_type = definition_.key_type;
+  h.key_length = static_cast<uint32_t>(kl);
+  h.unique = definition_.unique;
+  h.clean = true;
+  h.root = writer.Finish(&h.height);
+  h.page_count = writer.page_count();
+  h.entry_count = entries;
+  h.change_counter = 1;
+  h.key_expression = definition_.key_expression;
+  std::vector<uint8_t> page(h.page_size);
+  EncodeIndexHeader(h, page.data());
+  WriteAt(temp.fd(), page.data(), page.size(), 0, path_);
+  // Readable by whoever could read the index it replaces (mkstemp makes
+  // files private to their owner).
+  struct stat st {};
+  mode_t mode;
+  if (::stat(path_.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(temp.fd(), mode);
+  if (options_.sync && ::fdatasync(temp.fd()) != 0) ThrowWrite(path_);
+  temp.Close();
+  if (::rename(temp.name(), path_.c_str()) != 0) ThrowWrite(path_);
+  temp.Release();
+  if (options_.sync) {
+    int dir = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  return IndexFile::Open(path_, options_);
+}
+
+}  // namespace hal

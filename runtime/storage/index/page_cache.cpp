@@ -1,0 +1,104 @@
+#include "runtime/storage/index/page_cache.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "runtime/core/fault.h"
+
+namespace hal {
+
+PageCache::PageCache(int fd, uint32_t page_size, size_t capacity, std::string name)
+    : fd_(fd), page_size_(page_size), capacity_(capacity < 16 ? 16 : capacity), name_(std::move(name)) {}
+
+PageCache::Page& PageCache::Get(uint32_t page_no) {
+  auto it = pages_.find(page_no);
+  if (it != pages_.end()) {
+    it->second.last_use = ++tick_;
+    return it->second;
+  }
+  Page page;
+  page.data = std::make_unique<uint8_t[]>(page_size_);
+  off_t offset = static_cast<off_t>(page_no) * page_size_;
+  size_t got = 0;
+  while (got < page_size_) {
+    ssize_t n = ::pread(fd_, page.data.get() + got, page_size_ - got, offset + static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw RuntimeFault(FaultKind::kOther, "Cannot read index file " + name_ + ": " + std::strerror(errno));
+    }
+    if (n == 0) {
+      throw RuntimeFault(FaultKind::kData,
+                         "Index file " + name_ + " is damaged: truncated at page " + std::to_string(page_no));
+    }
+    got += static_cast<size_t>(n);
+  }
+  page.last_use = ++tick_;
+  return pages_.emplace(page_no, std::move(page)).first->second;
+}
+
+PageCache::Page& PageCache::GetNew(uint32_t page_no) {
+  Page& page = pages_[page_no];
+  if (!page.data) page.data = std::make_unique<uint8_t[]>(page_size_);
+  std::memset(page.data.get(), 0, page_size_);
+  MarkDirty(page_no, page);
+  page.checked = true;
+  page.last_use = ++tick_;
+  return page;
+}
+
+void PageCache::WritePage(uint32_t page_no, const Page& page) {
+  off_t offset = static_cast<off_t>(page_no) * page_size_;
+  size_t done = 0;
+  while (done < page_size_) {
+    ssize_t n = ::pwrite(fd_, page.data.get() + done, page_size_ - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + name_ + ": " + std::strerror(errno));
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+void PageCache::WriteDirty() {
+  // In page order, so that a file grown by several pages is written front
+  // to back.
+  std::sort(dirty_.begin(), dirty_.end());
+  dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
+  for (size_t i = 0; i < dirty_.size(); ++i) {
+    auto it = pages_.find(dirty_[i]);
+    if (it == pages_.end() || !it->second.dirty) continue;  // evicted (and written) meanwhile
+    WritePage(it->first, it->second);
+    it->second.dirty = false;
+  }
+  dirty_.clear();
+}
+
+void PageCache::Trim() {
+  if (pages_.size() <= capacity_) return;
+  // Evict down to three quarters of the capacity, so that trimming is rare.
+  size_t keep = capacity_ - capacity_ / 4;
+  std::vector<std::pair<uint64_t, uint32_t>> by_age;
+  by_age.reserve(pages_.size());
+  for (const auto& [no, page] : pages_) by_age.emplace_back(page.last_use, no);
+  size_t drop = pages_.size() - keep;
+  std::nth_element(by_age.begin(), by_age.begin() + static_cast<ptrdiff_t>(drop - 1), by_age.end());
+  for (size_t i = 0; i < drop; ++i) {
+    auto it = pages_.find(by_age[i].second);
+    if (it->second.dirty) {
+      WritePage(it->first, it->second);
+      it->second.dirty = false;
+    }
+    pages_.erase(it);
+  }
+}
+
+void PageCache::Clear() {
+  pages_.clear();
+  dirty_.clear();
+}
+
+}  // namespace hal

@@ -1,0 +1,352 @@
+// One work area: at most one open table under an alias, its record pointer
+// with the end-of-file and beginning-of-file flags, its open indexes (one
+// of them controlling, or none: record order), a filter and the clauses of
+// the last LOCATE. Every dBase-style table command acts on one of these;
+// WorkAreas (runtime/work_areas.h) numbers them and knows which is current.
+//
+// Position: RECNO() is 1 .. LASTREC() on a record, LASTREC() + 1 at end of
+// file, where every field reads blank. BOF() is set by a move back past the
+// first visible record (which then is current). A record is visible unless
+// SET DELETED is on and it is marked, or the filter is false for it; every
+// movement (SKIP, GO TOP/BOTTOM, SEEK, LOCATE, CONTINUE) passes over records
+// that are not visible; GOTO n goes to record n whatever it holds.
+//
+// Indexes are kept current on every change made through this class: an
+// append inserts the new record's keys, a field change moves the record's
+// entries when its keys change (the old key is computed from the record as
+// it is on disk before the change), PACK and ZAP rebuild every open index.
+// The ordering of writes makes a kill at any moment harmless: an index file
+// is marked "not clean" before the table record changes and clean again
+// once it agrees, and an index that is not clean, or that counts a
+// different number of entries than the table has records, is rebuilt from
+// its key text when it is opened.
+//
+// Shared use: the table's locks are DbfTable's; the index files are guarded
+// by the IndexLock protocol (runtime/index_lock.h). Each move or seek first
+// re-reads the table's record count and reloads the index files that other
+// users changed, so it sees their records and entries.
+#ifndef HALDOR_RUNTIME_STORAGE_WORK_AREA_H_
+#define HALDOR_RUNTIME_STORAGE_WORK_AREA_H_
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/storage/dbf/dbf_table.h"
+#include "runtime/storage/index/index_file.h"
+#include "runtime/storage/index/index_lock.h"
+#include "runtime/storage/index/index_options.h"
+#include "runtime/storage/dbf/table_copy.h"
+#include "runtime/lang/value.h"
+
+namespace hal {
+
+class Expression;
+class Runtime;
+class WorkAreas;
+
+// A field given by name with the value to store in it.
+struct FieldValue {
+  std::string name;
+  Value value;
+};
+
+class WorkArea {
+ public:
+  // How USE opens a table.
+  struct UseOptions {
+    std::string alias;       // "": the file name without its extension
+    bool exclusive = false;  // USE ... EXCLUSIVE
+    bool read_only = false;
+    DbfTable::SyncMode sync = DbfTable::SyncMode::kEveryWrite;
+    std::shared_ptr<FileIo> io;  // nullptr: the operating system's calls
+    IndexOptions index_options;  // for the indexes opened or built in this area
+  };
+
+  // The default extension of index files, INDEXEXT().
+  static constexpr const char* kIndexExtension = ".ntx";
+
+  // Area `number` (from 1) of `areas`, evaluating texts with `rt`.
+  WorkArea(Runtime& rt, WorkAreas& areas, int number);
+  // Closes the table and its indexes.
+  ~WorkArea();
+  WorkArea(const WorkArea&) = delete;
+  WorkArea& operator=(const WorkArea&) = delete;
+
+  int number() const { return number_; }
+  // USED(): a table is open here.
+  bool used() const { return table_ != nullptr; }
+  // ALIAS(): upper case; "" when nothing is open.
+  const std::string& alias() const { return alias_; }
+  // The open table; nullptr when none.
+  DbfTable* table() const { return table_.get(); }
+
+  // --- opening and closing ---------------------------------------------------
+
+  // USE file: closes what is open here, then opens `file` (".dbf" added when
+  // it has no extension, found without regard to case) and goes to its
+  // first record. Returns false, with the area left closed and NETERR() set,
+  // when another user holds the table against this open (exclusive use on
+  // either side). Throws RuntimeFault for every other failure (kOpenFailed,
+  // kData, kBadArgument for an alias that another area uses) - the caller's
+  // retry dialog.
+  bool Use(const std::string& file, const UseOptions& options);
+  bool Use(const std::string& file) { return Use(file, UseOptions{}); }
+
+  // USE with no file: closes the table, its indexes, filter and locks.
+  // Throws RuntimeFault(kOther) when a last flush fails (closed anyway).
+  void Close();
+
+  // --- indexes ---------------------------------------------------------------
+
+  // SET INDEX TO f1, f2, ...: closes the open indexes and opens these
+  // (".ntx" added when a name has no extension); the first becomes
+  // controlling; an empty list leaves record order. Each index is checked
+  // against the table first, and rebuilt from its stored key text when the
+  // file is damaged, was left in the middle of an update, or disagrees with
+  // the table (entry count, first and last entries). Throws RuntimeFault:
+  // kOpenFailed for a missing file, kData when an index is damaged and its
+  // key text cannot be read or does not compile (a rebuild is impossible).
+  // Goes to the first record in the new order.
+  void SetIndex(const std::vector<std::string>& files);
+
+  // INDEX ON key TO file: builds the index of `key_text` over every record
+  // (with SET UNIQUE only the first record of each key), replaces `file`
+  // with it, opens it as the only, controlling index, and goes to the first
+  // record. The key text is kept exactly as given (INDEXKEY()). Throws
+  // RuntimeFault for a key text that does not compile or evaluates to a
+  // type no index holds; an existing file is then left as it was.
+  void IndexOn(const std::string& key_text, const std::string& file);
+
+  // REINDEX: rebuilds every open index from its key text.
+  void Reindex();
+
+  // SET ORDER TO n: 0 is record order, 1.. the open indexes in the order
+  // they were given. Throws RuntimeFault(kBadArgument) for a number outside
+  // 0 .. index_count(). The record pointer stays where it is.
+  void SetOrder(int order);
+  // INDEXORD(): 0 in record order.
+  int order() const { return order_; }
+  int index_count() const { return static_cast<int>(indexes_.size()); }
+  // INDEXKEY(n): the key text of index n exactly as it was built, the
+  // controlling index for 0; "" when there is none.
+  std::string IndexKey(int n) const;
+  // The path of index n (1-based) as opened.
+  std::string IndexPath(int n) const;
+
+  // --- movement --------------------------------------------------------------
+
+  // SEEK value in the controlling index: the first visible record whose key
+  // begins with the value (character keys; the whole key under SET EXACT,
+  // and always for numbers and dates). FOUND() tells the result; on failure
+  // the pointer goes to end of file, or under SET SOFTSEEK to the next
+  // visible record with a higher key. Seeking "" finds the first record.
+  // When the key text is UPPER() terms joined by "+" (the contact keys),
+  // its keys hold no lower-case letters, and the value is upper-cased first:
+  // a name typed in lower case finds the record.
+  // Throws RuntimeFault: kOther without a controlling index, kTypeMismatch
+  // for a value of another type than the keys.
+  bool Seek(const Value& value);
+
+  // SKIP n: moves n visible records forward (negative: back) in the current
+  // order. Past the last record: end of file. Before the first: the first
+  // visible record with BOF() set.
+  void Skip(int64_t n = 1);
+  void GoTop();
+  void GoBottom();
+  // GOTO n: record n, visible or not; a number outside 1 .. LASTREC() goes
+  // to the end-of-file position.
+  void Goto(uint32_t recno);
+
+  // Whether the current record would be reached by movement now: the
+  // filter holds for it and SET DELETED does not hide it. False at end of
+  // file or with nothing open.
+  bool CurrentVisible();
+
+  bool eof() const { return eof_; }
+  bool bof() const { return bof_; }
+  bool found() const { return found_; }
+  // RECNO(): the record the area is on; during a scan of this area (an index
+  // build, COUNT, LOCATE, a filter test) the record being looked at.
+  uint32_t recno() const { return scanning_ ? scan_recno_ : recno_; }
+  // LASTREC() / RECCOUNT(): records in the table, marked ones included.
+  uint32_t LastRec() const { return table_ ? table_->record_count() : 0; }
+  // DELETED(): the mark of the record the area is on (or being looked at).
+  bool deleted() const { return DbfTable::IsDeleted(view()); }
+
+  // SET FILTER TO text: compiles `text` once; it is evaluated for each
+  // record a movement considers, reading memvars at each evaluation. ""
+  // clears the filter. Throws RuntimeFault(kSyntax) for a text that does not
+  // parse (the old filter then stays). Does not move the pointer.
+  void SetFilter(std::string_view text);
+  const std::string& filter_text() const { return filter_text_; }
+
+  // LOCATE FOR cond [WHILE cond2]: without WHILE searches from the first
+  // record, with it from the current one, stopping (FOUND() false, on that
+  // record) where cond2 is false. Returns FOUND(). Both texts are compiled
+  // once and kept for CONTINUE. Throws RuntimeFault for a text that does not
+  // compile or a condition that is not logical.
+  bool Locate(std::string_view for_text, std::string_view while_text = "");
+  // CONTINUE: resumes the last LOCATE after the current record. Throws
+  // RuntimeFault(kOther) when no LOCATE was done in this area.
+  bool Continue();
+
+  // COUNT [FOR cond] [WHILE cond2]: the visible records from the first (or,
+  // with WHILE, from the current one while cond2 holds) for which cond is
+  // true ("" counts all). Leaves the pointer at end of file, or on the
+  // record where cond2 became false.
+  uint64_t Count(std::string_view for_text = "", std::string_view while_text = "");
+
+  // --- fields ----------------------------------------------------------------
+
+  // FCOUNT() and the structure; 0 / empty when nothing is open.
+  int FieldCount() const { return table_ ? table_->field_count() : 0; }
+  // FIELDNAME(n), 1-based; "" out of range.
+  std::string FieldName(int n) const;
+  // The 0-based position of a field (any case); -1 when there is none.
+  int FieldIndex(std::string_view name) const { return table_ ? table_->FieldIndex(name) : -1; }
+
+  // Reads field `field` (0-based) of the current record (or the record
+  // being scanned); blank at end of file or when nothing is open. Memo
+  // fields read as Value::Memo.
+  void ReadField(int field, Value* out) const;
+  // The field of that name (any case). Throws RuntimeFault(kUndefined) when
+  // there is none.
+  Value GetField(std::string_view name) const;
+
+  // --- changes ---------------------------------------------------------------
+
+  // APPEND BLANK: adds a blank record, locked for the caller in shared use
+  // (the area's earlier record locks are released), and goes to it. Returns false with nothing added and NETERR() set when
+  // another user's append or index update held the table too long.
+  bool AppendBlank();
+
+  // Adds one record holding `values` (the other fields blank) in one write,
+  // so a new record is never seen half filled, and goes to it; locked as
+  // AppendBlank(). Returns false with NETERR() set as AppendBlank(). Throws
+  // RuntimeFault(kBadArgument) naming the field when a name is not a field
+  // or a value does not fit it (nothing is added then).
+  bool AppendRecordWith(const std::vector<FieldValue>& values);
+
+  // REPLACE field WITH value on the current record, written at once.
+  // Returns false with nothing changed when the value does not suit the
+  // field or there is no current record (end of file, nothing open). Throws
+  // RuntimeFault(kUndefined) for a name that is not a field, and as
+  // DbfTable::WriteRecord() does.
+  bool Replace(std::string_view field, const Value& value);
+  // The same by field position (0-based).
+  bool ReplaceField(int field, const Value& value);
+  // Several fields of the current record in one write; none is changed when
+  // one does not fit (false) or does not exist (RuntimeFault(kUndefined)).
+  bool ReplaceFields(const std::vector<FieldValue>& values);
+
+  // DELETE / RECALL: sets / clears the mark of the current record; nothing
+  // at end of file.
+  void Delete();
+  void Recall();
+
+  // PACK: removes the marked records and rebuilds every open index, then
+  // goes to the first record. Needs exclusive use: RuntimeFault(kInUse)
+  // otherwise, with nothing removed. A failure while writing leaves the
+  // table exactly as it was (RuntimeFault(kOther)).
+  void Pack();
+  // ZAP: removes every record; exclusive use and failures as Pack().
+  void Zap();
+
+  // LOCK(): tries once to lock the current record; true in exclusive use.
+  bool Lock();
+  // UNLOCK: releases every lock this area holds on its table.
+  void Unlock();
+
+  // --- whole-table commands --------------------------------------------------
+
+  // COPY STRUCTURE EXTENDED TO dest.
+  void CopyStructureExtended(const std::string& dest);
+  // CREATE dest FROM structure: creates the table `dest` from the structure
+  // table `structure` and opens it in this area. Returns Use()'s result.
+  bool CreateFrom(const std::string& dest, const std::string& structure);
+  // COPY TO dest [FOR cond]: copies the visible records (all fields, memo
+  // texts and marks included) for which `for_text` holds ("" for all) to a
+  // new table. Returns the number copied. The pointer stays.
+  uint32_t CopyTo(const std::string& dest, std::string_view for_text = "");
+  // APPEND FROM source [FOR cond]: adds the records of `source` for which
+  // `for_text`, evaluated on the source record, holds, and adds them to
+  // every open index. Goes to the last record added (stays when none).
+  AppendResult AppendFrom(const std::string& source, std::string_view for_text = "");
+
+  // The record buffer fields are read from: the current record (blank at end
+  // of file), or the record being scanned.
+  std::string_view view() const { return scanning_ ? scan_record_ : std::string_view(record_); }
+
+ private:
+  struct OpenIndex;
+  enum class Start { kTop, kCurrent, kAfterCurrent, kCursor };
+  enum class Step { kNext, kStopHere, kStopEof };
+  using Visitor = std::function<Step(uint32_t recno, std::string_view record, std::string_view key)>;
+  class ScanScope;
+
+  void RequireTable(const char* command) const;
+  std::string IndexFileName(const std::string& file) const;
+  std::unique_ptr<OpenIndex> OpenChecked(const std::string& file);
+  IndexDefinition DefinitionFor(const std::string& key_text, const Expression& key, bool unique);
+  void BuildIndexes(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions);
+  void RebuildOpenIndexes();
+  bool IndexAgrees(OpenIndex& index);
+  void ComputeKey(const Expression& key, KeyType type, size_t length, std::string_view record, uint32_t recno,
+                  std::string* out);
+  void ComputeKey(OpenIndex& index, std::string_view record, uint32_t recno, std::string* out);
+  void PrepareIndexes(bool all);
+  OpenIndex* controlling() const { return order_ == 0 ? nullptr : indexes_[order_ - 1].get(); }
+  void FlushIndexes();
+
+  bool Visible(std::string_view record, uint32_t recno);
+  void SetPosition(uint32_t recno, std::string_view record);
+  void SetEof();
+  bool SyncCursor(OpenIndex& index);
+  void ScanForward(Start start, const Visitor& visit);
+  void SkipBack(int64_t n, bool from_bottom);
+  bool DoLocate(Start start);
+
+  bool Rewrite(const std::function<bool(std::string* record)>& change);
+  bool Append(std::string_view record);
+  std::vector<std::pair<int, const Value*>> ResolveValues(const std::vector<FieldValue>& values) const;
+
+  Runtime& rt_;
+  WorkAreas& areas_;
+  int number_;
+  std::unique_ptr<DbfTable> table_;
+  std::string alias_;
+  UseOptions options_;
+  std::unique_ptr<IndexLock> index_lock_;
+  std::vector<std::unique_ptr<OpenIndex>> indexes_;
+  int order_ = 0;
+
+  uint32_t recno_ = 0;
+  bool eof_ = true;
+  bool bof_ = true;
+  bool found_ = false;
+  std::string record_;  // the current record; blank at end of file
+  std::string blank_;
+  bool cursor_synced_ = false;  // the controlling index's cursor is on the current record
+  bool cursor_exact_ = false;   // ... on its very entry (else on the entry after it)
+
+  bool scanning_ = false;
+  std::string_view scan_record_;
+  uint32_t scan_recno_ = 0;
+
+  std::shared_ptr<Expression> filter_;
+  std::string filter_text_;
+  std::shared_ptr<Expression> locate_for_;
+  std::shared_ptr<Expression> locate_while_;
+
+  std::string scratch_;  // a record read during movement
+  std::string batch_;    // records read in one go during scans
+  std::string key_;      // a key being computed
+};
+
+}  // namespace hal
+
+#endif  // HALDOR_RUNTIME_STORAGE_WORK_AREA_H_

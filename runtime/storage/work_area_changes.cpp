@@ -1,0 +1,313 @@
+// WorkArea: changes to the table - appends, field changes, marks, PACK and
+// ZAP - with the open indexes kept current, record locks, and the
+// whole-table copy commands.
+#include <algorithm>
+
+#include "runtime/lang/expression.h"
+#include "runtime/core/fault.h"
+#include "runtime/core/file_names.h"
+#include "runtime/runtime.h"
+#include "runtime/storage/work_area.h"
+#include "runtime/storage/work_area_internal.h"
+#include "runtime/storage/work_areas.h"
+
+namespace hal {
+
+std::vector<std::pair<int, const Value*>> WorkArea::ResolveValues(const std::vector<FieldValue>& values) const {
+  std::vector<std::pair<int, const Value*>> out;
+  out.reserve(values.size());
+  for (const FieldValue& fv : values) {
+    int field = FieldIndex(fv.name);
+    if (field < 0) {
+      throw RuntimeFault(FaultKind::kUndefined, table_->label() + " has no field " + fv.name);
+    }
+    out.emplace_back(field, &fv.value);
+  }
+  return out;
+}
+
+// The record is written between the index updates so that a kill at any
+// point leaves every index either current or marked "not clean" (and so
+// rebuilt on its next open): old entries are erased first, which marks the
+// file not clean on disk before anything else happens, then the record is
+// written, then the new entries go in and the files are flushed clean.
+bool WorkArea::Rewrite(const std::function<bool(std::string* record)>& change) {
+  if (!table_ || eof_) return false;
+  WorkAreas::ScopedSelect select(areas_, number_);
+  IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
+  PrepareIndexes(true);
+  std::string old;
+  table_->ReadRecord(recno_, &old);
+  std::string now = old;
+  if (!change(&now)) return false;
+  const size_t n = indexes_.size();
+  std::vector<std::string> old_keys(n), new_keys(n);
+  for (size_t i = 0; i < n; ++i) {
+    ComputeKey(*indexes_[i], old, recno_, &old_keys[i]);
+    ComputeKey(*indexes_[i], now, recno_, &new_keys[i]);
+  }
+  std::vector<bool> erased(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    if (old_keys[i] != new_keys[i]) erased[i] = indexes_[i]->file->Erase(old_keys[i], recno_);
+  }
+  try {
+    table_->WriteRecord(recno_, now);
+  } catch (...) {
+    // The record stays as it was: put its entries back.
+    try {
+      for (size_t i = 0; i < n; ++i) {
+        if (erased[i]) indexes_[i]->file->Insert(old_keys[i], recno_);
+      }
+      FlushIndexes();
+    } catch (const RuntimeFault&) {
+      // The index stays marked not clean and is rebuilt when next opened.
+    }
+    throw;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (old_keys[i] != new_keys[i]) indexes_[i]->file->Insert(new_keys[i], recno_);
+  }
+  FlushIndexes();
+  record_ = std::move(now);
+  cursor_synced_ = false;
+  return true;
+}
+
+bool WorkArea::ReplaceFields(const std::vector<FieldValue>& values) {
+  if (!table_) return false;
+  auto resolved = ResolveValues(values);
+  return Rewrite([&](std::string* record) {
+    for (const auto& [field, value] : resolved) {
+      if (!table_->SetField(record, field, *value)) return false;
+    }
+    return true;
+  });
+}
+
+bool WorkArea::Replace(std::string_view field, const Value& value) {
+  return ReplaceFields({FieldValue{std::string(field), value}});
+}
+
+bool WorkArea::ReplaceField(int field, const Value& value) {
+  if (!table_ || field < 0 || field >= table_->field_count()) return false;
+  return Rewrite([&](std::string* record) { return table_->SetField(record, field, value); });
+}
+
+void WorkArea::Delete() {
+  Rewrite([](std::string* record) {
+    DbfTable::SetDeleted(record, true);
+    return true;
+  });
+}
+
+void WorkArea::Recall() {
+  Rewrite([](std::string* record) {
+    DbfTable::SetDeleted(record, false);
+    return true;
+  });
+}
+
+// The new record's entries go in first, under the number it will get, so
+// the indexes are marked not clean before the table grows; the table's
+// append then either succeeds (and the indexes are flushed clean) or adds
+// nothing (and the entries are taken out again).
+bool WorkArea::Append(std::string_view record) {
+  RequireTable("APPEND");
+  areas_.set_neterr(false);
+  WorkAreas::ScopedSelect select(areas_, number_);
+  try {
+    IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
+    PrepareIndexes(true);
+    const size_t n = indexes_.size();
+    const uint32_t predicted = table_->record_count() + 1;
+    std::vector<std::string> keys(n);
+    std::vector<bool> inserted(n, false);
+    for (size_t i = 0; i < n; ++i) ComputeKey(*indexes_[i], record, predicted, &keys[i]);
+    auto undo = [&] {
+      for (size_t i = 0; i < n; ++i) {
+        if (inserted[i]) indexes_[i]->file->Erase(keys[i], predicted);
+        inserted[i] = false;
+      }
+      FlushIndexes();
+    };
+    for (size_t i = 0; i < n; ++i) inserted[i] = indexes_[i]->file->Insert(keys[i], predicted);
+    uint32_t recno = 0;
+    // The new record is the one this user now holds; locks of earlier
+    // appends would otherwise pile up and shut every other user out of
+    // every record added in this session.
+    table_->UnlockAll();
+    try {
+      recno = table_->AppendRecord(record);
+    } catch (...) {
+      try {
+        undo();
+      } catch (const RuntimeFault&) {
+        // left not clean: rebuilt on the next open
+      }
+      throw;
+    }
+    if (recno == 0) {
+      undo();
+      areas_.set_neterr(true);
+      return false;
+    }
+    if (recno != predicted) {
+      // Someone appended without taking the index lock (an outside tool):
+      // file the entries under the real number.
+      undo();
+      for (size_t i = 0; i < n; ++i) {
+        ComputeKey(*indexes_[i], record, recno, &keys[i]);
+        indexes_[i]->file->Insert(keys[i], recno);
+      }
+    }
+    FlushIndexes();
+    SetPosition(recno, record);
+    cursor_synced_ = false;
+    return true;
+  } catch (const RuntimeFault& fault) {
+    if (fault.kind() != FaultKind::kInUse) throw;
+    areas_.set_neterr(true);
+    return false;
+  }
+}
+
+bool WorkArea::AppendBlank() { return Append(blank_); }
+
+bool WorkArea::AppendRecordWith(const std::vector<FieldValue>& values) {
+  RequireTable("APPEND");
+  std::string record = blank_;
+  for (const auto& [field, value] : ResolveValues(values)) {
+    if (!table_->SetField(&record, field, *value)) {
+      throw RuntimeFault(FaultKind::kBadArgument,
+                         "The value for " + table_->fields()[static_cast<size_t>(field)].name + " does not fit it");
+    }
+  }
+  return Append(record);
+}
+
+void WorkArea::Pack() {
+  RequireTable("PACK");
+  WorkAreas::ScopedSelect select(areas_, number_);
+  FlushIndexes();
+  table_->Pack(false);  // refuses shared use; on failure the table is as it was
+  RebuildOpenIndexes();
+  GoTop();
+}
+
+void WorkArea::Zap() {
+  RequireTable("ZAP");
+  WorkAreas::ScopedSelect select(areas_, number_);
+  FlushIndexes();
+  table_->Zap();
+  RebuildOpenIndexes();
+  GoTop();
+}
+
+bool WorkArea::Lock() {
+  if (!table_ || eof_) return false;
+  return table_->LockRecord(recno_);
+}
+
+void WorkArea::Unlock() {
+  if (table_) table_->UnlockAll();
+}
+
+// --- whole-table commands ----------------------------------------------------
+
+void WorkArea::CopyStructureExtended(const std::string& dest) {
+  RequireTable("COPY STRUCTURE EXTENDED");
+  hal::CopyStructureExtended(*table_, TableFileName(dest), DbfTable::Options{});
+}
+
+bool WorkArea::CreateFrom(const std::string& dest, const std::string& structure) {
+  {
+    DbfTable::Options o;
+    o.read_only = true;
+    auto source = DbfTable::Open(TableFileName(structure), o);
+    CreateFromStructure(*source, TableFileName(dest), DbfTable::Options{});
+  }
+  return Use(dest);
+}
+
+uint32_t WorkArea::CopyTo(const std::string& dest, std::string_view for_text) {
+  RequireTable("COPY TO");
+  WorkAreas::ScopedSelect select(areas_, number_);
+  std::shared_ptr<Expression> cond;
+  if (for_text.find_first_not_of(' ') != std::string_view::npos) cond = Expression::Compile(rt_, for_text);
+  if (!table_->exclusive()) table_->Refresh();
+  return CopyRecords(
+      *table_, TableFileName(dest),
+      [&](uint32_t recno, std::string_view record) {
+        if (!Visible(record, recno)) return false;
+        if (!cond) return true;
+        ScanScope scope(*this, record, recno);
+        return cond->EvaluateCondition(rt_);
+      },
+      DbfTable::Options{});
+}
+
+AppendResult WorkArea::AppendFrom(const std::string& source, std::string_view for_text) {
+  RequireTable("APPEND FROM");
+  const bool has_condition = for_text.find_first_not_of(' ') != std::string_view::npos;
+  // The condition names the source's fields, so the source is opened in a
+  // free work area of its own and the condition evaluated there.
+  int source_area = areas_.FreeArea();
+  if (source_area == 0) throw RuntimeFault(FaultKind::kOther, "APPEND FROM: every work area is in use");
+  WorkArea& from = areas_.area(source_area);
+  UseOptions o;
+  o.read_only = true;
+  o.alias = "_FROM" + std::to_string(source_area);
+  if (!from.Use(source, o)) {
+    throw RuntimeFault(FaultKind::kInUse, TableFileName(source) + " is in use by another user");
+  }
+  struct Closer {
+    WorkArea& area;
+    ~Closer() {
+      try {
+        area.Close();
+      } catch (const std::exception&) {
+      }
+    }
+  } closer{from};
+  std::shared_ptr<Expression> cond;
+  if (has_condition) {
+    WorkAreas::ScopedSelect select(areas_, source_area);
+    cond = Expression::Compile(rt_, for_text);
+  }
+  WorkAreas::ScopedSelect select(areas_, number_);
+  IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
+  PrepareIndexes(true);
+  const uint32_t before = table_->record_count();
+  AppendResult result = hal::AppendFrom(*table_, *from.table_, [&](uint32_t recno, std::string_view record) {
+    if (!cond) return true;
+    ScanScope scope(from, record, recno);
+    return cond->EvaluateCondition(rt_);
+  });
+  table_->Refresh();
+  const uint32_t after = table_->record_count();
+  // File the new records in every open index. A kill half-way leaves the
+  // entry count short of the record count, which the next open notices.
+  const size_t length = static_cast<size_t>(table_->record_length());
+  const uint32_t per_batch = static_cast<uint32_t>(std::max<size_t>(1, kScanBatchBytes / length));
+  for (uint32_t first = before + 1; first <= after && !indexes_.empty();) {
+    uint32_t n = std::min(per_batch, after - first + 1);
+    table_->ReadRecords(first, n, &batch_);
+    for (uint32_t i = 0; i < n; ++i) {
+      std::string_view record(batch_.data() + i * length, length);
+      for (auto& ix : indexes_) {
+        ComputeKey(*ix, record, first + i, &key_);
+        ix->file->Insert(key_, first + i);
+      }
+    }
+    first += n;
+  }
+  FlushIndexes();
+  if (after > before) {
+    table_->ReadRecord(after, &scratch_);
+    SetPosition(after, scratch_);
+    cursor_synced_ = false;
+  }
+  return result;
+}
+
+}  // namespace hal

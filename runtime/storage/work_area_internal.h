@@ -1,0 +1,72 @@
+// Pieces of WorkArea shared by its implementation files only.
+#ifndef HALDOR_RUNTIME_STORAGE_WORK_AREA_INTERNAL_H_
+#define HALDOR_RUNTIME_STORAGE_WORK_AREA_INTERNAL_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "runtime/lang/expression.h"
+#include "runtime/storage/index/index_file.h"
+#include "runtime/storage/work_area.h"
+#include "runtime/storage/work_areas.h"
+
+namespace hal {
+
+// Bytes of records read with one call during scans.
+inline constexpr size_t kScanBatchBytes = size_t{256} << 10;
+// ... in the first batch of a scan that may stop soon (SKIP, LOCATE).
+inline constexpr size_t kFirstScanBatchBytes = size_t{8} << 10;
+
+// `file` with ".dbf" added when its name has no extension.
+std::string TableFileName(const std::string& file);
+
+// True when a key text is UPPER(...) terms joined by "+" (any case and
+// spacing), as every contact key is: its keys then hold no lower-case
+// letter, so a SEEK value can be upper-cased without changing what it
+// matches except that typed lower case now finds the record.
+bool KeyIsUpperCased(std::string_view key_text);
+
+// An open index of a work area: its file and its compiled key.
+struct WorkArea::OpenIndex {
+  std::string path;
+  std::unique_ptr<IndexFile> file;
+  std::shared_ptr<Expression> key;
+  bool folds_case = false;  // KeyIsUpperCased(key text)
+};
+
+// For its lifetime, the area is current and its fields read from `record`,
+// with RECNO() `recno`: how keys, filters and conditions are evaluated on
+// a record that is not (yet) the current one.
+class WorkArea::ScanScope {
+ public:
+  ScanScope(WorkArea& area, std::string_view record, uint32_t recno)
+      : area_(area),
+        select_(area.areas_, area.number_),
+        was_scanning_(area.scanning_),
+        record_(area.scan_record_),
+        recno_(area.scan_recno_) {
+    area_.scanning_ = true;
+    area_.scan_record_ = record;
+    area_.scan_recno_ = recno;
+  }
+  ~ScanScope() {
+    area_.scanning_ = was_scanning_;
+    area_.scan_record_ = record_;
+    area_.scan_recno_ = recno_;
+  }
+  ScanScope(const ScanScope&) = delete;
+  ScanScope& operator=(const ScanScope&) = delete;
+
+ private:
+  WorkArea& area_;
+  WorkAreas::ScopedSelect select_;
+  bool was_scanning_;
+  std::string_view record_;
+  uint32_t recno_;
+};
+
+}  // namespace hal
+
+#endif  // HALDOR_RUNTIME_STORAGE_WORK_AREA_INTERNAL_H_

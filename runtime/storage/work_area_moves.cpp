@@ -1,0 +1,345 @@
+// WorkArea: the record pointer - SKIP, GO, SEEK, the filter, LOCATE,
+// CONTINUE and COUNT.
+#include <algorithm>
+
+#include "runtime/lang/expression.h"
+#include "runtime/core/fault.h"
+#include "runtime/storage/index/index_key.h"
+#include "runtime/runtime.h"
+#include "runtime/storage/work_area.h"
+#include "runtime/storage/work_area_internal.h"
+#include "runtime/storage/work_areas.h"
+
+namespace hal {
+
+namespace {
+
+bool AllBlanks(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
+}
+
+// Whether an index key satisfies a SEEK for `seek` (as EncodeSeekKey gave
+// it): character keys begin with it (equal it, blank-padded, when `exact`),
+// other keys equal it.
+bool KeyMatches(std::string_view key, std::string_view seek, bool exact, KeyType type) {
+  if (type != KeyType::kCharacter) return key == seek;
+  if (seek.size() > key.size()) {
+    if (!AllBlanks(seek.substr(key.size()))) return false;
+    seek = seek.substr(0, key.size());
+  }
+  if (key.substr(0, seek.size()) != seek) return false;
+  return !exact || AllBlanks(key.substr(seek.size()));
+}
+
+}  // namespace
+
+bool WorkArea::Visible(std::string_view record, uint32_t recno) {
+  if (rt_.switches().deleted && DbfTable::IsDeleted(record)) return false;
+  if (!filter_) return true;
+  ScanScope scope(*this, record, recno);
+  return filter_->EvaluateCondition(rt_);
+}
+
+bool WorkArea::CurrentVisible() {
+  if (!table_ || eof_) return false;
+  return Visible(record_, recno_);
+}
+
+void WorkArea::SetPosition(uint32_t recno, std::string_view record) {
+  recno_ = recno;
+  record_.assign(record);
+  eof_ = false;
+  bof_ = false;
+}
+
+void WorkArea::SetEof() {
+  recno_ = LastRec() + 1;
+  record_ = blank_;
+  eof_ = true;
+  cursor_synced_ = false;
+}
+
+bool WorkArea::SyncCursor(OpenIndex& index) {
+  if (cursor_synced_) return cursor_exact_;
+  // Another user may have changed the record's key: look for it where its
+  // key is now.
+  if (!table_->exclusive() && recno_ <= table_->record_count()) table_->ReadRecord(recno_, &record_);
+  ComputeKey(index, record_, recno_, &key_);
+  cursor_exact_ = index.file->SeekEntry(key_, recno_);
+  cursor_synced_ = true;
+  return cursor_exact_;
+}
+
+[[noreturn]] static void StaleEntry(const std::string& index, const std::string& table, uint32_t recno) {
+  throw RuntimeFault(FaultKind::kData, index + " lists record " + std::to_string(recno) + ", which " + table +
+                                           " does not have; the index does not match its table (REINDEX)");
+}
+
+void WorkArea::ScanForward(Start start, const Visitor& visit) {
+  if (!table_) return;
+  OpenIndex* ix = controlling();
+  if (ix != nullptr) {
+    WorkAreas::ScopedSelect select(areas_, number_);
+    IndexLock::Guard read(*index_lock_, LockMode::kShared);
+    PrepareIndexes(false);
+    IndexFile& f = *ix->file;
+    bool ok = false;
+    switch (start) {
+      case Start::kTop:
+        ok = f.First();
+        break;
+      case Start::kCursor:
+        ok = f.on_entry();
+        break;
+      case Start::kCurrent:
+        if (!eof_) {
+          SyncCursor(*ix);
+          ok = f.on_entry();
+        }
+        break;
+      case Start::kAfterCurrent:
+        if (!eof_) ok = SyncCursor(*ix) ? f.Next() : f.on_entry();
+        break;
+    }
+    const uint32_t count = table_->record_count();
+    while (ok) {
+      const uint32_t r = f.recno();
+      if (r == 0 || r > count) StaleEntry(ix->path, table_->label(), r);
+      table_->ReadRecord(r, &scratch_);
+      if (Visible(scratch_, r)) {
+        Step step;
+        {
+          ScanScope scope(*this, scratch_, r);
+          step = visit(r, scratch_, f.key());
+        }
+        if (step == Step::kStopHere) {
+          SetPosition(r, scratch_);
+          cursor_synced_ = true;
+          cursor_exact_ = true;
+          return;
+        }
+        if (step == Step::kStopEof) break;
+      }
+      ok = f.Next();
+    }
+    SetEof();
+    return;
+  }
+
+  if (!table_->exclusive()) table_->Refresh();
+  const uint32_t count = table_->record_count();
+  uint32_t r = 1;
+  if (start == Start::kCurrent) r = eof_ ? count + 1 : recno_;
+  if (start == Start::kAfterCurrent) r = eof_ ? count + 1 : recno_ + 1;
+  const size_t length = static_cast<size_t>(table_->record_length());
+  // Batches start small and grow, so a SKIP or a CONTINUE that stops soon
+  // reads little, while a long scan reads in large batches.
+  const uint32_t max_batch = static_cast<uint32_t>(std::max<size_t>(1, kScanBatchBytes / length));
+  uint32_t per_batch = static_cast<uint32_t>(std::max<size_t>(1, kFirstScanBatchBytes / length));
+  while (r <= count) {
+    const uint32_t n = std::min(per_batch, count - r + 1);
+    per_batch = std::min(max_batch, per_batch * 2);
+    table_->ReadRecords(r, n, &batch_);
+    for (uint32_t i = 0; i < n; ++i) {
+      std::string_view record(batch_.data() + i * length, length);
+      if (!Visible(record, r + i)) continue;
+      Step step;
+      {
+        ScanScope scope(*this, record, r + i);
+        step = visit(r + i, record, std::string_view());
+      }
+      if (step == Step::kStopHere) {
+        SetPosition(r + i, record);
+        return;
+      }
+      if (step == Step::kStopEof) {
+        SetEof();
+        return;
+      }
+    }
+    r += n;
+  }
+  SetEof();
+}
+
+void WorkArea::SkipBack(int64_t n, bool from_bottom) {
+  OpenIndex* ix = controlling();
+  int64_t left = n;
+  if (ix != nullptr) {
+    WorkAreas::ScopedSelect select(areas_, number_);
+    IndexLock::Guard read(*index_lock_, LockMode::kShared);
+    PrepareIndexes(false);
+    IndexFile& f = *ix->file;
+    bool ok;
+    if (from_bottom || eof_) {
+      ok = f.Last();
+    } else {
+      SyncCursor(*ix);
+      ok = f.Prev();  // from the entry itself or from the one after where it would be
+    }
+    const uint32_t count = table_->record_count();
+    while (ok) {
+      const uint32_t r = f.recno();
+      if (r == 0 || r > count) StaleEntry(ix->path, table_->label(), r);
+      table_->ReadRecord(r, &scratch_);
+      if (Visible(scratch_, r) && --left == 0) {
+        SetPosition(r, scratch_);
+        cursor_synced_ = true;
+        cursor_exact_ = true;
+        return;
+      }
+      ok = f.Prev();
+    }
+  } else {
+    if (!table_->exclusive()) table_->Refresh();
+    uint32_t r = (from_bottom || eof_) ? table_->record_count() : recno_ - 1;
+    for (; r >= 1; --r) {
+      table_->ReadRecord(r, &scratch_);
+      if (Visible(scratch_, r) && --left == 0) {
+        SetPosition(r, scratch_);
+        return;
+      }
+    }
+  }
+  // Moved back past the first visible record: stay on it, at BOF.
+  GoTop();
+  bof_ = true;
+}
+
+void WorkArea::Skip(int64_t n) {
+  if (!table_) return;
+  if (n == 0) {
+    if (!eof_) {
+      if (!table_->exclusive()) table_->Refresh();
+      table_->ReadRecord(recno_, &record_);
+    }
+    return;
+  }
+  bof_ = false;  // a move back past the first record sets it again
+  if (n > 0) {
+    if (eof_) return;
+    int64_t left = n;
+    ScanForward(Start::kAfterCurrent,
+                [&](uint32_t, std::string_view, std::string_view) { return --left == 0 ? Step::kStopHere : Step::kNext; });
+    return;
+  }
+  SkipBack(-n, false);
+}
+
+void WorkArea::GoTop() {
+  if (!table_) return;
+  ScanForward(Start::kTop, [](uint32_t, std::string_view, std::string_view) { return Step::kStopHere; });
+  bof_ = eof_;  // an empty (or wholly hidden) table is at both ends
+}
+
+void WorkArea::GoBottom() {
+  if (!table_) return;
+  SkipBack(1, true);
+  if (!eof_) bof_ = false;
+}
+
+void WorkArea::Goto(uint32_t recno) {
+  if (!table_) return;
+  if (!table_->exclusive()) table_->Refresh();
+  cursor_synced_ = false;
+  bof_ = false;
+  if (recno < 1 || recno > table_->record_count()) {
+    SetEof();
+    return;
+  }
+  table_->ReadRecord(recno, &scratch_);
+  SetPosition(recno, scratch_);
+}
+
+bool WorkArea::Seek(const Value& value) {
+  RequireTable("SEEK");
+  OpenIndex* ix = controlling();
+  if (ix == nullptr) throw RuntimeFault(FaultKind::kOther, "SEEK: no index is controlling in " + alias_);
+  WorkAreas::ScopedSelect select(areas_, number_);
+  IndexLock::Guard read(*index_lock_, LockMode::kShared);
+  PrepareIndexes(false);
+  IndexFile& f = *ix->file;
+  std::string seek = EncodeSeekKey(value, f.key_type(), f.key_length());
+  if (ix->folds_case && f.key_type() == KeyType::kCharacter) {
+    for (char& c : seek) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  const bool exact = rt_.switches().exact;
+  f.SeekFirst(seek, exact);
+  bool found = false;
+  ScanForward(Start::kCursor, [&](uint32_t, std::string_view, std::string_view key) {
+    found = KeyMatches(key, seek, exact, f.key_type());
+    return Step::kStopHere;
+  });
+  found_ = found;
+  bof_ = false;
+  if (!found && !eof_ && !rt_.switches().softseek) SetEof();
+  return found;
+}
+
+void WorkArea::SetFilter(std::string_view text) {
+  RequireTable("SET FILTER");
+  if (AllBlanks(text)) {
+    filter_.reset();
+    filter_text_.clear();
+    return;
+  }
+  filter_ = Expression::Compile(rt_, text);
+  filter_text_ = std::string(text);
+}
+
+bool WorkArea::DoLocate(Start start) {
+  Expression* cond = locate_for_.get();
+  Expression* whilst = locate_while_.get();
+  bool found = false;
+  ScanForward(start, [&](uint32_t, std::string_view, std::string_view) {
+    if (whilst != nullptr && !whilst->EvaluateCondition(rt_)) return Step::kStopHere;
+    if (cond->EvaluateCondition(rt_)) {
+      found = true;
+      return Step::kStopHere;
+    }
+    return Step::kNext;
+  });
+  found_ = found;
+  return found;
+}
+
+bool WorkArea::Locate(std::string_view for_text, std::string_view while_text) {
+  RequireTable("LOCATE");
+  WorkAreas::ScopedSelect select(areas_, number_);
+  auto cond = Expression::Compile(rt_, AllBlanks(for_text) ? std::string_view(".T.") : for_text);
+  std::shared_ptr<Expression> whilst;
+  if (!AllBlanks(while_text)) whilst = Expression::Compile(rt_, while_text);
+  locate_for_ = std::move(cond);
+  locate_while_ = std::move(whilst);
+  return DoLocate(locate_while_ ? Start::kCurrent : Start::kTop);
+}
+
+bool WorkArea::Continue() {
+  RequireTable("CONTINUE");
+  if (!locate_for_) throw RuntimeFault(FaultKind::kOther, "CONTINUE without LOCATE in " + alias_);
+  if (eof_) {
+    found_ = false;
+    return false;
+  }
+  return DoLocate(Start::kAfterCurrent);
+}
+
+uint64_t WorkArea::Count(std::string_view for_text, std::string_view while_text) {
+  RequireTable("COUNT");
+  WorkAreas::ScopedSelect select(areas_, number_);
+  std::shared_ptr<Expression> cond;
+  std::shared_ptr<Expression> whilst;
+  if (!AllBlanks(for_text)) cond = Expression::Compile(rt_, for_text);
+  if (!AllBlanks(while_text)) whilst = Expression::Compile(rt_, while_text);
+  uint64_t n = 0;
+  ScanForward(whilst ? Start::kCurrent : Start::kTop, [&](uint32_t, std::string_view, std::string_view) {
+    if (whilst && !whilst->EvaluateCondition(rt_)) return Step::kStopHere;
+    if (!cond || cond->EvaluateCondition(rt_)) ++n;
+    return Step::kNext;
+  });
+  return n;
+}
+
+}  // namespace hal

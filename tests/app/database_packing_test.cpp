@@ -1,0 +1,104 @@
+#include "app/database_packing.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "runtime/storage/dbf/dbf_table.h"
+#include "runtime/runtime.h"
+#include "runtime/storage/work_area.h"
+#include "runtime/storage/work_areas.h"
+#include "tests/support/screen_harness.h"
+#include "tests/support/temp_cwd.h"
+#include "tests/support/work_area_fixtures.h"
+
+namespace hal {
+namespace {
+
+using testing::TempCwd;
+
+class DatabasePackingTest : public ::testing::Test {
+ protected:
+  DatabasePackingTest() {
+    rt.switches().bell = false;
+    testing::CreateContactTable();
+    WorkArea& names = rt.work_areas().area(1);
+    EXPECT_TRUE(names.Use("NAME.DBF"));
+    testing::AddContact(names, {"Smith", "John", "A", "Acme", "A100", "MA"});
+    testing::AddContact(names, {"Jones", "Mary", "C", "Zeta", "B200", "NY"});
+    testing::AddContact(names, {"Brown", "Ann", "B", "Beta", "C300", "CA"});
+    testing::IndexContacts(names);
+    names.Goto(2);
+    names.Delete();
+    DbfTable::Create("STATE.DBF", {DbfField{"STATE", 'C', 2, 0, 0}, DbfField{"NAME", 'C', 20, 0, 0}}, {});
+    rt.work_areas().Select(2);
+    WorkArea& states = rt.work_areas().current();
+    EXPECT_TRUE(states.Use("STATE.DBF"));
+    states.AppendRecordWith({{"STATE", Value::Chars("MA")}});
+    states.IndexOn(testing::kStateKey, "ST");
+    rt.work_areas().Select(1);
+  }
+  WorkArea& names() { return rt.work_areas().area(1); }
+
+  TempCwd cwd;
+  Runtime rt;
+  ScreenHarness harness{rt};
+};
+
+TEST_F(DatabasePackingTest, RemovesMarkedContactsForGoodWithoutTheTodoAndAppointmentTables) {
+  ASSERT_FALSE(std::filesystem::exists("TODO.DBF"));
+  ASSERT_FALSE(std::filesystem::exists("APPT.DBF"));
+  std::vector<std::string> in_use;
+  ASSERT_TRUE(harness.Run([&] { in_use = PackAllTables(rt); }));
+  EXPECT_TRUE(in_use.empty());
+  EXPECT_EQ(names().LastRec(), 2u);
+  EXPECT_EQ(names().order(), 1);
+  EXPECT_EQ(names().recno(), 2u);  // Brown, first in last-name order
+  EXPECT_EQ(testing::CheckIndexes(rt, names()), "");
+  EXPECT_EQ(rt.work_areas().area(2).alias(), "STATE");
+  EXPECT_FALSE(std::filesystem::exists("TODO.DBF"));
+}
+
+TEST_F(DatabasePackingTest, ATableAnotherProcessHoldsIsLeftAsItWas) {
+  rt.work_areas().CloseDatabases();
+  int ready[2];
+  int done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int code = 0;
+    try {
+      auto table = DbfTable::Open("NAME.DBF", DbfTable::Options{});
+      char c = 'r';
+      if (::write(ready[1], &c, 1) != 1) code = 2;
+      if (::read(done[0], &c, 1) != 1) code = 3;
+    } catch (...) {
+      code = 1;
+    }
+    ::_exit(code);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  harness.Start([&] { PackAllTables(rt); });
+  EXPECT_NE(harness.Screen().find("NAME.DBF is in use by another user"), std::string::npos);
+  harness.Key("Enter");
+  harness.Continue();
+  EXPECT_TRUE(harness.finished());
+  c = 'd';
+  ASSERT_EQ(::write(done[1], &c, 1), 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+  EXPECT_EQ(names().LastRec(), 3u);
+  names().Goto(2);
+  EXPECT_TRUE(names().deleted());
+  EXPECT_EQ(testing::CheckIndexes(rt, names()), "");
+}
+
+}  // namespace
+}  // namespace hal

@@ -1,0 +1,233 @@
+#include "ui/memo/memo_pad.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/screen/console.h"
+#include "runtime/screen/keyboard.h"
+#include "runtime/runtime.h"
+#include "tests/support/fake_fields.h"
+#include "tests/support/screen_harness.h"
+#include "tests/support/temp_cwd.h"
+#include "ui/memo/memo_hot_key.h"
+
+namespace hal::ui {
+namespace {
+
+using testing::TempCwd;
+
+class MemoPadTest : public ::testing::Test {
+ protected:
+  MemoPadTest() {
+    rt.switches().bell = false;
+    rt.switches().scoreboard = false;
+    rt.switches().insert = true;
+    area = fields.AddArea("NAME", {{"LAST", 'C', 15, 0}, {"COMMENTS", 'M', 10, 0}});
+    fields.AddRecord(area, {Value::Chars("Smith"), Value::Memo("first line\r\nsecond line")});
+    fields.Go(area, 1);
+    rt.set_field_access(&fields);
+    con.Clear();
+    before = con.screen().Save(0, 0, 24, 79);
+  }
+
+  std::string Memo() {
+    FieldBinding b;
+    fields.ResolveField("", "COMMENTS", &b);
+    Value v;
+    fields.ReadField(b, &v);
+    return v.text();
+  }
+  bool Shows(std::string_view text) { return harness.Screen().find(text) != std::string::npos; }
+  // Queues keys by name, single characters as typed, and lets the pad go on.
+  void Press(std::initializer_list<std::string_view> keys) {
+    for (std::string_view k : keys) {
+      if (k.size() == 1) {
+        harness.Type(k);
+      } else {
+        harness.Key(k);
+      }
+    }
+    harness.Continue();
+  }
+  void StartEditing() {
+    harness.Start([this] { EditMemo(rt, "COMMENTS", {MemoPadWindow{5, 5, 15, 74}, true, 65}); });
+  }
+
+  TempCwd cwd;
+  Runtime rt;
+  testing::FakeFields fields;
+  int area = 0;
+  ScreenHarness harness{rt};
+  Console& con = rt.console();
+  std::string before;
+};
+
+TEST_F(MemoPadTest, NothingOpensWithoutAMemoField) {
+  const char* names[] = {"LAST", "NOSUCH", "MEMO"};
+  for (const char* name : names) {
+    EXPECT_TRUE(harness.Run([&] { EditMemo(rt, name); })) << name;
+    EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before) << name;
+  }
+  rt.set_field_access(nullptr);
+  EXPECT_TRUE(harness.Run([&] { EditMemo(rt, "COMMENTS"); }));
+  EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before);
+}
+
+TEST_F(MemoPadTest, ViewingShowsTheMemoReadOnly) {
+  harness.Start([this] { EditMemo(rt, "COMMENTS", {MemoPadWindow{5, 5, 15, 74}, false, {}}); });
+  EXPECT_EQ(harness.Text(5, 6, 10), "[MEMO PAD]");
+  EXPECT_EQ(harness.Text(15, 6, 12), "[ ESC:EXIT ]");
+  EXPECT_EQ(harness.Text(6, 6, 10), "first line");
+  EXPECT_EQ(harness.Text(7, 6, 11), "second line");
+  Press({"x", "Del", "Esc"});
+  ASSERT_TRUE(harness.finished());
+  EXPECT_EQ(Memo(), "first line\r\nsecond line");
+  EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before);
+}
+
+TEST_F(MemoPadTest, EditingSavesWithCtrlWAndShowsWhereTheCursorIs) {
+  StartEditing();
+  EXPECT_EQ(harness.Text(15, 6, 45), "[ F10:SAVE | ESC:EXIT | F5:IMPORT |F6:EXPORT]");
+  Press({"Right"});
+  EXPECT_EQ(harness.Text(5, 20, 10), "Line:    1");
+  EXPECT_EQ(harness.Text(5, 32, 9), "Col:    1");
+  Press({"Down", "End"});
+  EXPECT_EQ(harness.Text(5, 20, 10), "Line:    2");
+  EXPECT_EQ(harness.Text(5, 32, 9), "Col:   11");
+  harness.Type("!");
+  Press({"Ctrl-W"});
+  ASSERT_TRUE(harness.finished());
+  EXPECT_EQ(Memo(), "first line\r\nsecond line!");
+  EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before);
+}
+
+TEST_F(MemoPadTest, EscAsksBeforeLeavingWithoutSaving) {
+  StartEditing();
+  harness.Type("new ");
+  Press({"Esc"});
+  EXPECT_TRUE(Shows("Exit without saving changes?"));
+  Press({"N"});  // no: editing goes on
+  ASSERT_FALSE(harness.finished());
+  harness.Type("more ");
+  Press({"Esc"});
+  Press({"Y"});
+  ASSERT_TRUE(harness.finished());
+  EXPECT_EQ(Memo(), "first line\r\nsecond line");
+}
+
+TEST_F(MemoPadTest, F10AsksToSaveAndExit) {
+  StartEditing();
+  harness.Type("x");
+  Press({"F10"});
+  EXPECT_TRUE(Shows("Save and exit?"));
+  EXPECT_TRUE(Shows("Save/Exit"));
+  Press({"D"});  // don't exit
+  ASSERT_FALSE(harness.finished());
+  Press({"F10", "S"});
+  ASSERT_TRUE(harness.finished());
+  EXPECT_EQ(Memo(), "xfirst line\r\nsecond line");
+}
+
+TEST_F(MemoPadTest, ImportAppendsThroughThePickList) {
+  TempCwd::WriteFile("a.txt", "from a");
+  TempCwd::WriteFile("b.txt", "from b");
+  StartEditing();
+  harness.Type("typed ");
+  Press({"F5"});
+  EXPECT_TRUE(Shows("Text file to import: (wildcards OK, blank for all)"));
+  Press({"Enter"});  // blank: every file
+  EXPECT_TRUE(Shows("[Select: ]"));
+  Press({"Down", "Enter"});
+  EXPECT_TRUE(Shows("Options: (CHANGES ARE PERMANENT!)"));
+  Press({"A"});
+  // The editor is open again over the new text.
+  ASSERT_FALSE(harness.finished());
+  EXPECT_EQ(Memo(), "typed first line\r\nsecond line\r\nfrom b");
+  EXPECT_EQ(harness.Text(8, 6, 6), "from b");
+  Press({"Ctrl-W"});
+  ASSERT_TRUE(harness.finished());
+  EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before);
+}
+
+TEST_F(MemoPadTest, ImportReplacesOrCancels) {
+  TempCwd::WriteFile("NOTE.TXT", "replacement");
+  StartEditing();
+  Press({"F5"});
+  harness.Type("note.txt");
+  Press({"Enter", "C"});  // cancel
+  EXPECT_EQ(Memo(), "first line\r\nsecond line");
+  Press({"F5"});
+  harness.Type("note.txt");
+  Press({"Enter", "R"});
+  EXPECT_EQ(Memo(), "replacement");
+  Press({"F5"});
+  harness.Type("missing.txt");
+  Press({"Enter"});
+  EXPECT_TRUE(Shows("File not found"));
+  Press({"Enter", "Esc", "Y"});
+  ASSERT_TRUE(harness.finished());
+  EXPECT_EQ(Memo(), "replacement");
+}
+
+TEST_F(MemoPadTest, ExportWritesAndAsksBeforeOverwriting) {
+  StartEditing();
+  Press({"F6"});
+  EXPECT_TRUE(Shows("Text file to export to :"));
+  harness.Type("out.txt");
+  Press({"Enter"});
+  // Names are taken in upper case.
+  EXPECT_EQ(TempCwd::ReadFile("OUT.TXT"), "first line\r\nsecond line");
+
+  TempCwd::WriteFile("OUT.TXT", "keep me");
+  Press({"F6"});
+  harness.Type("out.txt");
+  Press({"Enter"});
+  EXPECT_TRUE(Shows("File exists - Overwrite?"));
+  Press({"N"});
+  EXPECT_EQ(TempCwd::ReadFile("OUT.TXT"), "keep me");
+  Press({"F6"});
+  harness.Type("out.txt");
+  Press({"Enter", "Y"});
+  EXPECT_EQ(TempCwd::ReadFile("OUT.TXT"), "first line\r\nsecond line");
+
+  // A write that cannot be done is told, not passed over.
+  Press({"F6"});
+  harness.Type("nosuchdir/x.txt");
+  Press({"Enter"});
+  EXPECT_TRUE(Shows("Unable to write NOSUCHDIR/X.TXT"));
+  Press({"Enter", "Ctrl-W"});
+  ASSERT_TRUE(harness.finished());
+}
+
+TEST_F(MemoPadTest, NarrowWindowIsWidened) {
+  harness.Start([this] { EditMemo(rt, "COMMENTS", {MemoPadWindow{5, 5, 15, 30}, true, {}}); });
+  EXPECT_EQ(harness.Char(5, 1), 0xDA);
+  EXPECT_EQ(harness.Char(15, 78), 0xD9);
+  EXPECT_EQ(harness.Text(5, 2, 10), "[MEMO PAD]");
+  Press({"Esc", "Y"});
+  EXPECT_TRUE(harness.finished());
+}
+
+TEST_F(MemoPadTest, F3OpensThePadOnlyOnAMemoPlaceholder) {
+  const std::vector<std::string> memo_fields = {"", "COMMENTS"};
+  const char* elsewhere[] = {"LAST", "HOLD_MEMO1", "HOLD_MEMO3", "HOLD_MEMOX", "", "HOLD_"};
+  for (const char* variable : elsewhere) {
+    HotKeyContext context;
+    context.variable = variable;
+    EXPECT_TRUE(harness.Run([&] { DoMemEd(rt, context, memo_fields); })) << variable;
+    EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before) << variable;
+  }
+  harness.Start([&] {
+    HotKeyContext context;
+    context.variable = "HOLD_MEMO2";
+    DoMemEd(rt, context, memo_fields);
+  });
+  EXPECT_TRUE(Shows("[MEMO PAD]"));
+  EXPECT_TRUE(Shows("first line"));
+  Press({"Esc", "Y"});
+  EXPECT_TRUE(harness.finished());
+}
+
+}  // namespace
+}  // namespace hal::ui

@@ -1,0 +1,14 @@
+#include "ui/dialogs/dialog_functions.h"
+
+#include "runtime/lang/function_registry.h"
+#include "ui/dialogs/help_browse.h"
+
+namespace hal::ui {
+
+void RegisterDialogFunctions(FunctionRegistry& registry) {
+  registry.Register(FunctionInfo{
+      "HELPBROW", [](Runtime& rt, std::span<Value> args) { return HelpBrowCall(rt, args); }, FunctionKind::kProgram,
+      3, 13});
+}
+
+}  // namespace hal::ui

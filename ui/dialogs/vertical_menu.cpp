@@ -1,0 +1,40 @@
+#include "ui/dialogs/vertical_menu.h"
+
+#include <algorithm>
+
+#include "runtime/screen/console.h"
+#include "runtime/runtime.h"
+#include "ui/helpers/init_sup.h"
+#include "ui/windows/popup_window.h"
+#include "ui/dialogs/prompt_menu.h"
+#include "ui/helpers/screen_math.h"
+#include "ui/helpers/screen_text.h"
+#include "ui/helpers/toolkit_color.h"
+
+namespace hal::ui {
+
+int MenuV(Runtime& rt, std::string_view title, std::span<const std::string> options) {
+  InitSup(rt);
+  Console& console = rt.console();
+  console.SetCursorOn(false);
+  if (options.size() < 2) return 0;
+  const std::span<const std::string> shown = options.first(std::min(options.size(), kMenuVMaxOptions));
+
+  size_t width = title.size();
+  for (const std::string& option : shown) width = std::max(width, option.size());
+  const int w = IntPart(static_cast<double>(width));
+  const int count = static_cast<int>(shown.size());
+  const int left = IntPart((79.0 - w) / 2 - 1);
+  const int right = IntPart(static_cast<double>(left) + w + 2);
+
+  const std::optional<std::string> color = ToolkitColor(rt, "C_POPCOL");
+  const std::string handle = MakeBox(rt, 5, left, 6 + count, right, color);
+  SayOnScreen(console, 5, left + 1, title);
+  for (int k = 1; k <= count; ++k) AddPrompt(rt, 5 + k, left + 2, shown[k - 1]);
+  const int choice = RunPromptMenu(rt, "MENU_V");
+  UnBox(rt, handle);
+  console.SetCursorOn(true);
+  return choice;
+}
+
+}  // namespace hal::ui

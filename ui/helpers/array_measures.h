@@ -1,0 +1,30 @@
+// Measurements of the language's arrays, which are declared at a fixed length
+// and often filled only from the front.
+#ifndef HALDOR_UI_HELPERS_ARRAY_MEASURES_H_
+#define HALDOR_UI_HELPERS_ARRAY_MEASURES_H_
+
+#include <cstddef>
+
+#include "runtime/lang/value.h"
+
+namespace hal::ui {
+
+// The largest length among the elements of `array` that are texts; other
+// elements are ignored. 0 when there are none or `array` is not an array.
+size_t Bigelem(const Value& array);
+
+// The number of elements of `array` that hold a value of any type (elements
+// never assigned do not count, wherever they lie); 0 for a non-array.
+size_t Aleng(const Value& array);
+
+// How many of the elements 1 .. Aleng(array) have the type of `value` and
+// equal it exactly (texts over their whole length). 0 for a non-array.
+size_t Akount(const Value& array, const Value& value);
+
+// Leaves every element of `array` unassigned; the declared length stays.
+// Does nothing to a non-array.
+void Delarray(const Value& array);
+
+}  // namespace hal::ui
+
+#endif  // HALDOR_UI_HELPERS_ARRAY_MEASURES_H_

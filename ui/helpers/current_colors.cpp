@@ -1,0 +1,31 @@
+#include "ui/helpers/current_colors.h"
+
+#include <span>
+
+#include "runtime/screen/console.h"
+#include "runtime/lang/function_registry.h"
+#include "runtime/runtime.h"
+#include "ui/helpers/color_attribute.h"
+
+namespace hal::ui {
+
+int Standard(Console& console) { return StandardAttribute(console.SetColor("")); }
+
+int Enhanced(Console& console) { return EnhancedAttribute(console.SetColor("")); }
+
+void RestoreColor(Console& console, std::string_view setting) {
+  if (setting.empty()) return;
+  console.colors().Reset();
+  console.colors().Apply(setting);
+}
+
+void RegisterColorFunctions(FunctionRegistry& registry) {
+  registry.Register(FunctionInfo{
+      "STANDARD", [](Runtime& rt, std::span<Value>) { return Value::Number(Standard(rt.console())); },
+      FunctionKind::kProgram, 0, 0});
+  registry.Register(FunctionInfo{
+      "ENHANCED", [](Runtime& rt, std::span<Value>) { return Value::Number(Enhanced(rt.console())); },
+      FunctionKind::kProgram, 0, 0});
+}
+
+}  // namespace hal::ui

@@ -1,0 +1,91 @@
+#include "ui/helpers/init_sup.h"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "runtime/screen/console.h"
+#include "runtime/core/file_names.h"
+#include "runtime/lang/memvar_file.h"
+#include "runtime/runtime.h"
+
+namespace hal::ui {
+
+namespace {
+
+struct ColourDefault {
+  const char* name;
+  const char* colour;  // colour display
+  const char* mono;    // monochrome display
+};
+
+// The four colour strings; C_FRAME, C_SHADATT, C_SHADPOS and C_XPLODE are
+// set separately because they are not colour strings.
+constexpr ColourDefault kColourDefaults[] = {
+    {"C_NORMCOL", "GR+/B,N/BG,,,W/N", "w/n,n/w,,,+w/n"},
+    {"C_NORMMENU", "W/B,N/BG,,,W/N", "w/n,n/w,,,n/w"},
+    {"C_POPCOL", "W+/R,N/W,,,BG+/N", "n/w,+w/n,,,w/n"},
+    {"C_POPMENU", "W+/R,N/W,,,BG+/N", "n/w,w/n"},
+};
+
+constexpr std::array<const char*, 8> kSchemeVariables = {
+    "C_NORMCOL", "C_NORMMENU", "C_POPCOL", "C_POPMENU", "C_FRAME", "C_SHADATT", "C_SHADPOS", "C_XPLODE"};
+
+// The single-line frame with a blank fill, in CP437.
+std::string SingleLineFrame() { return std::string("\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 "); }
+
+bool IsSchemeVariable(std::string_view name) {
+  for (const char* v : kSchemeVariables) {
+    if (name == v) return true;
+  }
+  return false;
+}
+
+// Loads the scheme variables that COLORS.MEM holds. The file comes from
+// wherever the user got it; only the eight scheme variables are taken, so it
+// cannot set printer ports, directories or queries behind the user's back.
+void LoadSchemeFile(Runtime& rt, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (MemvarEntry& entry : DecodeMemvars(bytes)) {
+    std::string name = MemvarStore::Normalize(entry.name);
+    if (IsSchemeVariable(name)) rt.memvars().Assign(name, std::move(entry.value));
+  }
+}
+
+}  // namespace
+
+std::string InitSup(Runtime& rt) {
+  MemvarStore& mv = rt.memvars();
+  const Value* started = mv.Find("_SUPERFUNC");
+  if (started != nullptr && started->type() == Type::kCharacter) return "";
+
+  for (const char* name : kSchemeVariables) mv.DeclarePublic(name);
+
+  bool colour = rt.console().IsColor();
+  if (const Value* forced = mv.Find("_SUPISCOLOR"); forced != nullptr && forced->is_logical()) {
+    colour = forced->logical();
+  }
+  std::string scheme = colour ? FindFileAnyCase("COLORS.MEM") : "";
+  if (!scheme.empty()) {
+    LoadSchemeFile(rt, scheme);
+    if (!mv.Find("C_FRAME")->is_text()) mv.Assign("C_FRAME", Value::Chars(SingleLineFrame()));
+    if (!mv.Find("C_SHADATT")->is_number()) mv.Assign("C_SHADATT", Value::Number(7));
+    if (!mv.Find("C_SHADPOS")->is_number()) mv.Assign("C_SHADPOS", Value::Number(1));
+  } else {
+    for (const ColourDefault& d : kColourDefaults) mv.Assign(d.name, Value::Chars(colour ? d.colour : d.mono));
+    mv.Assign("C_FRAME", Value::Chars(SingleLineFrame()));
+    mv.Assign("C_SHADATT", Value::Number(colour ? 7 : 8));
+    mv.Assign("C_SHADPOS", Value::Number(1));
+    mv.Assign("C_XPLODE", Value::Logical(true));
+  }
+
+  mv.DeclarePublic("_SUPERFUNC") = Value::Chars(kToolkitVersion);
+  mv.DeclarePublic("_SUPERPRN") = Value::Chars("LPT1");
+  mv.DeclarePublic("QUERY_EXP") = Value::Chars("");
+  return "";
+}
+
+}  // namespace hal::ui

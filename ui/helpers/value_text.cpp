@@ -1,0 +1,57 @@
+#include "ui/helpers/value_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "runtime/core/date.h"
+#include "runtime/runtime.h"
+
+namespace hal::ui {
+
+namespace {
+
+// Positions before the decimal point of a number that carries no width.
+constexpr int kDefaultIntegerWidth = 10;
+// The widest a number's text may be: numeric fields hold at most 19 places.
+constexpr int kMaxNumberWidth = 32;
+
+std::string NumberText(const Value& value) {
+  const int decimals = std::clamp(value.decimals(), 0, kMaxNumberWidth - 2);
+  int width = value.width();
+  if (width <= 0) width = decimals > 0 ? kDefaultIntegerWidth + 1 + decimals : kDefaultIntegerWidth;
+  width = std::min(width, kMaxNumberWidth);
+  double n = value.number();
+  if (!std::isfinite(n)) return std::string(static_cast<size_t>(width), '*');
+  // A value that rounds to zero is shown without a minus sign.
+  if (std::round(n * std::pow(10.0, decimals)) == 0) n = 0;
+  char buf[400];  // "%f" of the largest double with 30 decimals fits
+  const int len = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, n);
+  if (len < 0 || len > width) return std::string(static_cast<size_t>(width), '*');
+  return std::string(buf, static_cast<size_t>(len));
+}
+
+}  // namespace
+
+std::string ValueToText(const Value& value) {
+  switch (value.type()) {
+    case Type::kCharacter: return value.text();
+    case Type::kNumber: return NumberText(value);
+    case Type::kDate: return DateToText(value.day());
+    case Type::kLogical: return value.logical() ? ".T." : ".F.";
+    case Type::kMemo:
+    case Type::kArray:
+    case Type::kUnset:
+    case Type::kNil: break;
+  }
+  return "";
+}
+
+std::string Var2char(Runtime& rt, std::string_view name) {
+  const Value* value = rt.memvars().Find(name);
+  return value == nullptr ? "" : ValueToText(*value);
+}
+
+size_t Varlen(const Value& value) { return ValueToText(value).size(); }
+
+}  // namespace hal::ui

@@ -1,0 +1,33 @@
+// Values shown as text the way the lists and entry dialogs lay them out.
+#ifndef HALDOR_UI_HELPERS_VALUE_TEXT_H_
+#define HALDOR_UI_HELPERS_VALUE_TEXT_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "runtime/lang/value.h"
+
+namespace hal {
+class Runtime;
+}  // namespace hal
+
+namespace hal::ui {
+
+// `value` as text: character unchanged; a date as MM/DD/YY; a number
+// right-aligned in its standard width with its decimals (the width it
+// carries, else 10 positions before the decimal point, as STR() without a
+// width shows it; a number too wide for that is shown as asterisks);
+// logical ".T." or ".F."; memo, arrays and unset values "".
+std::string ValueToText(const Value& value);
+
+// The value of the visible memory variable `name` as text (ValueToText);
+// "" when no such variable exists.
+std::string Var2char(Runtime& rt, std::string_view name);
+
+// The length of `value` shown as text: ValueToText(value).size().
+size_t Varlen(const Value& value);
+
+}  // namespace hal::ui
+
+#endif  // HALDOR_UI_HELPERS_VALUE_TEXT_H_

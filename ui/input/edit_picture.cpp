@@ -1,0 +1,61 @@
+#include "ui/input/edit_picture.h"
+
+#include <algorithm>
+
+#include "runtime/lang/field_access.h"
+#include "runtime/lang/memvar_store.h"
+#include "runtime/runtime.h"
+#include "ui/helpers/value_text.h"
+
+namespace hal::ui {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::string EdGPic(const Value& value) {
+  switch (value.type()) {
+    case Type::kCharacter:
+      return "@KS" + std::to_string(std::min(value.text().size(), kEditPictureMaxColumns));
+    case Type::kNumber: {
+      const std::string shown = ValueToText(value);
+      const size_t point = shown.find('.');
+      if (point == std::string::npos) return std::string(shown.size(), '9');
+      return std::string(point, '9') + "." + std::string(shown.size() - point - 1, '9');
+    }
+    default: return "";
+  }
+}
+
+std::string EdGPic(Runtime& rt, std::string_view name) {
+  // The name is read as an expression reads it: a field of the current work
+  // area (or of the aliased one) before a memory variable; "M->" names a
+  // variable only.
+  name = Trim(name);
+  std::string_view alias;
+  std::string_view bare = name;
+  const size_t arrow = name.find("->");
+  if (arrow != std::string_view::npos) {
+    alias = Trim(name.substr(0, arrow));
+    bare = Trim(name.substr(arrow + 2));
+  }
+  const bool variable_only = alias == "M" || alias == "m";
+  FieldAccess* fields = rt.field_access();
+  FieldBinding binding;
+  if (!variable_only && fields != nullptr && fields->ResolveField(alias, bare, &binding)) {
+    Value value;
+    fields->ReadField(binding, &value);
+    return EdGPic(value);
+  }
+  if (!alias.empty() && !variable_only) return "";
+  const Value* variable = rt.memvars().Find(bare);
+  return variable != nullptr ? EdGPic(*variable) : "";  // neither: nothing to shape
+}
+
+}  // namespace hal::ui

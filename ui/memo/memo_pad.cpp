@@ -1,0 +1,195 @@
+#include "ui/memo/memo_pad.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "runtime/screen/console.h"
+#include "runtime/lang/field_access.h"
+#include "runtime/output/file_ops.h"
+#include "runtime/screen/key_codes.h"
+#include "runtime/runtime.h"
+#include "ui/memo/file_pick_list.h"
+#include "ui/helpers/init_sup.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/dialogs/pop_read.h"
+#include "ui/windows/popup_window.h"
+#include "ui/dialogs/question_box.h"
+#include "ui/helpers/screen_text.h"
+#include "ui/helpers/toolkit_color.h"
+#include "ui/dialogs/vertical_menu.h"
+
+namespace hal::ui {
+
+namespace {
+
+constexpr int kNarrowest = 50;
+constexpr size_t kFileNameWidth = 40;
+constexpr std::string_view kImportPrompt = "Text file to import: (wildcards OK, blank for all) ";
+constexpr std::string_view kExportPrompt = "Text file to export to :";
+
+std::string Digits4(int n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%4d", n);
+  return buf;
+}
+
+std::string TrimUpper(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  const size_t last = text.find_last_not_of(' ');
+  std::string out(text.substr(first, last - first + 1));
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// The free memory for character values, in kilobytes.
+double FreeKilobytes() {
+  const long pages = sysconf(_SC_AVPHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page_size <= 0) return 0;
+  return static_cast<double>(pages) * static_cast<double>(page_size) / 1024.0;
+}
+
+// Asks for a file name of up to 40 characters; nullopt when the prompt was
+// left with Esc.
+std::optional<std::string> AskFileName(Runtime& rt, std::string_view prompt) {
+  Value name = Value::Chars(std::string(kFileNameWidth, ' '));
+  const PopReadField field{prompt, name, ""};
+  if (!PopRead(rt, true, std::span(&field, 1))) return std::nullopt;
+  return TrimUpper(name.text());
+}
+
+void Import(Runtime& rt, const FieldBinding& binding) {
+  std::optional<std::string> name = AskFileName(rt, kImportPrompt);
+  if (!name) return;
+  if (name->empty()) *name = "*.*";
+  if (name->find('*') != std::string::npos) *name = PopEx(rt, *name);
+  if (name->empty()) return;
+  const std::optional<DirEntry> file = StatFile(*name);
+  if (!file) {
+    Msg(rt, {"File not found"});
+    return;
+  }
+  if (static_cast<double>(file->size) > FreeKilobytes() * 1000) {
+    Msg(rt, {"File too big for existing memory"});
+    return;
+  }
+  const std::vector<std::string> options = {"Replace existing contents", "Append to Existing contents", "Cancel"};
+  const int choice = MenuV(rt, "Options: (CHANGES ARE PERMANENT!)", options);
+  if (choice != 1 && choice != 2) return;
+  FieldAccess& fields = *rt.field_access();
+  std::string text = MemoRead(*name);
+  if (choice == 2) {
+    Value current;
+    fields.ReadField(binding, &current);
+    text = current.text() + "\r\n" + text;
+  }
+  fields.WriteField(binding, Value::Memo(text));
+}
+
+void Export(Runtime& rt, const std::string& text) {
+  std::optional<std::string> name = AskFileName(rt, kExportPrompt);
+  if (!name || name->empty()) return;
+  if (StatFile(*name) && !MessYn(rt, "File exists - Overwrite?")) return;
+  if (!MemoWrite(*name, text)) Msg(rt, {"Unable to write " + *name});
+}
+
+}  // namespace
+
+int SfmeUdf(Runtime& rt, MemoPadState& pad, EditorMode mode, int line, int column) {
+  Console& console = rt.console();
+  switch (mode) {
+    case EditorMode::kIdle: {
+      const std::string line_text = "Line: " + Digits4(line);
+      SayOnScreen(console, pad.box.top, pad.box.left + 15, line_text);
+      SayOnScreen(console, pad.box.top, pad.box.left + 15 + static_cast<int>(line_text.size()) + 2,
+                  "Col: " + Digits4(column));
+      return kEditorDefault;
+    }
+    case EditorMode::kKeyUnchanged:
+    case EditorMode::kKeyChanged: break;
+    case EditorMode::kStart: return kEditorDefault;
+  }
+  Keyboard& keyboard = console.keyboard();
+  switch (keyboard.last_key()) {
+    case key::kF5:
+      pad.import_requested = true;
+      pad.done = false;
+      keyboard.StuffKey(key::kCtrlW);
+      return kEditorDefault;
+    case key::kF6:
+      pad.export_requested = true;
+      pad.done = false;
+      keyboard.StuffKey(key::kCtrlW);
+      return kEditorDefault;
+    case key::kEsc: return MessYn(rt, "Exit without saving changes?") ? kEditorDefault : kEditorIgnore;
+    case key::kF10: {
+      MessYnOptions buttons;
+      buttons.first_prompt = "Save/Exit";
+      buttons.second_prompt = "Don't Exit";
+      if (MessYn(rt, "Save and exit?", buttons)) keyboard.StuffKey(key::kCtrlW);
+      return kEditorDefault;
+    }
+    default: return kEditorDefault;
+  }
+}
+
+void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& options) {
+  InitSup(rt);
+  FieldAccess* fields = rt.field_access();
+  if (fields == nullptr) return;
+  FieldBinding binding;
+  if (!fields->ResolveField("", field, &binding)) return;
+  Value memo;
+  fields->ReadField(binding, &memo);
+  if (memo.type() != Type::kMemo) return;
+
+  Console& console = rt.console();
+  console.SetCursorOn(true);
+  MemoPadState pad;
+  pad.box = options.window.value_or(MemoPadWindow{});
+  if (pad.box.right - pad.box.left < kNarrowest) {
+    pad.box.left = MemoPadWindow{}.left;
+    pad.box.right = MemoPadWindow{}.right;
+  }
+  const MemoPadWindow& w = pad.box;
+  const int line_length = options.line_length.value_or(w.right - w.left - 1);
+  int shadow = 0;
+  if (w.top != 0 && w.bottom != 24 && w.left != 0 && w.right != 79) {
+    const Value* position = rt.memvars().Find("C_SHADPOS");
+    shadow = position != nullptr && position->is_number() ? static_cast<int>(position->number()) : 0;
+  }
+  const std::string handle = MakeBox(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, "C_POPCOL"), shadow);
+  SayOnScreen(console, w.top, w.left + 1, "[MEMO PAD]");
+  SayOnScreen(console, w.bottom, w.left + 1,
+              options.edit ? "[ F10:SAVE | ESC:EXIT | F5:IMPORT |F6:EXPORT]" : "[ ESC:EXIT ]");
+
+  do {
+    pad.done = true;
+    fields->ReadField(binding, &memo);
+    TextEditor editor(rt, memo.text(), w.top + 1, w.left + 1, w.bottom - 1, w.right - 1);
+    if (!options.edit) {
+      editor.set_editable(false);
+      editor.Run();
+      break;
+    }
+    editor.set_user_function([&pad](Runtime& r, EditorMode mode, int line, int column) {
+      return SfmeUdf(r, pad, mode, line, column);
+    });
+    editor.set_line_width(line_length);
+    const std::string text = editor.Run();
+    if (editor.saved()) fields->WriteField(binding, Value::Memo(text));
+    if (pad.import_requested) Import(rt, binding);
+    if (pad.export_requested) Export(rt, text);
+    pad.import_requested = false;
+    pad.export_requested = false;
+  } while (!pad.done);
+  UnBox(rt, handle);
+}
+
+}  // namespace hal::ui

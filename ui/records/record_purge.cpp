@@ -1,0 +1,149 @@
+#include "ui/records/record_purge.h"
+
+#include <sys/statvfs.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "runtime/storage/dbf/dbf_table.h"
+#include "runtime/core/fault.h"
+#include "runtime/core/file_names.h"
+#include "runtime/runtime.h"
+#include "runtime/storage/work_area.h"
+#include "runtime/storage/work_areas.h"
+#include "ui/helpers/array_measures.h"
+#include "ui/helpers/init_sup.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/windows/please_wait.h"
+#include "ui/dialogs/question_box.h"
+#include "ui/records/record_tagging.h"
+
+namespace hal::ui {
+
+namespace {
+
+constexpr size_t kTagCapacity = 100;
+
+// Runs `change` on the current area's table opened for exclusive use, then
+// opens it again as it was (shared, same indexes, order and record). Returns
+// false, with the table untouched, when another user holds it.
+bool WithExclusiveUse(Runtime& rt, const std::function<void(WorkArea&)>& change) {
+  WorkArea& area = rt.work_areas().current();
+  if (area.table()->exclusive()) {
+    change(area);
+    return true;
+  }
+  const std::string path = area.table()->path();
+  WorkArea::UseOptions shared;
+  shared.alias = area.alias();
+  std::vector<std::string> indexes;
+  for (int k = 1; k <= area.index_count(); ++k) indexes.push_back(area.IndexPath(k));
+  const int order = area.order();
+  const uint32_t recno = area.recno();
+  area.Close();
+  WorkArea::UseOptions exclusive = shared;
+  exclusive.exclusive = true;
+  bool done = false;
+  try {
+    if (area.Use(path, exclusive)) {
+      area.SetIndex(indexes);
+      change(area);
+      done = true;
+    }
+  } catch (const RuntimeFault& fault) {
+    if (fault.kind() != FaultKind::kInUse) {
+      area.Close();
+      area.Use(path, shared);
+      area.SetIndex(indexes);
+      throw;
+    }
+  }
+  area.Close();
+  area.Use(path, shared);
+  area.SetIndex(indexes);
+  area.SetOrder(order);
+  area.Goto(recno);
+  if (!done) Msg(rt, {"The table is in use by another user.", "It was left as it was."});
+  return done;
+}
+
+uintmax_t SizeOf(const std::string& file) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(file, error);
+  return error ? 0 : size;
+}
+
+uintmax_t FreeSpace() {
+  struct statvfs info {};
+  if (::statvfs(".", &info) != 0) return 0;
+  return static_cast<uintmax_t>(info.f_bavail) * info.f_frsize;
+}
+
+void RemoveTemporaryFiles() {
+  for (const char* name : {"_ZERVO_.DBF", "_ZERVO_.DBT"}) {
+    const std::string found = FindFileAnyCase(name);
+    if (!found.empty()) std::remove(found.c_str());
+  }
+}
+
+void PackMemo(Runtime& rt) {
+  WorkArea& area = rt.work_areas().current();
+  const std::string table = FindFileAnyCase(area.alias() + ".DBF");
+  const std::string memo = FindFileAnyCase(area.alias() + ".DBT");
+  if (!table.empty() && !memo.empty()) {
+    const uintmax_t old_size = SizeOf(table) + SizeOf(memo);
+    if (2 * old_size > FreeSpace()) {
+      Msg(rt, {"Not enough free disk space to do MEMO FIELD PACK"});
+    } else {
+      PleaseWait wait(rt);
+      wait.On("Packing MEMO file...");
+      // The memo file is rewritten aside and swapped in whole: the records
+      // keep their places and marks, and a failure leaves the old files.
+      WithExclusiveUse(rt, [](WorkArea& a) {
+        a.table()->CompactMemo();
+        a.GoTop();
+      });
+      wait.Off();
+    }
+  }
+  RemoveTemporaryFiles();
+}
+
+}  // namespace
+
+std::string PurgeM(Runtime& rt, const PurgeOptions& options) {
+  Value tags = Value::NewArray(kTagCapacity);
+  InitSup(rt);
+  WorkArea& area = rt.work_areas().current();
+  if (!area.used()) return "";
+  if (area.LastRec() == 0) {
+    Msg(rt, {"No records on file"});
+    return "";
+  }
+  TagIt(rt, tags, Value::Chars(""), Value::Chars(""), Value::Chars("Tag Records to Delete"), options.search);
+  if (Aleng(tags) > 0) {
+    if (MessYn(rt, "Delete tagged records now?")) {
+      {
+        PleaseWait wait(rt);
+        wait.On("Deleting...");
+        for (area.GoTop(); !area.eof(); area.Skip(1)) {
+          if (IsItTag(tags, area.recno())) area.Delete();
+        }
+        wait.Off();
+      }
+      if (options.pack && MessYn(rt, "Permanently remove these deleted records?")) {
+        PleaseWait wait(rt);
+        wait.On("Packing...");
+        WithExclusiveUse(rt, [](WorkArea& a) { a.Pack(); });
+        wait.Off();
+      }
+    }
+  } else {
+    Msg(rt, {"No records tagged for deletion"});
+  }
+  if (options.pack_memo && MessYn(rt, "Pack memo file ?")) PackMemo(rt);
+  return "";
+}
+
+}  // namespace hal::ui

@@ -1,0 +1,27 @@
+// The deletion mark of a work area's current record, as DELREC takes it.
+#ifndef HALDOR_UI_RECORDS_WORK_AREA_MARK_H_
+#define HALDOR_UI_RECORDS_WORK_AREA_MARK_H_
+
+#include "runtime/storage/work_area.h"
+#include "ui/records/record_deletion.h"
+
+namespace hal::ui {
+
+class WorkAreaMark : public CurrentRecordMark {
+ public:
+  // `area` must outlive the object.
+  explicit WorkAreaMark(WorkArea& area) : area_(area) {}
+  WorkAreaMark(const WorkAreaMark&) = delete;
+  WorkAreaMark& operator=(const WorkAreaMark&) = delete;
+
+  bool HasCurrentRecord() const override { return area_.used() && !area_.eof(); }
+  bool IsDeleted() const override { return area_.deleted(); }
+  void SetDeleted(bool deleted) override { deleted ? area_.Delete() : area_.Recall(); }
+
+ private:
+  WorkArea& area_;
+};
+
+}  // namespace hal::ui
+
+#endif  // HALDOR_UI_RECORDS_WORK_AREA_MARK_H_
