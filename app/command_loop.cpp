@@ -20,9 +20,9 @@ int ReadCommand(Runtime& rt, const RecordCommands& commands) {
 void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
   Runtime& rt = context.rt;
   for (;;) {
-    XSay2(rt, context.contacts);
-    XSay3(rt, context.contacts);
-    ChkDlt(rt, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
+    ShowCounterAndLoadBuffer(rt, context.contacts);
+    ShowEditBufferValues(rt, context.contacts);
+    ShowDeletionBanner(rt, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
     DrawCommandBox(rt);
     const int choice = ReadCommand(rt, commands);
     if (choice == 0 || rt.console().keyboard().last_key() == key::kEsc) return;

@@ -99,8 +99,8 @@ void RunEntry(Runtime& rt, const EntryKind& kind) {
 
 }  // namespace
 
-void XSay4(Runtime& rt) { RunEntry(rt, kAdd); }
+void AddContact(Runtime& rt) { RunEntry(rt, kAdd); }
 
-void XSay5(Runtime& rt) { RunEntry(rt, kUpdate); }
+void UpdateContact(Runtime& rt) { RunEntry(rt, kUpdate); }
 
 }  // namespace hal

@@ -41,7 +41,7 @@ ProgramOutcome Run(Runtime& rt, const RecordCommands& commands) {
   WorkAreaContacts contacts(rt.work_areas().area(1));
   rt.memvars().Assign("MNUMREC", Value::Number(contacts.RecordCount()));
   contacts.GoTop();
-  XSay1(rt);
+  DrawRecordScreenFrame(rt);
 
   ui::HeapPreconditioner heap;
   RecordContext context{rt, contacts, heap};

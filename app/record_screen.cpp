@@ -47,7 +47,7 @@ std::string RecordCounterText(double count) {
   return "Number of Records: " + digits;
 }
 
-void XSay1(Runtime& rt) {
+void DrawRecordScreenFrame(Runtime& rt) {
   Console& console = rt.console();
   console.SetColor(kHeaderColor);
   console.Say(0, 71, DateToText(rt.clock().Today()));
@@ -70,7 +70,7 @@ bool MemoAttached(const ContactCursor& contacts) {
   return CountMemoLines(contacts.Comments(), kDefaultMemoWidth) >= 1;
 }
 
-void XSay2(Runtime& rt, const ContactCursor& contacts) {
+void ShowCounterAndLoadBuffer(Runtime& rt, const ContactCursor& contacts) {
   Console& console = rt.console();
   const Value* count = rt.memvars().Find("MNUMREC");
   console.SetColor(kHeaderColor);
@@ -81,7 +81,7 @@ void XSay2(Runtime& rt, const ContactCursor& contacts) {
   LoadEditBuffer(rt, contacts);
 }
 
-void ChkDlt(Runtime& rt, bool deleted) {
+void ShowDeletionBanner(Runtime& rt, bool deleted) {
   Console& console = rt.console();
   if (deleted) {
     console.SetColor(kBannerColor);
@@ -93,10 +93,10 @@ void ChkDlt(Runtime& rt, bool deleted) {
   console.SetColor(kValueColor);
 }
 
-void XSay3(Runtime& rt, const ContactCursor& contacts) {
+void ShowEditBufferValues(Runtime& rt, const ContactCursor& contacts) {
   Console& console = rt.console();
   console.SetColor(kValueColor);
-  ChkDlt(rt, contacts.HasCurrentRecord() && contacts.IsDeleted());
+  ShowDeletionBanner(rt, contacts.HasCurrentRecord() && contacts.IsDeleted());
   for (const ScreenValue& value : RecordScreenValues()) {
     console.Say(value.row, value.col, TextVariable(rt, value.variable));
   }

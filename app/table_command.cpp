@@ -37,11 +37,11 @@ Value Variable(Runtime& rt, const char* name) {
 // shows the deletion banner as the form left the record.
 void OnRecordScreen(RecordContext& context, void (*form)(Runtime&)) {
   Runtime& rt = context.rt;
-  XSay1(rt);
-  XSay2(rt, context.contacts);
-  XSay3(rt, context.contacts);
+  DrawRecordScreenFrame(rt);
+  ShowCounterAndLoadBuffer(rt, context.contacts);
+  ShowEditBufferValues(rt, context.contacts);
   form(rt);
-  ChkDlt(rt, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
+  ShowDeletionBanner(rt, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
 }
 
 }  // namespace
@@ -61,8 +61,8 @@ void TableCommand(RecordContext& context, const std::shared_ptr<SearchMemory>& s
     args.fields = Variable(rt, view.fields);
     args.headings = Variable(rt, view.headings);
     EditDbHooks hooks;
-    hooks.edit_contact = [&context](Runtime&) { OnRecordScreen(context, XSay5); };
-    hooks.add_contact = [&context](Runtime&) { OnRecordScreen(context, XSay4); };
+    hooks.edit_contact = [&context](Runtime&) { OnRecordScreen(context, UpdateContact); };
+    hooks.add_contact = [&context](Runtime&) { OnRecordScreen(context, AddContact); };
     hooks.locate = [&search](Runtime& r) {
       SearchMe(r, *search,
                SearchFieldsFromArrays(Variable(r, "FLDSX"), Variable(r, "TYPX"), Variable(r, "LENX"),

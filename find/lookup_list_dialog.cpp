@@ -287,7 +287,7 @@ void ListDialog::Highlight(int attr) {
 void ListDialog::Search(int key) {
   Keyboard& keyboard = rt_.console().keyboard();
   keyboard.StuffKey(std::toupper(key));
-  std::string text = SmalRead(rt_, list_);
+  std::string text = ReadSearchLine(rt_, list_);
   text.erase(text.find_last_not_of(' ') + 1);
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 

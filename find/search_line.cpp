@@ -25,7 +25,7 @@ bool Searchable(int key) {
 
 }  // namespace
 
-std::string SmalRead(Runtime& rt, const LookupList& list) {
+std::string ReadSearchLine(Runtime& rt, const LookupList& list) {
   Console& console = rt.console();
   const std::string box = ui::MakeBox(rt, list.bottom - 1, list.left - 1, list.bottom + 1, list.right + 1,
                                       ui::ToolkitColor(rt, "C_POPCOL"));

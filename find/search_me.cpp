@@ -218,7 +218,7 @@ class Search {
       return Next::kMenu;
     }
     std::vector<std::string> memos;
-    SrMfig(memos, fields_, area_.FieldCount());
+    CollectMemoFieldNames(memos, fields_, area_.FieldCount());
     Console& console = rt_.console();
     console.SetCursorOn(true);
     std::string memo = memos.front();

@@ -94,8 +94,8 @@ void DrawFrame(Runtime& rt, bool add_ok) {
   Console& console = rt.console();
   console.ClearRegion(0, 0, 2, 79);
   const uint8_t attr = console.colors().standard();
-  ui::Bxx(console.screen(), 0, 0, 2, 79, attr, 0, 0, "");
-  ui::Bxx(console.screen(), 22, 0, 24, 79, attr, 0, 0, "");
+  ui::DrawFramedBox(console.screen(), 0, 0, 2, 79, attr, 0, 0, "");
+  ui::DrawFramedBox(console.screen(), 22, 0, 24, 79, attr, 0, 0, "");
   ui::SayOnScreen(console, 23, 2, "(Q)uit     (G)oto    (L)ocate   (V)ertical View ");
   if (add_ok) ui::SayOnScreen(console, 23, 50, "  (E)dit   (A)dd    (D)elete");
   ui::SayOnScreen(console, 1, 50, " (F1 for Navigation keys)");
@@ -134,7 +134,7 @@ void EditDb(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks) {
   const std::string color = console.SetColor(ui::ToolkitColor(rt, "C_POPCOL").value_or(""));
   DrawFrame(rt, args.add_ok);
   console.SetColor(ui::ToolkitColor(rt, "C_NORMCOL").value_or(""));
-  ui::Bxx(console.screen(), 3, 0, 21, 79, console.colors().standard(), 0, 0, "");
+  ui::DrawFramedBox(console.screen(), 3, 0, 21, 79, console.colors().standard(), 0, 0, "");
   area.GoTop();
 
   std::vector<std::string> fields;
@@ -143,7 +143,7 @@ void EditDb(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks) {
     fields.push_back(c.field);
     headings.push_back(c.heading);
   }
-  DbFru keys(rt, args, hooks, columns);
+  TableViewKeyHandler keys(rt, args, hooks, columns);
   try {
     WorkAreaCursor cursor(area);
     TableBrowser browser(rt, cursor, 4, 1, 20, 78, CompileBrowseColumns(rt, fields, {}, headings));

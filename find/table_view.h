@@ -1,6 +1,6 @@
 // EDITDB: the table view. The current table as a full-screen grid, one
 // record per row and one chosen field per column, over the run time's table
-// browser with DbFru (table_view_keys.h) as its key handler.
+// browser with TableViewKeyHandler (table_view_keys.h) as its key handler.
 #ifndef HALDOR_FIND_TABLE_VIEW_H_
 #define HALDOR_FIND_TABLE_VIEW_H_
 

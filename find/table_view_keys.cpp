@@ -63,10 +63,11 @@ std::string RecordHeader(long recno, bool deleted) {
          (deleted ? "  [Deleted]" : std::string(11, ' '));
 }
 
-DbFru::DbFru(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks, std::vector<TableViewColumn> columns)
+TableViewKeyHandler::TableViewKeyHandler(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks,
+                                         std::vector<TableViewColumn> columns)
     : rt_(rt), args_(args), hooks_(hooks), columns_(std::move(columns)) {}
 
-int DbFru::operator()(BrowseMode mode, int column) {
+int TableViewKeyHandler::operator()(BrowseMode mode, int column) {
   Console& console = rt_.console();
   WorkArea& area = rt_.work_areas().current();
   const size_t index = static_cast<size_t>(std::clamp(column, 1, static_cast<int>(columns_.size())) - 1);
@@ -131,7 +132,7 @@ int DbFru::operator()(BrowseMode mode, int column) {
   }
 }
 
-int DbFru::Goto() {
+int TableViewKeyHandler::Goto() {
   MemvarStore::Frame frame(rt_.memvars(), "DB_FRU");
   rt_.memvars().DeclarePrivate(kGotoVariable) = Value::Number(1);
   const ui::OneReadField field{"Go to record #   :", kGotoVariable, "999999"};
@@ -145,13 +146,13 @@ int DbFru::Goto() {
   return kBrowseRefresh;
 }
 
-int DbFru::Locate() {
+int TableViewKeyHandler::Locate() {
   if (hooks_.locate) hooks_.locate(rt_);
   rt_.console().SetCursorOn(false);
   return kBrowseContinue;
 }
 
-int DbFru::EditRecord() {
+int TableViewKeyHandler::EditRecord() {
   Console& console = rt_.console();
   console.SetCursorOn(true);
   const std::string key = KeyValue();
@@ -163,7 +164,7 @@ int DbFru::EditRecord() {
     hooks_.edit_contact(rt_);
     console.screen().Restore(0, 0, 24, 79, image);
     if (KeyValue() != key) result = kBrowseRefresh;
-  } else if (ui::Gened(rt_) && KeyValue() != key) {
+  } else if (ui::RunRecordEditor(rt_) && KeyValue() != key) {
     result = kBrowseRefresh;
   }
   // From now on F10 asks to quit, as Esc does.
@@ -172,7 +173,7 @@ int DbFru::EditRecord() {
   return result;
 }
 
-int DbFru::AddRecord() {
+int TableViewKeyHandler::AddRecord() {
   Console& console = rt_.console();
   console.SetCursorOn(true);
   int result = kBrowseContinue;
@@ -183,9 +184,9 @@ int DbFru::AddRecord() {
     hooks_.add_contact(rt_);
     console.screen().Restore(0, 0, 24, 79, image);
   } else {
-    ui::GenedOptions appending;
+    ui::RecordEditorOptions appending;
     appending.appending = true;
-    if (ui::Gened(rt_, appending)) {
+    if (ui::RunRecordEditor(rt_, appending)) {
       result = kBrowseRefresh;
       console.keyboard().StuffKey(key::kCtrlHome);
     }
@@ -195,7 +196,7 @@ int DbFru::AddRecord() {
   return result;
 }
 
-int DbFru::VerticalView(int column) {
+int TableViewKeyHandler::VerticalView(int column) {
   Console& console = rt_.console();
   WorkArea& area = rt_.work_areas().current();
   Value lines = Value::NewArray(columns_.size());
@@ -217,7 +218,7 @@ int DbFru::VerticalView(int column) {
   return kBrowseContinue;
 }
 
-int DbFru::MemoEdit(const TableViewColumn& column) {
+int TableViewKeyHandler::MemoEdit(const TableViewColumn& column) {
   Console& console = rt_.console();
   WorkArea& area = rt_.work_areas().current();
   console.SetCursorOn(true);
@@ -232,7 +233,7 @@ int DbFru::MemoEdit(const TableViewColumn& column) {
   return kBrowseContinue;
 }
 
-int DbFru::CellEdit(const TableViewColumn& column) {
+int TableViewKeyHandler::CellEdit(const TableViewColumn& column) {
   Console& console = rt_.console();
   WorkArea& area = rt_.work_areas().current();
   const std::string key = KeyValue();
@@ -244,7 +245,7 @@ int DbFru::CellEdit(const TableViewColumn& column) {
   const std::string image = console.screen().Save(0, 0, 24, 79);
   const int row = console.Row();
   const int col = console.Col();
-  VEditD(rt_);
+  ShowCellEditHint(rt_);
   console.ClearGets();
   DeclareGet(rt_, row, col, kCellVariable, ui::EdGPic(rt_, column.field));
   const bool kept = FormReader(rt_).Read();
@@ -259,13 +260,13 @@ int DbFru::CellEdit(const TableViewColumn& column) {
   return KeyValue() != key ? kBrowseRefresh : kBrowseContinue;
 }
 
-bool DbFru::IsMemo(const TableViewColumn& column) const {
+bool TableViewKeyHandler::IsMemo(const TableViewColumn& column) const {
   const WorkArea& area = rt_.work_areas().current();
   const int field = area.FieldIndex(column.field);
   return field >= 0 && area.table()->fields()[static_cast<size_t>(field)].type == 'M';
 }
 
-std::string DbFru::KeyValue() const {
+std::string TableViewKeyHandler::KeyValue() const {
   WorkArea& area = rt_.work_areas().current();
   const std::string text = area.IndexKey(0);
   if (text.empty()) return "";

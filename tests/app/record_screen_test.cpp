@@ -85,7 +85,7 @@ class RecordScreenTest : public ::testing::Test {
   // key the script does not have (false).
   bool RunLoop(ContactCursor& contacts) {
     SetCount(contacts.RecordCount());
-    XSay1(rt);
+    DrawRecordScreenFrame(rt);
     RecordContext context{rt, contacts, heap};
     return harness.Run([&] { RunCommandLoop(context, commands); });
   }
@@ -430,7 +430,7 @@ TEST_P(TableEndTest, NextAndPrevStayInsideTheTable) {
   // there for the bar when the last key brought one up.
   camera->QueueKey(key::kEsc);
   camera->QueueKey(key::kEsc);
-  XSay1(rt);
+  DrawRecordScreenFrame(rt);
   RunCommandLoop(context, commands);
 
   EXPECT_EQ(contacts.position(), c.position);

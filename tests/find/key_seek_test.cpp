@@ -207,7 +207,7 @@ class RecordBarTest : public ::testing::Test {
     BindProgramCommands(commands);
   }
   bool RunLoop() {
-    XSay1(rt);
+    DrawRecordScreenFrame(rt);
     RecordContext context{rt, contacts, heap};
     return harness.Run([&] { RunCommandLoop(context, commands); });
   }

@@ -256,18 +256,18 @@ TEST_F(SearchTest, WithoutArgumentsTheFieldNamesAreListed) {
   keys().Stop();
 }
 
-TEST(SrMfigTest, CollectsMemoNamesUpToTheShorterOfListAndTable) {
+TEST(CollectMemoFieldNamesTest, CollectsMemoNamesUpToTheShorterOfListAndTable) {
   SearchFields fields;
   fields.names = {"A", "NOTES", "B", "MORE"};
   fields.types = {"C", "M", "N", "M"};
   fields.widths = {1, 10, 3, 10};
   std::vector<std::string> memos;
-  EXPECT_EQ(SrMfig(memos, fields, 4), 2);
+  EXPECT_EQ(CollectMemoFieldNames(memos, fields, 4), 2);
   EXPECT_EQ(memos, (std::vector<std::string>{"NOTES", "MORE"}));
   memos.clear();
-  EXPECT_EQ(SrMfig(memos, fields, 3), 1);
+  EXPECT_EQ(CollectMemoFieldNames(memos, fields, 3), 1);
   memos.clear();
-  EXPECT_EQ(SrMfig(memos, fields, 40), 2) << "a table wider than the lists";
+  EXPECT_EQ(CollectMemoFieldNames(memos, fields, 40), 2) << "a table wider than the lists";
 }
 
 TEST(SearchCommandTest, TheProgramBindsSearch) {

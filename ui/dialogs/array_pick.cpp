@@ -53,7 +53,7 @@ int MChoice(Runtime& rt, const Value& items, int top, int left, int bottom, int 
   Console& console = rt.console();
   console.SetCursorOn(false);
   const Value array = ItemArray(rt, items);
-  const size_t count = Aleng(array);
+  const size_t count = FilledCount(array);
 
   std::string title;
   if (options.title) {

@@ -25,7 +25,7 @@ void FillArr(Runtime& rt, const Value& names, const Value& types, const Value& w
   if (decimals.is_array()) {
     for (Value& d : decimals.array().elements()) d = Value::Number(0);
   }
-  const size_t count = Aleng(names);
+  const size_t count = FilledCount(names);
   for (size_t i = 1; i <= count && i <= names.array().size(); ++i) {
     const Value& name = names.array().at(i);
     if (!name.is_text()) continue;

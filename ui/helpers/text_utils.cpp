@@ -12,18 +12,18 @@ bool IsLetter(unsigned char c) {
 
 }  // namespace
 
-std::string Addspace(std::string_view text, size_t n) {
+std::string FitToWidth(std::string_view text, size_t n) {
   std::string out(text.substr(0, n));
   out.resize(n, ' ');
   return out;
 }
 
-std::string Allbut(std::string_view text, size_t n) {
+std::string DropLast(std::string_view text, size_t n) {
   if (n >= text.size()) return "";
   return std::string(text.substr(0, text.size() - n));
 }
 
-std::string Crunch(std::string_view text, int64_t mode) {
+std::string SqueezeBlanks(std::string_view text, int64_t mode) {
   const size_t first = text.find_first_not_of(' ');
   std::string out;
   out.reserve(text.size());

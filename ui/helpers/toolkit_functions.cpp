@@ -88,10 +88,10 @@ void RegisterToolkitFunctions(FunctionRegistry& registry) {
       [](Runtime&, std::span<Value> args) { return Value::Chars(Proper(TextArg(args, 0, "PROPER"))); });
   // Both answer 0 for anything that is not an array, as callers rely on.
   Add(registry, "ALENG", 1, 1, [](Runtime&, std::span<Value> args) {
-    return Value::Number(static_cast<double>(Aleng(AnyArg(args, 0))));
+    return Value::Number(static_cast<double>(FilledCount(AnyArg(args, 0))));
   });
   Add(registry, "BIGELEM", 1, 1, [](Runtime&, std::span<Value> args) {
-    return Value::Number(static_cast<double>(Bigelem(AnyArg(args, 0))));
+    return Value::Number(static_cast<double>(LongestTextLength(AnyArg(args, 0))));
   });
   Add(registry, "ADDSPACE", 2, 2, [](Runtime&, std::span<Value> args) {
     const std::string& text = TextArg(args, 0, "ADDSPACE");
@@ -99,13 +99,13 @@ void RegisterToolkitFunctions(FunctionRegistry& registry) {
     if (n > static_cast<size_t>(kMaxTextLength)) {
       throw RuntimeFault(FaultKind::kBadArgument, "ADDSPACE(): length " + std::to_string(n) + " is too long");
     }
-    return Value::Chars(Addspace(text, n));
+    return Value::Chars(FitToWidth(text, n));
   });
   Add(registry, "ALLBUT", 2, 2, [](Runtime&, std::span<Value> args) {
-    return Value::Chars(Allbut(TextArg(args, 0, "ALLBUT"), LengthArg(args, 1, "ALLBUT")));
+    return Value::Chars(DropLast(TextArg(args, 0, "ALLBUT"), LengthArg(args, 1, "ALLBUT")));
   });
   Add(registry, "CRUNCH", 2, 2, [](Runtime&, std::span<Value> args) {
-    return Value::Chars(Crunch(TextArg(args, 0, "CRUNCH"), IntegerArg(args, 1, "CRUNCH")));
+    return Value::Chars(SqueezeBlanks(TextArg(args, 0, "CRUNCH"), IntegerArg(args, 1, "CRUNCH")));
   });
   Add(registry, "STRIPSKEL", 1, 1,
       [](Runtime&, std::span<Value> args) { return Value::Chars(Stripskel(TextArg(args, 0, "STRIPSKEL"))); });

@@ -78,7 +78,7 @@ std::string BareName(std::string_view name) {
 
 class RecordEditor {
  public:
-  RecordEditor(Runtime& rt, const GenedOptions& options) : rt_(rt), options_(options) {}
+  RecordEditor(Runtime& rt, const RecordEditorOptions& options) : rt_(rt), options_(options) {}
 
   bool Run();
 
@@ -88,7 +88,7 @@ class RecordEditor {
   bool Save();
 
   Runtime& rt_;
-  const GenedOptions& options_;
+  const RecordEditorOptions& options_;
   std::vector<EditedField> fields_;
   std::vector<std::string> memo_names_;  // HOLD_N: the memo fields of the page
   int top_ = 0;
@@ -139,7 +139,7 @@ void RecordEditor::ShowPage(int first, int last) {
   for (int k = first; k <= last; ++k) {
     const EditedField& f = fields_[static_cast<size_t>(k - 1)];
     const int row = top_ + 1 + (k - first);
-    SayOnScreen(console, row, kLabelCol, Addspace(f.label, kLabelWidth));
+    SayOnScreen(console, row, kLabelCol, FitToWidth(f.label, kLabelWidth));
     const int after = kLabelCol + static_cast<int>(kLabelWidth);
     const Value& value = *rt_.memvars().Find(f.variable);
     if (f.related) {
@@ -216,7 +216,7 @@ bool RecordEditor::Run() {
   bottom_ = options_.bottom.value_or(std::min(top_ + 2 + n, 23));
   rt_.switches().exit_on_arrows = true;
 
-  Bxx(console.screen(), top_, kLeft, bottom_, kRight, Standard(console), 0, 0, "");
+  DrawFramedBox(console.screen(), top_, kLeft, bottom_, kRight, Standard(console), 0, 0, "");
   console.SetColor(kLegendColor);
   SayOnScreen(console, bottom_, 3, "[    \x18   \x19    " + std::string(kLegendTail));
 
@@ -270,7 +270,7 @@ class EditorHotKeys {
 
 }  // namespace
 
-bool Gened(Runtime& rt, const GenedOptions& options) {
+bool RunRecordEditor(Runtime& rt, const RecordEditorOptions& options) {
   if (!rt.work_areas().current().used()) return false;
   Console& console = rt.console();
   const std::string screen = console.screen().Save(0, 0, 24, 79);

@@ -122,7 +122,7 @@ std::string PurgeM(Runtime& rt, const PurgeOptions& options) {
     return "";
   }
   TagIt(rt, tags, Value::Chars(""), Value::Chars(""), Value::Chars("Tag Records to Delete"), options.search);
-  if (Aleng(tags) > 0) {
+  if (FilledCount(tags) > 0) {
     if (MessYn(rt, "Delete tagged records now?")) {
       {
         PleaseWait wait(rt);

@@ -87,7 +87,7 @@ int TagUdf::operator()(BrowseMode mode, int) {
         list.emplace_back();
         ShowState(false);
         --made_;
-      } else if (static_cast<size_t>(made_) >= capacity_ || Aleng(tags_) >= capacity_) {
+      } else if (static_cast<size_t>(made_) >= capacity_ || FilledCount(tags_) >= capacity_) {
         Msg(rt_, {"Maximum records tagged"});
       } else {
         list.insert(list.begin(), Value::Number(recno));

@@ -114,9 +114,9 @@ std::string MakeBox(Runtime& rt, int top, int left, int bottom, int right, std::
   const int shadow_attr = NumberVariable(rt, "C_SHADATT");
   const std::string frame = TextVariable(rt, "C_FRAME");
   if (LogicalVariable(rt, "C_XPLODE")) {
-    XBxx(console, top, left, bottom, right, attr, shadow, shadow_attr, frame, kExplodeSpeed);
+    DrawExplodingBox(console, top, left, bottom, right, attr, shadow, shadow_attr, frame, kExplodeSpeed);
   } else {
-    Bxx(console.screen(), top, left, bottom, right, attr, shadow, shadow_attr, frame);
+    DrawFramedBox(console.screen(), top, left, bottom, right, attr, shadow, shadow_attr, frame);
   }
   return handle;
 }

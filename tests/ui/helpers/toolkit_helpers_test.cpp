@@ -132,27 +132,28 @@ TEST(Wildcard, MatchesWithoutFurtherBacktracking) {
   }
 }
 
-TEST(ArrayMeasures, BigelemCountsOnlyTexts) {
-  EXPECT_EQ(Bigelem(ArrayOf(3, {{1, Value::Chars("AB")}, {2, Value::Chars("XYZ")}, {3, Value::Number(123)}})), 3u);
-  EXPECT_EQ(Bigelem(ArrayOf(2, {{1, Value::Number(123456)}})), 0u);
-  EXPECT_EQ(Bigelem(ArrayOf(0, {})), 0u);
-  EXPECT_EQ(Bigelem(Value::Chars("not an array")), 0u);
+TEST(ArrayMeasures, LongestTextLengthCountsOnlyTexts) {
+  EXPECT_EQ(LongestTextLength(ArrayOf(3, {{1, Value::Chars("AB")}, {2, Value::Chars("XYZ")}, {3, Value::Number(123)}})),
+            3u);
+  EXPECT_EQ(LongestTextLength(ArrayOf(2, {{1, Value::Number(123456)}})), 0u);
+  EXPECT_EQ(LongestTextLength(ArrayOf(0, {})), 0u);
+  EXPECT_EQ(LongestTextLength(Value::Chars("not an array")), 0u);
 }
 
-TEST(ArrayMeasures, AlengCountsAssignedElementsWhereverTheyLie) {
-  EXPECT_EQ(Aleng(ArrayOf(100, {{1, Value::Chars("a")},
-                                {2, Value::Number(2)},
-                                {3, Value::BlankDate()},
-                                {4, Value::Logical(false)},
-                                {5, Value::Chars("")}})),
+TEST(ArrayMeasures, FilledCountCountsAssignedElementsWhereverTheyLie) {
+  EXPECT_EQ(FilledCount(ArrayOf(100, {{1, Value::Chars("a")},
+                                      {2, Value::Number(2)},
+                                      {3, Value::BlankDate()},
+                                      {4, Value::Logical(false)},
+                                      {5, Value::Chars("")}})),
             5u);
-  EXPECT_EQ(Aleng(ArrayOf(10, {{1, Value::Chars("a")}, {7, Value::Chars("b")}})), 2u);
-  EXPECT_EQ(Aleng(ArrayOf(10, {})), 0u);
-  EXPECT_EQ(Aleng(Value::Number(5)), 0u);
-  EXPECT_EQ(Aleng(Value()), 0u);
+  EXPECT_EQ(FilledCount(ArrayOf(10, {{1, Value::Chars("a")}, {7, Value::Chars("b")}})), 2u);
+  EXPECT_EQ(FilledCount(ArrayOf(10, {})), 0u);
+  EXPECT_EQ(FilledCount(Value::Number(5)), 0u);
+  EXPECT_EQ(FilledCount(Value()), 0u);
 }
 
-TEST(ArrayMeasures, AkountLooksAtTheFirstAlengElementsExactly) {
+TEST(ArrayMeasures, CountEqualElementsLooksAtTheFirstFilledCountElementsExactly) {
   Value array = ArrayOf(10, {{1, Value::Chars("A")},
                              {2, Value::Chars("AB")},
                              {3, Value::Number(1)},
@@ -160,33 +161,33 @@ TEST(ArrayMeasures, AkountLooksAtTheFirstAlengElementsExactly) {
                              {10, Value::Chars("A")}});
   // Five elements are assigned, so positions 1-5 are examined: the "A" at 4
   // counts, the one at 10 does not.
-  EXPECT_EQ(Akount(array, Value::Chars("A")), 2u);
-  EXPECT_EQ(Akount(array, Value::Number(1)), 1u);
-  EXPECT_EQ(Akount(array, Value::Chars("1")), 0u);  // type must match
-  EXPECT_EQ(Akount(array, Value::Logical(true)), 0u);
-  EXPECT_EQ(Akount(Value::Chars("A"), Value::Chars("A")), 0u);
+  EXPECT_EQ(CountEqualElements(array, Value::Chars("A")), 2u);
+  EXPECT_EQ(CountEqualElements(array, Value::Number(1)), 1u);
+  EXPECT_EQ(CountEqualElements(array, Value::Chars("1")), 0u);  // type must match
+  EXPECT_EQ(CountEqualElements(array, Value::Logical(true)), 0u);
+  EXPECT_EQ(CountEqualElements(Value::Chars("A"), Value::Chars("A")), 0u);
 }
 
 TEST(ArrayMeasures, DelarrayEmptiesButKeepsTheLength) {
   Value array = ArrayOf(25, {{1, Value::Chars("a")}, {12, Value::Number(3)}, {25, Value::Logical(true)}});
   Delarray(array);
-  EXPECT_EQ(Aleng(array), 0u);
+  EXPECT_EQ(FilledCount(array), 0u);
   EXPECT_EQ(array.array().size(), 25u);
   Delarray(Value::Chars("no array"));  // harmless
 }
 
-TEST(TextUtils, AddspaceAndAllbut) {
-  EXPECT_EQ(Addspace("abc", 5), "abc  ");
-  EXPECT_EQ(Addspace("abcdef", 3), "abc");
-  EXPECT_EQ(Addspace("abc", 0), "");
-  EXPECT_EQ(Addspace("", 2), "  ");
-  EXPECT_EQ(Allbut("abcdef", 2), "abcd");
-  EXPECT_EQ(Allbut("ab", 2), "");
-  EXPECT_EQ(Allbut("ab", 5), "");
-  EXPECT_EQ(Allbut("ab", 0), "ab");
+TEST(TextUtils, FitToWidthAndDropLast) {
+  EXPECT_EQ(FitToWidth("abc", 5), "abc  ");
+  EXPECT_EQ(FitToWidth("abcdef", 3), "abc");
+  EXPECT_EQ(FitToWidth("abc", 0), "");
+  EXPECT_EQ(FitToWidth("", 2), "  ");
+  EXPECT_EQ(DropLast("abcdef", 2), "abcd");
+  EXPECT_EQ(DropLast("ab", 2), "");
+  EXPECT_EQ(DropLast("ab", 5), "");
+  EXPECT_EQ(DropLast("ab", 0), "ab");
 }
 
-TEST(TextUtils, CrunchModes) {
+TEST(TextUtils, SqueezeBlanksModes) {
   struct Case {
     const char* text;
     int64_t mode;
@@ -200,7 +201,7 @@ TEST(TextUtils, CrunchModes) {
       {"   ", 0, "   "},
       {"", 1, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Crunch(c.text, c.mode), c.want) << '"' << c.text << "\" " << c.mode;
+  for (const Case& c : cases) EXPECT_EQ(SqueezeBlanks(c.text, c.mode), c.want) << '"' << c.text << "\" " << c.mode;
 }
 
 TEST(TextUtils, ProperCase) {

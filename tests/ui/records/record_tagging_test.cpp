@@ -59,7 +59,7 @@ TEST_F(RecordTaggingTest, SpaceTagsNewestFirstAndUntagsMovingDownEachTime) {
   EXPECT_EQ(harness.Char(9, 6), 0xFB);  // the check mark on record 1's row
   harness.Key("Up").Code(' ');
   harness.Continue();
-  EXPECT_EQ(Aleng(tags), 1u);
+  EXPECT_EQ(FilledCount(tags), 1u);
   EXPECT_EQ(tags.array().at(1).number(), 1);
   harness.Key("Esc");
   harness.Continue();
@@ -76,7 +76,7 @@ TEST_F(RecordTaggingTest, TheTagBeyondTheCapacityIsRefused) {
   harness.Key("Enter").Key("Esc");
   harness.Continue();
   ASSERT_TRUE(harness.finished());
-  EXPECT_EQ(Aleng(tags), 100u);
+  EXPECT_EQ(FilledCount(tags), 100u);
   EXPECT_FALSE(IsItTag(tags, 101));
   EXPECT_TRUE(IsItTag(tags, 100));
 }
@@ -86,7 +86,7 @@ TEST_F(RecordTaggingTest, ClearTakesOffEveryTagMadeInTheCall) {
   Start();
   harness.Code(' ').Code(' ').Type("C");
   harness.Continue();
-  EXPECT_EQ(Aleng(tags), 0u);
+  EXPECT_EQ(FilledCount(tags), 0u);
   EXPECT_NE(harness.Char(9, 6), 0xFB);
   harness.Key("Esc");
   harness.Continue();

@@ -122,8 +122,8 @@ TEST_F(DirectVideoTest, GfAttrRangeChecks) {
   }
 }
 
-TEST_F(DirectVideoTest, BxxDrawsFrameFillAndShadow) {
-  Bxx(screen, 5, 10, 10, 30, 31, 3, -1, "");
+TEST_F(DirectVideoTest, DrawFramedBoxDrawsFrameFillAndShadow) {
+  DrawFramedBox(screen, 5, 10, 10, 30, 31, 3, -1, "");
   EXPECT_EQ(screen.at(5, 10).ch, kSingle[0]);
   EXPECT_EQ(screen.at(5, 20).ch, kSingle[5]);
   EXPECT_EQ(screen.at(5, 30).ch, kSingle[2]);
@@ -148,11 +148,11 @@ TEST_F(DirectVideoTest, BxxDrawsFrameFillAndShadow) {
   }
 }
 
-TEST_F(DirectVideoTest, BxxShadowFallsTowardTheNamedCorner) {
+TEST_F(DirectVideoTest, DrawFramedBoxShadowFallsTowardTheNamedCorner) {
   const int top = 8, left = 20, bottom = 12, right = 40;
   for (int position : {0, 1, 3, 7, 9, 5, -3}) {
     screen.Restore(0, 0, 24, 79, background);
-    Bxx(screen, top, left, bottom, right, 0x70, position, 8, "");
+    DrawFramedBox(screen, top, left, bottom, right, 0x70, position, 8, "");
     const int dr = position == 1 || position == 3 ? 1 : position == 7 || position == 9 ? -1 : 0;
     const int dc = position == 3 || position == 9 ? 1 : position == 1 || position == 7 ? -1 : 0;
     for (int r = top - 2; r <= bottom + 2; ++r) {
@@ -166,45 +166,45 @@ TEST_F(DirectVideoTest, BxxShadowFallsTowardTheNamedCorner) {
   }
 }
 
-TEST_F(DirectVideoTest, BxxFrameVariantsAndDegenerateBoxes) {
+TEST_F(DirectVideoTest, DrawFramedBoxFrameVariantsAndDegenerateBoxes) {
   // Both horizontal edges take the sixth character; no ninth means fill 0.
-  Bxx(screen, 2, 2, 5, 8, 7, 0, 0, "12345678");
+  DrawFramedBox(screen, 2, 2, 5, 8, 7, 0, 0, "12345678");
   EXPECT_EQ(screen.RowText(2).substr(2, 7), "1666663");
   EXPECT_EQ(screen.RowText(3).substr(2, 7), std::string("4\0\0\0\0\0" "4", 7));
   EXPECT_EQ(screen.RowText(5).substr(2, 7), "7666665");
   // A one-row box ends with the bottom-row characters, a one-column box with
   // the right-hand corners.
-  Bxx(screen, 10, 10, 10, 14, 7, 0, 0, "123456789");
+  DrawFramedBox(screen, 10, 10, 10, 14, 7, 0, 0, "123456789");
   EXPECT_EQ(screen.RowText(10).substr(10, 5), "76665");
-  Bxx(screen, 12, 10, 15, 10, 7, 0, 0, "123456789");
+  DrawFramedBox(screen, 12, 10, 15, 10, 7, 0, 0, "123456789");
   EXPECT_EQ(screen.at(12, 10).ch, '3');
   EXPECT_EQ(screen.at(13, 10).ch, '4');
   EXPECT_EQ(screen.at(15, 10).ch, '5');
   // A box at the corner of the screen with its shadow falling off it.
-  Bxx(screen, 0, 0, 3, 5, 7, 7, 8, "");
-  Bxx(screen, 22, 75, 24, 79, 7, 3, 8, "");
+  DrawFramedBox(screen, 0, 0, 3, 5, 7, 7, 8, "");
+  DrawFramedBox(screen, 22, 75, 24, 79, 7, 3, 8, "");
   EXPECT_EQ(screen.at(0, 0).ch, kSingle[0]);
   EXPECT_EQ(screen.at(24, 79).ch, kSingle[4]);
   // Far off the screen: nothing is written.
   const std::string before = screen.Save(0, 0, 24, 79);
-  Bxx(screen, -30000, -30000, -20000, 30000, 7, 1, 8, "");
+  DrawFramedBox(screen, -30000, -30000, -20000, 30000, 7, 1, 8, "");
   EXPECT_EQ(FirstDifference(screen.Save(0, 0, 24, 79), before), "");
 }
 
-TEST_F(DirectVideoTest, XBxxBringsItsCornersOntoTheScreen) {
-  XBxx(con, 30, 90, 10, 5, 0x1F, 0, 0, "", 0);  // top 0, left 0, bottom 10, right 79
+TEST_F(DirectVideoTest, DrawExplodingBoxBringsItsCornersOntoTheScreen) {
+  DrawExplodingBox(con, 30, 90, 10, 5, 0x1F, 0, 0, "", 0);  // top 0, left 0, bottom 10, right 79
   EXPECT_EQ(screen.at(0, 0).ch, kSingle[0]);
   EXPECT_EQ(screen.at(0, 79).ch, kSingle[2]);
   EXPECT_EQ(screen.at(10, 79).ch, kSingle[4]);
   EXPECT_EQ(screen.at(10, 0).ch, kSingle[6]);
   EXPECT_EQ(screen.at(11, 0), Before(11, 0));
-  XBxx(con, 20, 10, 2, 90, 0x1F, 0, 0, "", 0);  // bottom above top: 24; right 79
+  DrawExplodingBox(con, 20, 10, 2, 90, 0x1F, 0, 0, "", 0);  // bottom above top: 24; right 79
   EXPECT_EQ(screen.at(24, 79).ch, kSingle[4]);
   EXPECT_EQ(screen.at(20, 10).ch, kSingle[0]);
   EXPECT_TRUE(recorder_->pauses().empty());  // speed 0: no pauses
 }
 
-TEST_F(DirectVideoTest, XBxxEndsAsTheFilledFramedBoxWithItsShadow) {
+TEST_F(DirectVideoTest, DrawExplodingBoxEndsAsTheFilledFramedBoxWithItsShadow) {
   // The same box drawn at once: with a frame whose second and eighth
   // characters match the sixth and fourth, both draw identical screens.
   struct Case {
@@ -217,21 +217,21 @@ TEST_F(DirectVideoTest, XBxxEndsAsTheFilledFramedBoxWithItsShadow) {
   };
   for (const Case& k : cases) {
     screen.Restore(0, 0, 24, 79, background);
-    Bxx(screen, k.top, k.left, k.bottom, k.right, 0x4F, k.shadow, 8, "");
+    DrawFramedBox(screen, k.top, k.left, k.bottom, k.right, 0x4F, k.shadow, 8, "");
     const std::string at_once = screen.Save(0, 0, 24, 79);
     screen.Restore(0, 0, 24, 79, background);
-    XBxx(con, k.top, k.left, k.bottom, k.right, 0x4F, k.shadow, 8, "", 50);
+    DrawExplodingBox(con, k.top, k.left, k.bottom, k.right, 0x4F, k.shadow, 8, "", 50);
     EXPECT_EQ(FirstDifference(screen.Save(0, 0, 24, 79), at_once), "") << k.top << "," << k.left << "," << k.bottom << "," << k.right;
   }
   // XBXX's top and left edges use the second and eighth characters.
-  XBxx(con, 5, 10, 9, 20, 7, 0, 0, "12345678.", 0);
+  DrawExplodingBox(con, 5, 10, 9, 20, 7, 0, 0, "12345678.", 0);
   EXPECT_EQ(screen.RowText(5).substr(10, 11), "12222222223");
   EXPECT_EQ(screen.RowText(7).substr(10, 11), "8.........4");
   EXPECT_EQ(screen.RowText(9).substr(10, 11), "76666666665");
 }
 
-TEST_F(DirectVideoTest, XBxxGrowsFromTheCentreWithPausesBetweenSteps) {
-  XBxx(con, 5, 10, 15, 50, 0x2E, 0, 0, "", 50);
+TEST_F(DirectVideoTest, DrawExplodingBoxGrowsFromTheCentreWithPausesBetweenSteps) {
+  DrawExplodingBox(con, 5, 10, 15, 50, 0x2E, 0, 0, "", 50);
   // Each step is shown, then paused for ten units (speed 50).
   const std::vector<std::string>& frames = recorder_->frames();
   ASSERT_GT(frames.size(), 1u);
@@ -257,14 +257,14 @@ TEST_F(DirectVideoTest, XBxxGrowsFromTheCentreWithPausesBetweenSteps) {
     FrameRecorder* r = recorder.get();
     con.set_backend(std::move(recorder));
     screen.Restore(0, 0, 24, 79, background);
-    XBxx(con, 5, 10, 15, 50, 0x2E, 0, 0, "", speed);
+    DrawExplodingBox(con, 5, 10, 15, 50, 0x2E, 0, 0, "", speed);
     EXPECT_EQ(std::lround(r->total_pause() / kDelayUnitSeconds), static_cast<long>(steps) * per_step) << speed;
     EXPECT_EQ(r->frames().size(), per_step == 0 ? 0u : steps) << speed;
   }
 }
 
 TEST_F(DirectVideoTest, ExplodingTheWholeScreenStaysWellUnderATenthOfASecond) {
-  XBxx(con, 0, 0, 24, 79, 0x1F, 1, 8, "", 50);
+  DrawExplodingBox(con, 0, 0, 24, 79, 0x1F, 1, 8, "", 50);
   EXPECT_GT(recorder_->total_pause(), 0);
   EXPECT_LT(recorder_->total_pause(), 0.05);
 }
@@ -351,9 +351,9 @@ TEST_F(DirectVideoTest, ExtremeCoordinatesNeverFail) {
       Prnt(screen, a, b, "xy", 7);
       Att(screen, a, a, b, b, 7, "*");
       GfAttr(screen, a, b, b, a, 8);
-      Bxx(screen, a, b, b, a, 7, 3, 8, "");
-      Bxx(screen, b, a, a, b, 7, 7, 8, "123");
-      XBxx(con, a, b, b, a, 7, 9, 8, "", 0);
+      DrawFramedBox(screen, a, b, b, a, 7, 3, 8, "");
+      DrawFramedBox(screen, b, a, a, b, 7, 7, 8, "123");
+      DrawExplodingBox(con, a, b, b, a, 7, 9, 8, "", 0);
       ImBox(con, a, a, b, b, background, 0);
     }
   }
