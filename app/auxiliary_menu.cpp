@@ -35,7 +35,7 @@ void ProduceReports(RecordContext& context, const AuxiliaryModules& modules) {
   Runtime& rt = context.rt;
   Console& console = rt.console();
   const std::string screen = console.screen().Save(0, 0, 24, 79);
-  context.heap.Packit();
+  context.heap.Precondition();
   const Value items = Texts({"Labels & Rolodex", "Reports & Lists", "Quit"});
   for (;;) {
     ui::MChoiceOptions options;
@@ -45,7 +45,7 @@ void ProduceReports(RecordContext& context, const AuxiliaryModules& modules) {
     if (choice == 0 || choice == 3 || console.keyboard().last_key() == key::kEsc) break;
     Run(choice == 1 ? modules.labels : modules.lists, rt);
   }
-  context.heap.Packit();
+  context.heap.Precondition();
   console.screen().Restore(0, 0, 24, 79, screen);
 }
 
@@ -55,10 +55,10 @@ void RunClosingModule(RecordContext& context, const std::function<void(Runtime&)
   Console& console = rt.console();
   const std::string screen = console.screen().Save(0, 0, 24, 79);
   if (clear) console.Clear();
-  context.heap.Packit();
+  context.heap.Precondition();
   rt.work_areas().CloseDatabases();
   Run(module, rt);
-  context.heap.Packit();
+  context.heap.Precondition();
   OpenContactTables(rt);
   console.screen().Restore(0, 0, 24, 79, screen);
 }
@@ -103,9 +103,9 @@ void AuxiliaryMenu(RecordContext& context, const AuxiliaryModules& modules) {
       case kAppointments:
         if (modules.appointments) {
           const std::string screen = rt.console().screen().Save(0, 0, 24, 79);
-          context.heap.Packit();
+          context.heap.Precondition();
           modules.appointments(rt);
-          context.heap.Packit();
+          context.heap.Precondition();
           rt.console().screen().Restore(0, 0, 24, 79, screen);
         }
         break;

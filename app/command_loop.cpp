@@ -29,9 +29,9 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
     const RecordCommand& command = commands.at(choice);
     if (command.ends_program) return;
     if (!command.action) continue;
-    if (command.packit) context.heap.Packit();
+    if (command.packit) context.heap.Precondition();
     command.action(context);
-    if (command.packit) context.heap.Packit();
+    if (command.packit) context.heap.Precondition();
   }
 }
 

@@ -79,7 +79,7 @@ void OfferMemo(Runtime& rt, const EntryKind& kind) {
 
 void RunEntry(Runtime& rt, const EntryKind& kind) {
   Console& console = rt.console();
-  const std::string box = ui::MakeBox(rt, 20, 20, 23, 60, BoxColor(rt));
+  const std::string box = ui::OpenPopup(rt, 20, 20, 23, 60, BoxColor(rt));
   console.Say(21, 27, kEntryHint);
   console.Say(22, 23, kEntryKeys);
   if (kind.target == SaveTarget::kNewRecord) {
@@ -94,7 +94,7 @@ void RunEntry(Runtime& rt, const EntryKind& kind) {
       rt.memvars().Assign("MNUMREC", Value::Number(before + 1));
     }
   }
-  ui::UnBox(rt, box);
+  ui::ClosePopup(rt, box);
 }
 
 }  // namespace

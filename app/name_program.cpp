@@ -16,7 +16,7 @@
 #include "runtime/runtime.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/video/heap_preconditioner.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 
 namespace hal {
 
@@ -30,7 +30,7 @@ ProgramOutcome Run(Runtime& rt, const RecordCommands& commands) {
     return ProgramOutcome::kDataFilesMissing;
   }
   SetRunTimeSwitches(rt);
-  ui::InitSup(rt);
+  ui::StartToolkit(rt);
   CreateSharedVariables(rt);
   ShowSplash(rt);
   CreateMissingIndexes(rt);

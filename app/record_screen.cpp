@@ -52,7 +52,7 @@ void DrawRecordScreenFrame(Runtime& rt) {
   console.SetColor(kHeaderColor);
   console.Say(0, 71, DateToText(rt.clock().Today()));
   console.SetColor(kFrameColor);
-  ui::ShadowBox(rt, 1, 0, 19, 79, 1, kTitle);
+  ui::OpenShadowBox(rt, 1, 0, 19, 79, 1, kTitle);
   for (const ScreenLabel& label : RecordScreenLabels()) console.Say(label.row, label.col, label.text);
   const std::string separator = SeparatorLine();
   for (int row : kSeparatorRows) console.Say(row, 0, separator);
@@ -85,7 +85,7 @@ void ShowDeletionBanner(Runtime& rt, bool deleted) {
   Console& console = rt.console();
   if (deleted) {
     console.SetColor(kBannerColor);
-    ui::Center(rt, kBannerRow, kDeletionBanner);
+    ui::CenterOnDevice(rt, kBannerRow, kDeletionBanner);
   } else {
     console.SetColorTo("");
     console.ClearRegion(kBannerRow, 1, kBannerRow, 78);

@@ -68,9 +68,9 @@ void TableCommand(RecordContext& context, const std::shared_ptr<SearchMemory>& s
                SearchFieldsFromArrays(Variable(r, "FLDSX"), Variable(r, "TYPX"), Variable(r, "LENX"),
                                       Variable(r, "DESX")));
     };
-    context.heap.Packit();
+    context.heap.Precondition();
     EditDb(rt, args, hooks);
-    if (choice != 3) context.heap.Packit();
+    if (choice != 3) context.heap.Precondition();
   }
 }
 

@@ -14,7 +14,7 @@ namespace hal {
 void WriteLookupLine(Runtime& rt, const LookupList& list, int row) {
   std::string text = ui::ValueToText(list.line->Evaluate(rt));
   text.resize(static_cast<size_t>(std::max(list.width, 0)), ' ');
-  ui::Prnt(rt.console().screen(), row, list.left + 1, text, list.standard);
+  ui::WriteCells(rt.console().screen(), row, list.left + 1, text, list.standard);
 }
 
 void ClearLookupRows(Runtime& rt, const LookupList& list) {

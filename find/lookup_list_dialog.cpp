@@ -37,7 +37,7 @@ class ListSession {
         area_(rt.work_areas().current_number()) {}
   ~ListSession() {
     try {
-      if (!box_.empty()) ui::UnBox(rt_, box_);
+      if (!box_.empty()) ui::ClosePopup(rt_, box_);
       if (opened_ != 0) rt_.work_areas().area(opened_).Close();
     } catch (...) {
       // Nothing was written through the list's table; a failing close
@@ -55,7 +55,7 @@ class ListSession {
   void set_opened(int area) { opened_ = area; }
   void set_box(std::string box) { box_ = std::move(box); }
   void CloseBox() {
-    ui::UnBox(rt_, box_);
+    ui::ClosePopup(rt_, box_);
     box_.clear();
   }
 
@@ -272,16 +272,16 @@ void ListDialog::OpenFrame(ListSession& session, int count) {
   list_.width = width;
   list_.left = ui::IntPart((78 - width) / 2.0);
   list_.right = list_.left + width + 2;
-  session.set_box(ui::MakeBox(rt_, 6, list_.left - 1, list_.bottom + 1, list_.right + 1,
-                              ui::ToolkitColor(rt_, "C_POPCOL")));
+  session.set_box(ui::OpenPopup(rt_, 6, list_.left - 1, list_.bottom + 1, list_.right + 1,
+                                ui::ToolkitColor(rt_, "C_POPCOL")));
   console.Say(6, list_.left, options_.title.substr(0, static_cast<size_t>(width + 2)));
-  list_.standard = ui::Standard(console);
-  list_.enhanced = ui::Enhanced(console);
+  list_.standard = ui::CurrentStandardAttribute(console);
+  list_.enhanced = ui::CurrentEnhancedAttribute(console);
   if (list_.enhanced > 255) list_.enhanced = 112;
 }
 
 void ListDialog::Highlight(int attr) {
-  ui::Att(rt_.console().screen(), list_.row, list_.left + 1, list_.row, list_.left + 1 + list_.width, attr);
+  ui::FillRect(rt_.console().screen(), list_.row, list_.left + 1, list_.row, list_.left + 1 + list_.width, attr);
 }
 
 void ListDialog::Search(int key) {

@@ -16,7 +16,7 @@
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/array_pick.h"
 #include "ui/input/edit_picture.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/windows/please_wait.h"
 #include "ui/dialogs/pop_read.h"
@@ -294,7 +294,7 @@ void CreatePublicFlag(Runtime& rt, std::string_view name) {
 }  // namespace
 
 void SearchMe(Runtime& rt, SearchMemory& memory, std::optional<SearchFields> fields) {
-  ui::InitSup(rt);
+  ui::StartToolkit(rt);
   WorkArea& area = rt.work_areas().current();
   const bool given = fields.has_value();
   SearchFields list = given ? std::move(*fields) : SearchFieldsFromTable(area);

@@ -16,7 +16,7 @@
 #include "runtime/storage/work_areas.h"
 #include "ui/video/framed_box.h"
 #include "ui/input/hot_key_stuffers.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/windows/please_wait.h"
 #include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_text.h"
@@ -57,7 +57,7 @@ std::vector<TableViewColumn> SelectColumns(Runtime& rt, const std::vector<TableV
   std::vector<std::string> list;
   for (const TableViewColumn& c : offered) list.push_back(c.heading);
   std::vector<size_t> chosen;
-  const std::string box = ui::MakeBox(rt, 5, 27, 18, 52, kTableViewBoxColor);
+  const std::string box = ui::OpenPopup(rt, 5, 27, 18, 52, kTableViewBoxColor);
   ui::SayOnScreen(console, 5, 28, "ENTER to select");
   ui::SayOnScreen(console, 18, 28, "F10 when done");
   ui::BindKbdEsc(rt, key::kF10);
@@ -79,7 +79,7 @@ std::vector<TableViewColumn> SelectColumns(Runtime& rt, const std::vector<TableV
     }
   }
   console.keyboard().RemoveHotKey(key::kF10);
-  ui::UnBox(rt, box);
+  ui::ClosePopup(rt, box);
   std::vector<TableViewColumn> columns;
   if (chosen.empty()) return columns;
   ui::PleaseWait wait(rt);
@@ -111,7 +111,7 @@ void EditDb(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks) {
   const std::string screen = console.screen().Save(0, 0, 24, 79);
   const int row = console.Row();
   const int col = console.Col();
-  ui::InitSup(rt);
+  ui::StartToolkit(rt);
   std::vector<TableViewColumn> columns;
   {
     ui::PleaseWait wait(rt);

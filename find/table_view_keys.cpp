@@ -206,7 +206,7 @@ int TableViewKeyHandler::VerticalView(int column) {
     line += VerticalText(area.GetField(columns_[k].field));
     lines.array().at(k + 1) = Value::Chars(line);
   }
-  const std::string box = ui::MakeBox(rt_, 21, 20, 23, 60, kVerticalViewColor);
+  const std::string box = ui::OpenPopup(rt_, 21, 20, 23, 60, kVerticalViewColor);
   ui::SayOnScreen(console, 22, 24, "Press ESC to Quit Vertical View");
   const int chosen = ui::MChoice(rt_, lines, 5, 10, 20, 75);
   console.SetCursorOn(false);
@@ -214,7 +214,7 @@ int TableViewKeyHandler::VerticalView(int column) {
     const int key = chosen > column ? key::kRight : key::kLeft;
     for (int k = 0; k < std::abs(chosen - column); ++k) console.keyboard().StuffKey(key);
   }
-  ui::UnBox(rt_, box);
+  ui::ClosePopup(rt_, box);
   return kBrowseContinue;
 }
 
@@ -222,13 +222,13 @@ int TableViewKeyHandler::MemoEdit(const TableViewColumn& column) {
   Console& console = rt_.console();
   WorkArea& area = rt_.work_areas().current();
   console.SetCursorOn(true);
-  const std::string box = ui::MakeBox(rt_, 5, 10, 20, 50, ui::ToolkitColor(rt_, "C_POPCOL"));
+  const std::string box = ui::OpenPopup(rt_, 5, 10, 20, 50, ui::ToolkitColor(rt_, "C_POPCOL"));
   ui::SayOnScreen(console, 5, 24, "[MEMO FIELD EDIT]");
   ui::SayOnScreen(console, 20, 15, "<F-10 TO SAVE | ESC TO EXIT>");
   const std::string before = area.GetField(column.field).text();
   const std::string after = hal::MemoEdit(rt_, before, 6, 11, 19, 49, true, {}, 0);
   if (after != before) area.Replace(column.field, Value::Memo(after));
-  ui::UnBox(rt_, box);
+  ui::ClosePopup(rt_, box);
   console.SetCursorOn(false);
   return kBrowseContinue;
 }

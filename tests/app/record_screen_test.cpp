@@ -27,7 +27,7 @@
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "ui/video/heap_preconditioner.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 
 namespace hal {
 namespace {
@@ -73,7 +73,7 @@ class RecordScreenTest : public ::testing::Test {
  protected:
   RecordScreenTest() {
     rt.set_clock(std::make_unique<FixedClock>(DayNumber(2026, 3, 9), 36000));
-    ui::InitSup(rt);
+    ui::StartToolkit(rt);
     SetRunTimeSwitches(rt);
     CreateSharedVariables(rt);
     rt.memvars().Assign("XCOLOR", Value::Chars("W+/R"));
@@ -415,7 +415,7 @@ TEST_P(TableEndTest, NextAndPrevStayInsideTheTable) {
   auto owned = std::make_unique<TimedWaitCamera>(rt);
   TimedWaitCamera* camera = owned.get();
   rt.console().set_backend(std::move(owned));
-  ui::InitSup(rt);
+  ui::StartToolkit(rt);
   SetRunTimeSwitches(rt);
   CreateSharedVariables(rt);
   rt.memvars().Assign("XCOLOR", Value::Chars("W+/R"));

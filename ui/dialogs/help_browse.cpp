@@ -143,18 +143,18 @@ bool HelpBrow(Runtime& rt, const HelpBrowOptions& options) {
   area.GoTop();
   const std::string box_color = options.box_color.empty() ? std::string(kDefaultBoxColor) : std::string(options.box_color);
   const std::string previous = console.SetColor(box_color);
-  ExBoxOptions shadowed;
+  ExpandingBoxOptions shadowed;
   shadowed.shadow = true;
-  const std::string browse_box = ExBox(rt, box.top, box.left, box.bottom, box.right, 3, 0, shadowed);
-  const std::string hint_box = ExBox(rt, message_row - 1, 12, message_row + 1, 66, 3, 0, shadowed);
+  const std::string browse_box = OpenExpandingBox(rt, box.top, box.left, box.bottom, box.right, 3, 0, shadowed);
+  const std::string hint_box = OpenExpandingBox(rt, message_row - 1, 12, message_row + 1, 66, 3, 0, shadowed);
   SayOnScreen(console, message_row, 14, kHelpBrowHint);
   std::vector<BrowseColumn> columns;
   columns.push_back(std::move(column));
   const bool chosen = DbEditSrch(rt, box.top + 1, box.left + 1, box.bottom - 1, box.right - 1, std::move(columns),
                                  box.bottom, box.left + IntPart((box.right - box.left) / 2.0) - 4);
   RestoreColor(console, previous);
-  ByeByeBox(rt, hint_box);
-  ByeByeBox(rt, browse_box);
+  CloseShadowBox(rt, hint_box);
+  CloseShadowBox(rt, browse_box);
 
   if (chosen) {
     Value code;

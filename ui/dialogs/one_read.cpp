@@ -8,7 +8,7 @@
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/get_field.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/pending_gets_aside.h"
 #include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_text.h"
@@ -28,7 +28,7 @@ int Length(size_t size) { return static_cast<int>(std::min<size_t>(size, 1000));
 }  // namespace
 
 void OneRead(Runtime& rt, std::span<const OneReadField> fields) {
-  InitSup(rt);
+  StartToolkit(rt);
   fields = fields.first(std::min(fields.size(), kOneReadMaxFields));
   if (fields.empty()) return;
   // Every name must stand for something before the window opens.
@@ -38,7 +38,7 @@ void OneRead(Runtime& rt, std::span<const OneReadField> fields) {
   const int height = std::min(2 * n + 2, kMaxHeight);
   int width = kMinWidth;
   for (const OneReadField& f : fields) {
-    width = std::max({width, Length(f.prompt.size()) + 2, Length(Var2char(rt, f.variable).size()) + 2});
+    width = std::max({width, Length(f.prompt.size()) + 2, Length(VariableText(rt, f.variable).size()) + 2});
   }
   width = std::min(width, kMaxWidth);
   const int top = (24 - height) / 2 + 1;
@@ -48,7 +48,7 @@ void OneRead(Runtime& rt, std::span<const OneReadField> fields) {
 
   Console& console = rt.console();
   PendingGetsAside aside(console);
-  const std::string handle = MakeBox(rt, top, left, bottom, right, ToolkitColor(rt, "C_POPCOL"));
+  const std::string handle = OpenPopup(rt, top, left, bottom, right, ToolkitColor(rt, "C_POPCOL"));
   console.SetCursorOn(true);
   int row = top;
   for (const OneReadField& f : fields) {
@@ -58,7 +58,7 @@ void OneRead(Runtime& rt, std::span<const OneReadField> fields) {
   FormReader(rt).Read();
   console.ClearGets();
   console.SetCursorOn(false);
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
 }
 
 }  // namespace hal::ui

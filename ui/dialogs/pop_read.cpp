@@ -27,7 +27,7 @@ int BoxWidth(bool below, std::span<const PopReadField> fields) {
   int width = kMinWidth;
   for (const PopReadField& f : fields) {
     const int prompt = Length(f.prompt);
-    const int value = static_cast<int>(std::min<size_t>(Varlen(f.variable), 1000));
+    const int value = static_cast<int>(std::min<size_t>(ValueTextLength(f.variable), 1000));
     width = std::max(width, below ? std::max(prompt, value) + 2 : prompt + value + 4);
   }
   return std::min(width, kPopReadMaxWidth);
@@ -59,7 +59,7 @@ bool PopRead(Runtime& rt, bool below, std::span<const PopReadField> fields, std:
     rt.memvars().DeclarePrivate(names.back()) = fields[k].variable;
   }
 
-  const std::string handle = MakeBox(rt, top, left, bottom, right, ToolkitColor(rt, "C_POPCOL"));
+  const std::string handle = OpenPopup(rt, top, left, bottom, right, ToolkitColor(rt, "C_POPCOL"));
   console.SetCursorOn(true);
   int row = top;
   for (int k = 0; k < n; ++k) {
@@ -75,7 +75,7 @@ bool PopRead(Runtime& rt, bool below, std::span<const PopReadField> fields, std:
   FormReader(rt).Read();
   for (int k = 0; k < n; ++k) fields[k].variable = *rt.memvars().Find(names[k]);
   console.SetCursorOn(false);
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
   return console.keyboard().last_key() != key::kEsc;
 }
 

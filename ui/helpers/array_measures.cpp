@@ -29,7 +29,7 @@ size_t CountEqualElements(const Value& array, const Value& value) {
   return static_cast<size_t>(std::count(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(filled), value));
 }
 
-void Delarray(const Value& array) {
+void UnassignElements(const Value& array) {
   if (!array.is_array()) return;
   for (Value& element : array.array().elements()) element = Value();
 }

@@ -24,9 +24,9 @@ size_t FilledCount(const Value& array);
 // non-array.
 size_t CountEqualElements(const Value& array, const Value& value);
 
-// Leaves every element of `array` unassigned; the declared length stays.
-// Does nothing to a non-array.
-void Delarray(const Value& array);
+// DELARRAY: leaves every element of `array` unassigned; the declared length
+// stays. Does nothing to a non-array.
+void UnassignElements(const Value& array);
 
 }  // namespace hal::ui
 

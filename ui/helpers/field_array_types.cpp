@@ -18,9 +18,10 @@ void Store(const Value& array, size_t index, Value value) {
 
 }  // namespace
 
-Value EvalQ(Runtime& rt, std::string_view text) { return EvaluateText(rt, text); }
+Value EvaluateQuery(Runtime& rt, std::string_view text) { return EvaluateText(rt, text); }
 
-void FillArr(Runtime& rt, const Value& names, const Value& types, const Value& widths, const Value& decimals) {
+void FillValueDescriptions(Runtime& rt, const Value& names, const Value& types, const Value& widths,
+                           const Value& decimals) {
   if (!names.is_array()) return;
   if (decimals.is_array()) {
     for (Value& d : decimals.array().elements()) d = Value::Number(0);

@@ -44,7 +44,7 @@ std::string SqueezeBlanks(std::string_view text, int64_t mode) {
   return out;
 }
 
-std::string Proper(std::string_view text) {
+std::string ProperCase(std::string_view text) {
   std::string out(text);
   bool at_word_start = true;
   for (char& c : out) {
@@ -56,7 +56,7 @@ std::string Proper(std::string_view text) {
   return out;
 }
 
-std::string Stripskel(std::string_view pattern) {
+std::string DirectoryPart(std::string_view pattern) {
   const size_t last = pattern.find_last_of("/\\:");
   if (last == std::string_view::npos) return "";
   return std::string(pattern.substr(0, last + 1));

@@ -19,7 +19,7 @@
 #include "ui/input/edit_picture.h"
 #include "ui/video/framed_box.h"
 #include "ui/input/hot_key_stuffers.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/memo/memo_hot_key.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/input/navigation_key.h"
@@ -216,7 +216,7 @@ bool RecordEditor::Run() {
   bottom_ = options_.bottom.value_or(std::min(top_ + 2 + n, 23));
   rt_.switches().exit_on_arrows = true;
 
-  DrawFramedBox(console.screen(), top_, kLeft, bottom_, kRight, Standard(console), 0, 0, "");
+  DrawFramedBox(console.screen(), top_, kLeft, bottom_, kRight, CurrentStandardAttribute(console), 0, 0, "");
   console.SetColor(kLegendColor);
   SayOnScreen(console, bottom_, 3, "[    \x18   \x19    " + std::string(kLegendTail));
 
@@ -275,7 +275,7 @@ bool RunRecordEditor(Runtime& rt, const RecordEditorOptions& options) {
   Console& console = rt.console();
   const std::string screen = console.screen().Save(0, 0, 24, 79);
   const std::string colour = console.SetColor("");
-  InitSup(rt);
+  StartToolkit(rt);
   console.SetCursorOn(true);
   bool saved = false;
   {

@@ -11,7 +11,7 @@
 #include "runtime/runtime.h"
 #include "ui/helpers/current_colors.h"
 #include "ui/memo/file_pick_list.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/one_read.h"
 #include "ui/windows/popup_window.h"
@@ -82,7 +82,7 @@ bool Usable(const ViewerWindow& w) {
 }  // namespace
 
 bool FileRead(Runtime& rt, std::optional<ViewerWindow> window, std::optional<std::string_view> file) {
-  InitSup(rt);
+  StartToolkit(rt);
   const std::string name = file ? std::string(*file) : AskFileName(rt);
   if (name.empty()) return false;
   ViewerWindow w = window.value_or(ViewerWindow{});
@@ -99,8 +99,8 @@ bool FileRead(Runtime& rt, std::optional<ViewerWindow> window, std::optional<std
 
   Console& console = rt.console();
   console.SetCursorOn(false);
-  const std::string box = MakeBox(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, "C_POPCOL"), 0);
-  const int attr = Standard(console);
+  const std::string box = OpenPopup(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, "C_POPCOL"), 0);
+  const int attr = CurrentStandardAttribute(console);
   ScreenBuffer& screen = console.screen();
   const int separator = w.bottom - 2;
   screen.Fill(separator, w.left, separator, w.right, 0xC4, static_cast<uint8_t>(attr));
@@ -133,7 +133,7 @@ bool FileRead(Runtime& rt, std::optional<ViewerWindow> window, std::optional<std
     }
   }
   console.SetCursorOn(true);
-  UnBox(rt, box);
+  ClosePopup(rt, box);
   return true;
 }
 

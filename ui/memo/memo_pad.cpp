@@ -12,7 +12,7 @@
 #include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
 #include "ui/memo/file_pick_list.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/pop_read.h"
 #include "ui/windows/popup_window.h"
@@ -140,7 +140,7 @@ int SfmeUdf(Runtime& rt, MemoPadState& pad, EditorMode mode, int line, int colum
 }
 
 void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& options) {
-  InitSup(rt);
+  StartToolkit(rt);
   FieldAccess* fields = rt.field_access();
   if (fields == nullptr) return;
   FieldBinding binding;
@@ -164,7 +164,7 @@ void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& option
     const Value* position = rt.memvars().Find("C_SHADPOS");
     shadow = position != nullptr && position->is_number() ? static_cast<int>(position->number()) : 0;
   }
-  const std::string handle = MakeBox(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, "C_POPCOL"), shadow);
+  const std::string handle = OpenPopup(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, "C_POPCOL"), shadow);
   SayOnScreen(console, w.top, w.left + 1, "[MEMO PAD]");
   SayOnScreen(console, w.bottom, w.left + 1,
               options.edit ? "[ F10:SAVE | ESC:EXIT | F5:IMPORT |F6:EXPORT]" : "[ ESC:EXIT ]");
@@ -189,7 +189,7 @@ void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& option
     pad.import_requested = false;
     pad.export_requested = false;
   } while (!pad.done);
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
 }
 
 }  // namespace hal::ui

@@ -13,7 +13,7 @@
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/helpers/array_measures.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/windows/please_wait.h"
 #include "ui/dialogs/question_box.h"
@@ -114,7 +114,7 @@ void PackMemo(Runtime& rt) {
 
 std::string PurgeM(Runtime& rt, const PurgeOptions& options) {
   Value tags = Value::NewArray(kTagCapacity);
-  InitSup(rt);
+  StartToolkit(rt);
   WorkArea& area = rt.work_areas().current();
   if (!area.used()) return "";
   if (area.LastRec() == 0) {

@@ -12,7 +12,7 @@
 #include "runtime/widgets/work_area_cursor.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/helpers/array_measures.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_text.h"
@@ -126,7 +126,7 @@ bool TagIt(Runtime& rt, Value tags, const Value& columns, const Value& headings,
            std::function<void(Runtime&)> search) {
   Console& console = rt.console();
   console.SetCursorOn(false);
-  InitSup(rt);
+  StartToolkit(rt);
   if (!tags.is_array()) {
     console.SetCursorOn(true);
     return false;
@@ -146,7 +146,7 @@ bool TagIt(Runtime& rt, Value tags, const Value& columns, const Value& headings,
 
   MemvarStore::Frame frame(rt.memvars(), "TAGIT");
   rt.memvars().DeclarePrivate(kTagListVariable) = tags;
-  const std::string box = MakeBox(rt, 4, 5, 22, 75, ToolkitColor(rt, "C_POPCOL"));
+  const std::string box = OpenPopup(rt, 4, 5, 22, 75, ToolkitColor(rt, "C_POPCOL"));
   if (title.is_text() && !title.text().empty()) SayOnScreen(console, 4, 6, "[" + title.text() + "]");
   SayOnScreen(console, 6, 6, std::string(69, '\xC4'));
   SayOnScreen(console, 20, 6, std::string(69, '\xC4'));
@@ -158,7 +158,7 @@ bool TagIt(Runtime& rt, Value tags, const Value& columns, const Value& headings,
     browser.set_user_function([&udf](Runtime&, BrowseMode mode, int column) { return udf(mode, column); });
     browser.Run();
   }
-  UnBox(rt, box);
+  ClosePopup(rt, box);
   console.SetCursorOn(true);
   return true;
 }

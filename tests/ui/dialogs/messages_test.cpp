@@ -7,7 +7,7 @@
 #include "runtime/screen/headless_backend.h"
 #include "tests/support/dialog_screen.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/error_box.h"
 #include "ui/dialogs/message_box.h"
 
@@ -86,7 +86,7 @@ class MessageBoxLayoutTest : public ::testing::Test {
     auto backend = std::make_unique<WaitRecorder>(rt);
     recorder = backend.get();
     rt.console().set_backend(std::move(backend));
-    InitSup(rt);
+    StartToolkit(rt);
     rt.memvars().Assign("C_XPLODE", Value::Logical(false));
   }
   // Shows the message with one key scripted; the screen at its one wait.

@@ -7,7 +7,7 @@
 #include "runtime/screen/key_codes.h"
 #include "tests/support/dialog_screen.h"
 #include "ui/dialogs/abort_prompt.h"
-#include "ui/helpers/first_char.h"
+#include "ui/helpers/prompt_letter.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/dialogs/yes_no.h"
 #include "ui/dialogs/yes_no_buttons.h"
@@ -17,14 +17,14 @@ namespace {
 
 using hal::testing::DialogScreenTest;
 
-TEST(FirstCharTest, FirstNonBlankUpperCased) {
+TEST(PromptLetterTest, FirstNonBlankUpperCased) {
   const struct {
     const char* text;
     const char* first;
   } cases[] = {
       {" Descriptions ", "D"}, {"notes", "N"}, {"", ""}, {"    ", ""}, {"9 lives", "9"}, {" \xE9t\xE9", "\xE9"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FirstChar(c.text), c.first) << '"' << c.text << '"';
+  for (const auto& c : cases) EXPECT_EQ(PromptLetter(c.text), c.first) << '"' << c.text << '"';
 }
 
 class YesNoTest : public DialogScreenTest {

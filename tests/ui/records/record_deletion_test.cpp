@@ -9,7 +9,7 @@
 #include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/records/record_deletion.h"
 
 namespace hal::ui {
