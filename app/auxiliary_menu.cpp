@@ -38,10 +38,10 @@ void ProduceReports(RecordContext& context, const AuxiliaryModules& modules) {
   context.heap.Precondition();
   const Value items = Texts({"Labels & Rolodex", "Reports & Lists", "Quit"});
   for (;;) {
-    ui::MChoiceOptions options;
+    ui::PickFromArrayOptions options;
     options.title = "Pick One: ";
     options.pick_on_letter = true;
-    const int choice = ui::MChoice(rt, items, 10, 31, 14, 49, options);
+    const int choice = ui::PickFromArray(rt, items, 10, 31, 14, 49, options);
     if (choice == 0 || choice == 3 || console.keyboard().last_key() == key::kEsc) break;
     Run(choice == 1 ? modules.labels : modules.lists, rt);
   }
@@ -66,11 +66,11 @@ void RunClosingModule(RecordContext& context, const std::function<void(Runtime&)
 }  // namespace
 
 void ChangeSequence(Runtime& rt) {
-  ui::MChoiceOptions options;
+  ui::PickFromArrayOptions options;
   options.title = "Sequence By: ";
   options.pick_on_letter = true;
   const int choice =
-      ui::MChoice(rt, Texts({"Last Name", "Company Name", "Account Number", "Quit"}), 8, 32, 13, 48, options);
+      ui::PickFromArray(rt, Texts({"Last Name", "Company Name", "Account Number", "Quit"}), 8, 32, 13, 48, options);
   if (choice < 1 || choice > 3) return;
   WorkArea& contacts = rt.work_areas().area(1);
   if (!contacts.used() || contacts.index_count() < choice) return;
@@ -83,7 +83,7 @@ void AuxiliaryMenu(RecordContext& context, const AuxiliaryModules& modules) {
   const std::string items[] = {"Index Files",  "Change Sequence", "Produce Reports", "ToDo List",
                                "Form Letters", "Appointments",    "Quit"};
   for (;;) {
-    const int choice = ui::MenuV(rt, "Auxiliary Menu", items);
+    const int choice = ui::VerticalMenu(rt, "Auxiliary Menu", items);
     switch (choice) {
       case kIndexFiles:
         PackAllTables(rt);

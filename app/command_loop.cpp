@@ -14,7 +14,7 @@
 namespace hal {
 
 int ReadCommand(Runtime& rt, const RecordCommands& commands) {
-  return ui::MenuH(rt, kBarRow, kBarCol, 1, commands.ItemList(), commands.MessageList(), kBarColor);
+  return ui::HorizontalMenu(rt, kBarRow, kBarCol, 1, commands.ItemList(), commands.MessageList(), kBarColor);
 }
 
 void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {

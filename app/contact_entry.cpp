@@ -51,7 +51,7 @@ bool EditAndSave(Runtime& rt, const EntryKind& kind) {
   for (;;) {
     const bool read = SGet(rt);
     if (!read || rt.console().keyboard().last_key() == key::kEsc || !HasNameOrCompany(rt)) return false;
-    if (!ui::YesNo2(rt, kind.save_question)) continue;
+    if (!ui::AskWithButtons(rt, kind.save_question)) continue;
     bool saved = false;
     {
       ui::WaitNotice notice(rt);
@@ -62,14 +62,14 @@ bool EditAndSave(Runtime& rt, const EntryKind& kind) {
       notice.Off();
     }
     if (saved) return true;
-    ui::Msg(rt, {kSaveRefused});
+    ui::ShowMessage(rt, {kSaveRefused});
   }
 }
 
 void OfferMemo(Runtime& rt, const EntryKind& kind) {
-  ui::YesNo2Options question;
+  ui::AskWithButtonsOptions question;
   question.top = 8;
-  if (!ui::YesNo2(rt, kind.memo_question, question)) return;
+  if (!ui::AskWithButtons(rt, kind.memo_question, question)) return;
   ui::EditMemoOptions memo;
   memo.window = ui::MemoPadWindow{5, 5, 15, 75};
   memo.edit = true;

@@ -45,6 +45,6 @@ void PreviousRecord(RecordContext& context) {
   }
 }
 
-void DeleteRecord(RecordContext& context) { ui::DelRec(context.rt, context.contacts); }
+void DeleteRecord(RecordContext& context) { ui::AskDeleteOrRecall(context.rt, context.contacts); }
 
 }  // namespace hal

@@ -49,10 +49,10 @@ void OnRecordScreen(RecordContext& context, void (*form)(Runtime&)) {
 void TableCommand(RecordContext& context, const std::shared_ptr<SearchMemory>& search) {
   Runtime& rt = context.rt;
   for (;;) {
-    ui::MChoiceOptions options;
+    ui::PickFromArrayOptions options;
     options.title = "Tableview of: ";
     options.pick_on_letter = true;
-    const int choice = ui::MChoice(rt, Value::Chars("TVIEW"), 10, 30, 15, 50, options);
+    const int choice = ui::PickFromArray(rt, Value::Chars("TVIEW"), 10, 30, 15, 50, options);
     if (choice < 1 || choice > 3) return;
     const ContactView& view = kViews[choice - 1];
     EditDbArgs args;

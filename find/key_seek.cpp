@@ -10,7 +10,7 @@
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/dialogs/pop_read.h"
+#include "ui/dialogs/popup_form.h"
 
 namespace hal {
 namespace {
@@ -55,8 +55,8 @@ void KeySeek(Runtime& rt) {
   Keyboard& keyboard = rt.console().keyboard();
   area.GoTop();
   for (;;) {
-    const ui::PopReadField field{prompt, entry, "@!"};
-    if (!ui::PopRead(rt, true, std::span<const ui::PopReadField>(&field, 1))) {
+    const ui::PopupFormField field{prompt, entry, "@!"};
+    if (!ui::RunPopupForm(rt, true, std::span<const ui::PopupFormField>(&field, 1))) {
       keyboard.ClearQueue();
       return;
     }
@@ -73,7 +73,7 @@ void KeySeek(Runtime& rt) {
     rt.switches().exact = false;
     if (!key.empty() && area.Seek(Value::Chars(wanted))) return;
     if (key.empty()) area.Goto(area.LastRec() + 1);
-    ui::Msg(rt, {"No records found.", "Press a key..."});
+    ui::ShowMessage(rt, {"No records found.", "Press a key..."});
   }
 }
 

@@ -60,7 +60,7 @@ std::vector<TableViewColumn> SelectColumns(Runtime& rt, const std::vector<TableV
   const std::string box = ui::OpenPopup(rt, 5, 27, 18, 52, kTableViewBoxColor);
   ui::SayOnScreen(console, 5, 28, "ENTER to select");
   ui::SayOnScreen(console, 18, 28, "F10 when done");
-  ui::BindKbdEsc(rt, key::kF10);
+  ui::BindKeyToEsc(rt, key::kF10);
   int last = 1;
   for (;;) {
     PickList pick(rt, 6, 28, 17, 51, list);
@@ -121,7 +121,7 @@ void EditDb(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks) {
   }
   if (!args.no_ask) {
     const std::string options[] = {"Browse all fields       ", "Select certain fields to browse    "};
-    if (ui::MenuV(rt, "", options) == 2) {
+    if (ui::VerticalMenu(rt, "", options) == 2) {
       columns = SelectColumns(rt, columns);
       if (columns.empty()) {
         console.SetCursorOn(true);
@@ -130,7 +130,7 @@ void EditDb(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks) {
     }
   }
 
-  ui::BindCtrlW(rt, key::kF10);
+  ui::BindKeyToCtrlW(rt, key::kF10);
   const std::string color = console.SetColor(ui::ToolkitColor(rt, "C_POPCOL").value_or(""));
   DrawFrame(rt, args.add_ok);
   console.SetColor(ui::ToolkitColor(rt, "C_NORMCOL").value_or(""));

@@ -23,7 +23,7 @@
 #include "ui/input/edit_picture.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/dialogs/one_read.h"
+#include "ui/dialogs/named_variable_form.h"
 #include "ui/windows/popup_window.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/records/record_deletion.h"
@@ -91,7 +91,7 @@ int TableViewKeyHandler::operator()(BrowseMode mode, int column) {
   switch (key) {
     case 'Q':
     case key::kEsc:
-      return ui::MessYn(rt_, "Quit    ") ? kBrowseEnd : kBrowseContinue;
+      return ui::AskQuestion(rt_, "Quit    ") ? kBrowseEnd : kBrowseContinue;
     case key::kF1:
       DbNavig(rt_);
       return kBrowseContinue;
@@ -106,7 +106,7 @@ int TableViewKeyHandler::operator()(BrowseMode mode, int column) {
       if (!args_.add_ok || !on_record) return kBrowseContinue;
       {
         ui::WorkAreaMark mark(area);
-        ui::DelRec(rt_, mark);
+        ui::AskDeleteOrRecall(rt_, mark);
       }
       return kBrowseRefresh;
     case 'E':
@@ -119,10 +119,10 @@ int TableViewKeyHandler::operator()(BrowseMode mode, int column) {
     case 'a':
       return args_.add_ok ? AddRecord() : kBrowseContinue;
     case 'q': {
-      ui::MessYnOptions at;
+      ui::AskQuestionOptions at;
       at.top = 10;
       at.left = 10;
-      return ui::MessYn(rt_, "Quit    ?", at) ? kBrowseEnd : kBrowseContinue;
+      return ui::AskQuestion(rt_, "Quit    ?", at) ? kBrowseEnd : kBrowseContinue;
     }
     case key::kEnter:
       if (!args_.add_ok || !on_record) return kBrowseContinue;
@@ -135,8 +135,8 @@ int TableViewKeyHandler::operator()(BrowseMode mode, int column) {
 int TableViewKeyHandler::Goto() {
   MemvarStore::Frame frame(rt_.memvars(), "DB_FRU");
   rt_.memvars().DeclarePrivate(kGotoVariable) = Value::Number(1);
-  const ui::OneReadField field{"Go to record #   :", kGotoVariable, "999999"};
-  ui::OneRead(rt_, std::span(&field, 1));
+  const ui::NamedVariableField field{"Go to record #   :", kGotoVariable, "999999"};
+  ui::EditNamedVariables(rt_, std::span(&field, 1));
   const Value* wanted = rt_.memvars().Find(kGotoVariable);
   WorkArea& area = rt_.work_areas().current();
   if (wanted != nullptr && wanted->is_number() && wanted->number() >= 1 && wanted->number() <= area.LastRec()) {
@@ -168,7 +168,7 @@ int TableViewKeyHandler::EditRecord() {
     result = kBrowseRefresh;
   }
   // From now on F10 asks to quit, as Esc does.
-  ui::BindKbdEsc(rt_, key::kF10);
+  ui::BindKeyToEsc(rt_, key::kF10);
   console.SetCursorOn(false);
   return result;
 }
@@ -191,7 +191,7 @@ int TableViewKeyHandler::AddRecord() {
       console.keyboard().StuffKey(key::kCtrlHome);
     }
   }
-  ui::BindKbdEsc(rt_, key::kF10);
+  ui::BindKeyToEsc(rt_, key::kF10);
   console.SetCursorOn(false);
   return result;
 }
@@ -208,7 +208,7 @@ int TableViewKeyHandler::VerticalView(int column) {
   }
   const std::string box = ui::OpenPopup(rt_, 21, 20, 23, 60, kVerticalViewColor);
   ui::SayOnScreen(console, 22, 24, "Press ESC to Quit Vertical View");
-  const int chosen = ui::MChoice(rt_, lines, 5, 10, 20, 75);
+  const int chosen = ui::PickFromArray(rt_, lines, 5, 10, 20, 75);
   console.SetCursorOn(false);
   if (chosen > 0 && chosen != column) {
     const int key = chosen > column ? key::kRight : key::kLeft;
@@ -247,14 +247,14 @@ int TableViewKeyHandler::CellEdit(const TableViewColumn& column) {
   const int col = console.Col();
   ShowCellEditHint(rt_);
   console.ClearGets();
-  DeclareGet(rt_, row, col, kCellVariable, ui::EdGPic(rt_, column.field));
+  DeclareGet(rt_, row, col, kCellVariable, ui::EditPicture(rt_, column.field));
   const bool kept = FormReader(rt_).Read();
   console.ClearGets();
   console.SetColor(color);
   console.screen().Restore(0, 0, 24, 79, image);
   const Value* edited = rt_.memvars().Find(kCellVariable);
   if (kept && edited != nullptr && !(*edited == original)) {
-    if (!area.Replace(column.field, *edited)) ui::Msg(rt_, {"The value does not fit this field"});
+    if (!area.Replace(column.field, *edited)) ui::ShowMessage(rt_, {"The value does not fit this field"});
   }
   console.SetCursorOn(false);
   return KeyValue() != key ? kBrowseRefresh : kBrowseContinue;

@@ -186,7 +186,7 @@ TEST_F(EntryTest, AnUnknownStateOpensTheStateBrowseAndTheChosenCodeIsTaken) {
   Fill({{"MLAST", "ng"}, {"MBSTATE", "qq"}}, false);
   h.Start([&] { AddContact(desk.rt); });
   ASSERT_FALSE(h.finished());
-  EXPECT_TRUE(ScreenHas(ui::kHelpBrowHint));
+  EXPECT_TRUE(ScreenHas(ui::kCodePickHint));
   h.Key("Enter");  // the highlighted state, the table's first: AK
   h.Key("PgDn").Type("Y").Type("N");
   h.Continue();
@@ -202,11 +202,11 @@ TEST_F(EntryTest, EscInTheStateBrowseLeavesTheCodeAsTypedInTheField) {
   h.Key("Esc");
   h.Start([&] { AddContact(desk.rt); });
   ASSERT_FALSE(h.finished());
-  EXPECT_FALSE(ScreenHas(ui::kHelpBrowHint));
+  EXPECT_FALSE(ScreenHas(ui::kCodePickHint));
   EXPECT_EQ(h.Text(10, 49, 2), "QQ");
   h.Key("PgDn");  // the field still holds an unknown code: the browse again
   h.Continue();
-  EXPECT_TRUE(ScreenHas(ui::kHelpBrowHint));
+  EXPECT_TRUE(ScreenHas(ui::kCodePickHint));
   h.Key("Esc").Key("Esc");  // out of the browse, then out of the form
   h.Continue();
   ASSERT_TRUE(h.finished());

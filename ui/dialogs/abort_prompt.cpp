@@ -19,12 +19,12 @@ constexpr std::string_view kDontAbort = "Don't Abort";
 
 }  // namespace
 
-bool Abort(Runtime& rt, std::optional<std::string_view> color, std::optional<AbortRect> rect) {
+bool ConfirmAbandon(Runtime& rt, std::optional<std::string_view> color, std::optional<AbandonPromptRect> rect) {
   StartToolkit(rt);
   Keyboard& keyboard = rt.console().keyboard();
   if (keyboard.last_key() != key::kEsc) return false;
 
-  const AbortRect box = rect.value_or(AbortRect{});
+  const AbandonPromptRect box = rect.value_or(AbandonPromptRect{});
   const int row = rect ? box.top + 1 : 11;
   const int first_col = rect ? box.left + 2 : 31;
   const int second_col = rect ? first_col + static_cast<int>(kAbort.size()) + 2 : 39;

@@ -28,7 +28,7 @@ Value ItemArray(Runtime& rt, const Value& items) {
 
 }  // namespace
 
-int SMcUdf(Runtime& rt, const PickLetters& letters, PickMode mode) {
+int ArrayPickKeyHandler(Runtime& rt, const PickLetters& letters, PickMode mode) {
   Keyboard& keyboard = rt.console().keyboard();
   if (mode == PickMode::kException) {
     const int key = keyboard.last_key();
@@ -47,8 +47,8 @@ int SMcUdf(Runtime& rt, const PickLetters& letters, PickMode mode) {
   return kPickContinue;
 }
 
-int MChoice(Runtime& rt, const Value& items, int top, int left, int bottom, int right,
-            const MChoiceOptions& options) {
+int PickFromArray(Runtime& rt, const Value& items, int top, int left, int bottom, int right,
+                  const PickFromArrayOptions& options) {
   StartToolkit(rt);
   Console& console = rt.console();
   console.SetCursorOn(false);
@@ -79,7 +79,7 @@ int MChoice(Runtime& rt, const Value& items, int top, int left, int bottom, int 
   if (options.title) SayOnScreen(console, top, left + 1, title);
   const int choice = AChoice(
       rt, top + 1, left + 1, bottom - 1, right - 1, array, Value(),
-      [&letters](Runtime& r, PickMode mode, int, int) { return SMcUdf(r, letters, mode); }, 0, 0);
+      [&letters](Runtime& r, PickMode mode, int, int) { return ArrayPickKeyHandler(r, letters, mode); }, 0, 0);
   ClosePopup(rt, handle);
   console.SetCursorOn(true);
   return choice;

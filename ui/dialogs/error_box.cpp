@@ -12,7 +12,7 @@
 
 namespace hal::ui {
 
-void ErrMsg(Runtime& rt, std::string_view message, const ErrMsgOptions& options) {
+void ShowErrorBox(Runtime& rt, std::string_view message, const ErrorBoxOptions& options) {
   Console& console = rt.console();
   const bool color = console.IsColor();
   // Twice the left margin, so the half column of an odd width is kept for

@@ -23,7 +23,7 @@ constexpr std::string_view kPressAKey = "Press a key...";
 
 }  // namespace
 
-void Msg(Runtime& rt, std::span<const Value> args) {
+void ShowMessage(Runtime& rt, std::span<const Value> args) {
   StartToolkit(rt);
   Console& console = rt.console();
   console.SetCursorOn(false);
@@ -60,19 +60,19 @@ void Msg(Runtime& rt, std::span<const Value> args) {
   console.SetCursorOn(true);
 }
 
-void Msg(Runtime& rt, std::initializer_list<std::string_view> lines) {
+void ShowMessage(Runtime& rt, std::initializer_list<std::string_view> lines) {
   std::vector<Value> args;
   args.reserve(lines.size());
   for (std::string_view line : lines) args.push_back(Value::Chars(line));
-  Msg(rt, std::span<const Value>(args));
+  ShowMessage(rt, std::span<const Value>(args));
 }
 
-void Msg(Runtime& rt, double seconds, std::initializer_list<std::string_view> lines) {
+void ShowMessage(Runtime& rt, double seconds, std::initializer_list<std::string_view> lines) {
   std::vector<Value> args;
   args.reserve(lines.size() + 1);
   args.push_back(Value::Number(seconds));
   for (std::string_view line : lines) args.push_back(Value::Chars(line));
-  Msg(rt, std::span<const Value>(args));
+  ShowMessage(rt, std::span<const Value>(args));
 }
 
 }  // namespace hal::ui

@@ -30,7 +30,7 @@ std::optional<std::string_view> TextArgument(std::span<const Value> args, size_t
 
 }  // namespace
 
-bool MessYn(Runtime& rt, std::string_view question, const MessYnOptions& options) {
+bool AskQuestion(Runtime& rt, std::string_view question, const AskQuestionOptions& options) {
   StartToolkit(rt);
   Console& console = rt.console();
   console.SetCursorOn(false);
@@ -58,11 +58,11 @@ bool MessYn(Runtime& rt, std::string_view question, const MessYnOptions& options
   return yes;
 }
 
-Value MessYn(Runtime& rt, std::span<const Value> args) {
+Value AskQuestion(Runtime& rt, std::span<const Value> args) {
   StartToolkit(rt);
   if (args.empty()) return Value::Chars("");
   const std::string_view question = args[0].is_text() ? std::string_view(args[0].text()) : std::string_view();
-  MessYnOptions options;
+  AskQuestionOptions options;
   if (args.size() > 2) {
     // The second argument's type tells the order; the pair after the first
     // two counts only when all five arguments are there.
@@ -79,7 +79,7 @@ Value MessYn(Runtime& rt, std::span<const Value> args) {
       options.left = NumberArgument(args, corner_at + 1);
     }
   }
-  return Value::Logical(MessYn(rt, question, options));
+  return Value::Logical(AskQuestion(rt, question, options));
 }
 
 }  // namespace hal::ui

@@ -13,7 +13,7 @@
 
 namespace hal::ui {
 
-int MenuV(Runtime& rt, std::string_view title, std::span<const std::string> options) {
+int VerticalMenu(Runtime& rt, std::string_view title, std::span<const std::string> options) {
   StartToolkit(rt);
   Console& console = rt.console();
   console.SetCursorOn(false);

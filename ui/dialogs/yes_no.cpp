@@ -18,7 +18,7 @@ constexpr std::string_view kAsk = "? Y/N ";
 
 }  // namespace
 
-bool YesNo(Runtime& rt, std::string_view question, const YesNoOptions& options) {
+bool AskYesNo(Runtime& rt, std::string_view question, const AskYesNoOptions& options) {
   Console& console = rt.console();
   const bool two_lines = !options.second_line.empty();
   const int top = two_lines ? 19 : 20;

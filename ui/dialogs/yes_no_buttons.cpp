@@ -29,7 +29,7 @@ std::string KeyLetter(int key) {
 
 }  // namespace
 
-bool YesNo2(Runtime& rt, std::string_view question, const YesNo2Options& options) {
+bool AskWithButtons(Runtime& rt, std::string_view question, const AskWithButtonsOptions& options) {
   Console& console = rt.console();
   ScreenBuffer& screen = console.screen();
   const int top = options.top ? std::min(*options.top, kLastTop) : kLastTop;

@@ -171,7 +171,7 @@ void RecordEditor::ShowPage(int first, int last) {
       if (bare == "TIME" || bare == "ENDTIME") picture = "99:99";
       DeclareGet(rt_, row, after + 1, f.variable, picture);
     } else {
-      DeclareGet(rt_, row, after, f.variable, EdGPic(value));
+      DeclareGet(rt_, row, after, f.variable, EditPicture(value));
     }
   }
 }
@@ -179,7 +179,7 @@ void RecordEditor::ShowPage(int first, int last) {
 bool RecordEditor::Save() {
   WorkArea& area = rt_.work_areas().current();
   if (options_.appending && !area.AppendBlank()) {
-    Msg(rt_, {"The record could not be added."});
+    ShowMessage(rt_, {"The record could not be added."});
     return false;
   }
   std::vector<FieldValue> values;
@@ -197,7 +197,7 @@ bool RecordEditor::Save() {
     throw;
   }
   area.SetOrder(order);
-  if (!stored) Msg(rt_, {"The record could not be saved."});
+  if (!stored) ShowMessage(rt_, {"The record could not be saved."});
   return stored;
 }
 
@@ -229,7 +229,7 @@ bool RecordEditor::Run() {
       SayOnScreen(console, top_, 4, "[ ADDING RECORD " + Number10(area.LastRec() + 1.0) + " ]");
     } else {
       keyboard.SetHotKey(key::kF3, [this](Runtime& r, const HotKeyContext& context) {
-        DoMemEd(r, context, memo_names_);
+        HandleMemoHotKey(r, context, memo_names_);
       });
       SayOnScreen(console, top_, 4, "[ EDITING RECORD " + Number10(area.recno()) + " ]");
     }
@@ -237,15 +237,15 @@ bool RecordEditor::Run() {
     ShowPage(first, last);
     FormReader(rt_).Read();
     console.ClearGets();
-    const std::string_view word = GetAKey(keyboard.last_key());
+    const std::string_view word = NavigationForKey(keyboard.last_key());
     if (word == kNavForward) {
       first = last < n ? last + 1 : 1;
     } else if (word == kNavBackward) {
       first = std::max(first - per_page, 1);
     } else if (word == kNavEscape) {
-      if (Abort(rt_)) break;
+      if (ConfirmAbandon(rt_)) break;
     } else {
-      if (MessYn(rt_, "Save changes ?")) saved = Save();
+      if (AskQuestion(rt_, "Save changes ?")) saved = Save();
       break;
     }
   }
@@ -256,7 +256,7 @@ bool RecordEditor::Run() {
 // when it unwinds.
 class EditorHotKeys {
  public:
-  explicit EditorHotKeys(Runtime& rt) : keyboard_(rt.console().keyboard()) { BindCtrlW(rt, key::kF10); }
+  explicit EditorHotKeys(Runtime& rt) : keyboard_(rt.console().keyboard()) { BindKeyToCtrlW(rt, key::kF10); }
   ~EditorHotKeys() {
     keyboard_.RemoveHotKey(key::kF10);
     keyboard_.RemoveHotKey(key::kF3);

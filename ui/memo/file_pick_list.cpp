@@ -26,7 +26,7 @@ constexpr size_t kTitleWidth = 16;
 
 }  // namespace
 
-std::string PopEx(Runtime& rt, std::string_view wildcard, std::optional<std::string_view> title) {
+std::string PickFile(Runtime& rt, std::string_view wildcard, std::optional<std::string_view> title) {
   StartToolkit(rt);
   Console& console = rt.console();
   console.SetCursorOn(false);

@@ -47,7 +47,7 @@ bool HasExtension(const std::string& file) {
 
 }  // namespace
 
-bool BldDbf(Runtime& rt, const std::string& file, const Value& fields) {
+bool CreateTableFromFieldList(Runtime& rt, const std::string& file, const Value& fields) {
   if (rt.work_areas().current().used()) return false;
   if (file.empty() || !FindFileAnyCase(file).empty() || !FindFileAnyCase(file + ".dbf").empty()) return false;
 

@@ -8,7 +8,7 @@
 
 namespace hal::ui {
 
-DeletionResult DelRec(Runtime& rt, CurrentRecordMark& mark) {
+DeletionResult AskDeleteOrRecall(Runtime& rt, CurrentRecordMark& mark) {
   if (!mark.HasCurrentRecord()) return DeletionResult::kNothing;
   StartToolkit(rt);
   Console& console = rt.console();

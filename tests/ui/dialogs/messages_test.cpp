@@ -19,7 +19,7 @@ using hal::testing::DialogScreenTest;
 class MessageBoxTest : public DialogScreenTest {
  protected:
   bool Show(std::vector<Value> args) {
-    return screen.Run([&] { Msg(rt, std::span<const Value>(args)); });
+    return screen.Run([&] { ShowMessage(rt, std::span<const Value>(args)); });
   }
 };
 
@@ -93,7 +93,7 @@ class MessageBoxLayoutTest : public ::testing::Test {
   WaitRecorder::Wait ShowOnce(std::vector<Value> args) {
     recorder->waits.clear();
     recorder->QueueKey(' ');
-    Msg(rt, std::span<const Value>(args));
+    ShowMessage(rt, std::span<const Value>(args));
     EXPECT_EQ(recorder->waits.size(), 1u);
     return recorder->waits.empty() ? WaitRecorder::Wait{} : recorder->waits.front();
   }
@@ -165,13 +165,13 @@ TEST_F(MessageBoxLayoutTest, AtMostNineLinesOrEightWithATimeOut) {
 
 TEST_F(MessageBoxLayoutTest, ProgramCallsWithAndWithoutTimeOut) {
   recorder->QueueKey(' ');
-  Msg(rt, {"first", "second"});
+  ShowMessage(rt, {"first", "second"});
   ASSERT_EQ(recorder->waits.size(), 1u);
   EXPECT_EQ(recorder->waits[0].timeout, -1);
   EXPECT_EQ(TextAt(recorder->waits[0].screen, 10, 32, 6), "second");
 
   recorder->waits.clear();
-  Msg(rt, 2.5, {"soon gone"});
+  ShowMessage(rt, 2.5, {"soon gone"});
   ASSERT_EQ(recorder->waits.size(), 1u);
   EXPECT_EQ(recorder->waits[0].timeout, 2.5);
   EXPECT_EQ(TextAt(recorder->waits[0].screen, 9, 32, 9), "soon gone");
@@ -179,8 +179,8 @@ TEST_F(MessageBoxLayoutTest, ProgramCallsWithAndWithoutTimeOut) {
 
 class ErrorBoxTest : public DialogScreenTest {
  protected:
-  bool Show(const std::string& message, const ErrMsgOptions& options = {}) {
-    return screen.Run([&] { ErrMsg(rt, message, options); });
+  bool Show(const std::string& message, const ErrorBoxOptions& options = {}) {
+    return screen.Run([&] { ShowErrorBox(rt, message, options); });
   }
 };
 
@@ -205,7 +205,7 @@ TEST_F(ErrorBoxTest, LayoutColoursAndTones) {
 }
 
 TEST_F(ErrorBoxTest, GivenColoursSilenceAndMonochrome) {
-  ErrMsgOptions options;
+  ErrorBoxOptions options;
   options.box_color = "W/B";
   options.text_color = "GR+/B";
   options.sound = false;
