@@ -49,7 +49,7 @@ bool HasNameOrCompany(Runtime& rt) {
 // Runs the form until it is abandoned or saved; true when saved.
 bool EditAndSave(Runtime& rt, const EntryKind& kind) {
   for (;;) {
-    const bool read = SGet(rt);
+    const bool read = ReadEntryFields(rt);
     if (!read || rt.console().keyboard().last_key() == key::kEsc || !HasNameOrCompany(rt)) return false;
     if (!ui::AskWithButtons(rt, kind.save_question)) continue;
     bool saved = false;
@@ -58,7 +58,7 @@ bool EditAndSave(Runtime& rt, const EntryKind& kind) {
       ui::WaitOptions options;
       options.message = kSavingNotice;
       notice.On(options);
-      saved = SSave(rt, rt.work_areas().current(), kind.target);
+      saved = SaveEditBuffer(rt, rt.work_areas().current(), kind.target);
       notice.Off();
     }
     if (saved) return true;
@@ -83,7 +83,7 @@ void RunEntry(Runtime& rt, const EntryKind& kind) {
   console.Say(21, 27, kEntryHint);
   console.Say(22, 23, kEntryKeys);
   if (kind.target == SaveTarget::kNewRecord) {
-    SSpace(rt);
+    BlankEntryFields(rt);
     console.Say(18, 20, std::string(13, ' '));
   }
   if (EditAndSave(rt, kind)) {

@@ -24,7 +24,7 @@ std::vector<FieldValue> EditBufferRecord(Runtime& rt, int32_t today) {
   return out;
 }
 
-bool SSave(Runtime& rt, WorkArea& area, SaveTarget target) {
+bool SaveEditBuffer(Runtime& rt, WorkArea& area, SaveTarget target) {
   const std::vector<FieldValue> record = EditBufferRecord(rt, rt.clock().Today());
   if (target == SaveTarget::kNewRecord) return area.AppendRecordWith(record);
   return area.ReplaceFields(record);

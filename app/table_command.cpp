@@ -4,7 +4,7 @@
 #include "app/contact_entry.h"
 #include "app/record_context.h"
 #include "app/record_screen.h"
-#include "find/search_me.h"
+#include "find/record_search.h"
 #include "find/search_memory.h"
 #include "find/table_view.h"
 #include "runtime/lang/memvar_store.h"
@@ -55,21 +55,21 @@ void TableCommand(RecordContext& context, const std::shared_ptr<SearchMemory>& s
     const int choice = ui::PickFromArray(rt, Value::Chars("TVIEW"), 10, 30, 15, 50, options);
     if (choice < 1 || choice > 3) return;
     const ContactView& view = kViews[choice - 1];
-    EditDbArgs args;
+    TableViewArgs args;
     args.add_ok = true;
     args.count = Value::Number(view.count);
     args.fields = Variable(rt, view.fields);
     args.headings = Variable(rt, view.headings);
-    EditDbHooks hooks;
+    TableViewHooks hooks;
     hooks.edit_contact = [&context](Runtime&) { OnRecordScreen(context, UpdateContact); };
     hooks.add_contact = [&context](Runtime&) { OnRecordScreen(context, AddContact); };
     hooks.locate = [&search](Runtime& r) {
-      SearchMe(r, *search,
-               SearchFieldsFromArrays(Variable(r, "FLDSX"), Variable(r, "TYPX"), Variable(r, "LENX"),
+      SearchForRecord(r, *search,
+                      SearchFieldsFromArrays(Variable(r, "FLDSX"), Variable(r, "TYPX"), Variable(r, "LENX"),
                                       Variable(r, "DESX")));
     };
     context.heap.Precondition();
-    EditDb(rt, args, hooks);
+    RunTableView(rt, args, hooks);
     if (choice != 3) context.heap.Precondition();
   }
 }

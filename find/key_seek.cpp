@@ -63,10 +63,10 @@ void KeySeek(Runtime& rt) {
     std::string wanted = entry.is_text() ? entry.text() : std::string();
     wanted.erase(wanted.find_last_not_of(' ') + 1);
     if (wanted.empty()) {
-      SmallsOptions list;
+      LookupListOptions list;
       list.expression = key.empty() ? "RECNO()" : key;
       list.title = std::string(kKeyLookupTitle);
-      Smalls(rt, list);
+      RunLookupList(rt, list);
       keyboard.ClearQueue();
       return;
     }

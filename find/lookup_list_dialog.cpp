@@ -177,7 +177,7 @@ void StepBack(WorkArea& area, const LookupList& list, int n) {
 
 class ListDialog {
  public:
-  ListDialog(Runtime& rt, const SmallsOptions& options, WorkArea& area)
+  ListDialog(Runtime& rt, const LookupListOptions& options, WorkArea& area)
       : rt_(rt), options_(options), area_(area) {}
 
   void Run(ListSession& session);
@@ -190,7 +190,7 @@ class ListDialog {
   void Search(int key);
 
   Runtime& rt_;
-  const SmallsOptions& options_;
+  const LookupListOptions& options_;
   WorkArea& area_;
   LookupList list_;
   std::shared_ptr<Expression> key_;  // the controlling key, when it is a text
@@ -310,7 +310,7 @@ void ListDialog::Search(int key) {
   ClearLookupRows(rt_, list_);
   WriteLookupLine(rt_, list_, LookupList::kTopRow);
   list_.row = LookupList::kTopRow;
-  ScDnArr(rt_, list_, LookupList::kPageRows - 1);
+  ScrollLookupDown(rt_, list_, LookupList::kPageRows - 1);
   area_.Goto(shown);
   list_.row = LookupList::kTopRow;
 }
@@ -355,16 +355,16 @@ void ListDialog::Run(ListSession& session) {
     if (list_.empty()) continue;
     switch (pressed) {
       case key::kUp:
-        ScUpArr(rt_, list_, 1);
+        ScrollLookupUp(rt_, list_, 1);
         break;
       case key::kDown:
-        ScDnArr(rt_, list_, 1);
+        ScrollLookupDown(rt_, list_, 1);
         break;
       case key::kPgUp:
-        ScUpArr(rt_, list_, LookupList::kPageRows);
+        ScrollLookupUp(rt_, list_, LookupList::kPageRows);
         break;
       case key::kPgDn:
-        ScDnArr(rt_, list_, LookupList::kPageRows);
+        ScrollLookupDown(rt_, list_, LookupList::kPageRows);
         break;
       case key::kHome:
         area_.Goto(list_.first);
@@ -372,7 +372,7 @@ void ListDialog::Run(ListSession& session) {
         ClearLookupRows(rt_, list_);
         WriteLookupLine(rt_, list_, LookupList::kTopRow);
         list_.row = LookupList::kTopRow;
-        ScUpArr(rt_, list_, LookupList::kPageRows);
+        ScrollLookupUp(rt_, list_, LookupList::kPageRows);
         break;
       case key::kEnd:
         ClearLookupRows(rt_, list_);
@@ -380,7 +380,7 @@ void ListDialog::Run(ListSession& session) {
         StepBack(area_, list_, LookupList::kPageRows);
         WriteLookupLine(rt_, list_, LookupList::kTopRow);
         list_.row = LookupList::kTopRow;
-        ScDnArr(rt_, list_, LookupList::kPageRows);
+        ScrollLookupDown(rt_, list_, LookupList::kPageRows);
         break;
       default:
         if (key_ != nullptr && pressed > 0 && pressed < 128 && std::isalnum(pressed) != 0) Search(pressed);
@@ -392,7 +392,7 @@ void ListDialog::Run(ListSession& session) {
 
 }  // namespace
 
-std::string Smalls(Runtime& rt, const SmallsOptions& options) {
+std::string RunLookupList(Runtime& rt, const LookupListOptions& options) {
   ListSession session(rt);
   rt.console().SetCursorOn(false);
   if (auto color = ui::ToolkitColor(rt, "C_POPCOL")) rt.console().SetColor(*color);
@@ -403,20 +403,20 @@ std::string Smalls(Runtime& rt, const SmallsOptions& options) {
   return "";
 }
 
-std::string Smalls(Runtime& rt, std::span<const Value> args) {
+std::string RunLookupList(Runtime& rt, std::span<const Value> args) {
   auto arg = [&](size_t i) -> std::optional<Value> {
     if (i >= args.size() || args[i].is_nil() || args[i].is_unset()) return std::nullopt;
     return args[i];
   };
   if (args.empty() || !args[0].is_text()) return "";
-  SmallsOptions options;
+  LookupListOptions options;
   options.expression = args[0].text();
   if (auto title = arg(1); title && title->is_text()) options.title = title->text();
   options.area = arg(2);
   if (auto keys = arg(3); keys && keys->is_text()) options.keys = keys->text();
   options.first = arg(4);
   options.last = arg(5);
-  return Smalls(rt, options);
+  return RunLookupList(rt, options);
 }
 
 }  // namespace hal

@@ -21,7 +21,7 @@ struct HelpLine {
 
 }  // namespace
 
-void DbNavig(Runtime& rt) {
+void ShowNavigationHelp(Runtime& rt) {
   const std::string rule = " " + std::string(62, '\xCD');
   const HelpLine lines[] = {
       {2, rule},

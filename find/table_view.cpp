@@ -32,7 +32,7 @@ const std::string kCheck = "\xFB ";
 
 // The columns the call offers: `count` field names and headings from the two
 // arrays, or every field of the table under its name.
-std::vector<TableViewColumn> OfferedColumns(const WorkArea& area, const EditDbArgs& args) {
+std::vector<TableViewColumn> OfferedColumns(const WorkArea& area, const TableViewArgs& args) {
   std::vector<TableViewColumn> columns;
   if (args.count.is_number() && args.fields.is_array() && args.headings.is_array()) {
     const ArrayValue& fields = args.fields.array();
@@ -104,7 +104,7 @@ void DrawFrame(Runtime& rt, bool add_ok) {
 
 }  // namespace
 
-void EditDb(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks) {
+void RunTableView(Runtime& rt, const TableViewArgs& args, const TableViewHooks& hooks) {
   WorkArea& area = rt.work_areas().current();
   if (!area.used()) return;
   Console& console = rt.console();

@@ -63,7 +63,7 @@ std::string RecordHeader(long recno, bool deleted) {
          (deleted ? "  [Deleted]" : std::string(11, ' '));
 }
 
-TableViewKeyHandler::TableViewKeyHandler(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks,
+TableViewKeyHandler::TableViewKeyHandler(Runtime& rt, const TableViewArgs& args, const TableViewHooks& hooks,
                                          std::vector<TableViewColumn> columns)
     : rt_(rt), args_(args), hooks_(hooks), columns_(std::move(columns)) {}
 
@@ -93,7 +93,7 @@ int TableViewKeyHandler::operator()(BrowseMode mode, int column) {
     case key::kEsc:
       return ui::AskQuestion(rt_, "Quit    ") ? kBrowseEnd : kBrowseContinue;
     case key::kF1:
-      DbNavig(rt_);
+      ShowNavigationHelp(rt_);
       return kBrowseContinue;
     case 'G':
     case 'g':

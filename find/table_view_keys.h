@@ -31,7 +31,7 @@ class TableViewKeyHandler {
   // The handler of one EDITDB call over the current work area. `columns`
   // are the grid's columns in order; `hooks` reach the contact form and the
   // search.
-  TableViewKeyHandler(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks,
+  TableViewKeyHandler(Runtime& rt, const TableViewArgs& args, const TableViewHooks& hooks,
                       std::vector<TableViewColumn> columns);
   TableViewKeyHandler(const TableViewKeyHandler&) = delete;
   TableViewKeyHandler& operator=(const TableViewKeyHandler&) = delete;
@@ -56,8 +56,8 @@ class TableViewKeyHandler {
   std::string KeyValue() const;
 
   Runtime& rt_;
-  const EditDbArgs& args_;
-  const EditDbHooks& hooks_;
+  const TableViewArgs& args_;
+  const TableViewHooks& hooks_;
   std::vector<TableViewColumn> columns_;
   bool first_call_ = true;
 };

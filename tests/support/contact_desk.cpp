@@ -11,8 +11,8 @@
 #include "runtime/core/date.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/dialog_functions.h"
-#include "ui/helpers/toolkit_startup.h"
 #include "ui/helpers/toolkit_functions.h"
+#include "ui/helpers/toolkit_startup.h"
 
 namespace hal::testing {
 

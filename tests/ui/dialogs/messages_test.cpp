@@ -7,9 +7,9 @@
 #include "runtime/screen/headless_backend.h"
 #include "tests/support/dialog_screen.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/error_box.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/helpers/toolkit_startup.h"
 
 namespace hal::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "find/search_me.h"
+#include "find/record_search.h"
 
 #include <algorithm>
 #include <string>
@@ -293,7 +293,7 @@ void CreatePublicFlag(Runtime& rt, std::string_view name) {
 
 }  // namespace
 
-void SearchMe(Runtime& rt, SearchMemory& memory, std::optional<SearchFields> fields) {
+void SearchForRecord(Runtime& rt, SearchMemory& memory, std::optional<SearchFields> fields) {
   ui::StartToolkit(rt);
   WorkArea& area = rt.work_areas().current();
   const bool given = fields.has_value();

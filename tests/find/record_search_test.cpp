@@ -10,7 +10,7 @@
 #include "find/memo_field_names.h"
 #include "find/search_condition.h"
 #include "find/search_fields.h"
-#include "find/search_me.h"
+#include "find/record_search.h"
 #include "find/search_memory.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
@@ -49,7 +49,8 @@ class SearchTest : public ::testing::Test {
     Down(n - 1);
     keys().Key("Enter");
   }
-  // "Field Contents Match", field `field` of DESX, operator `op`, value `value`.
+  // "Field Contents Match", field `field` of DESX, operator `op`, value
+  // `value`.
   void FieldSearch(int field, int op, std::string_view value) {
     Pick(1);
     Pick(field);
@@ -65,9 +66,9 @@ class SearchTest : public ::testing::Test {
     keys().Start([&] {
       if (with_arguments) {
         auto var = [&](const char* name) { return *desk.rt.memvars().Find(name); };
-        SearchMe(desk.rt, memory, SearchFieldsFromArrays(var("FLDSX"), var("TYPX"), var("LENX"), var("DESX")));
+        SearchForRecord(desk.rt, memory, SearchFieldsFromArrays(var("FLDSX"), var("TYPX"), var("LENX"), var("DESX")));
       } else {
-        SearchMe(desk.rt, memory);
+        SearchForRecord(desk.rt, memory);
       }
     });
     for (int waits = 0; !keys().finished() && waits < 3; ++waits) {
@@ -199,7 +200,7 @@ TEST_F(SearchTest, DateFieldsAreOfferedSixOperatorsAndMemoFieldsSendToMemoSearch
   Pick(kSetupDate);
   keys().Start([&] {
     auto var = [&](const char* name) { return *desk.rt.memvars().Find(name); };
-    SearchMe(desk.rt, memory, SearchFieldsFromArrays(var("FLDSX"), var("TYPX"), var("LENX"), var("DESX")));
+    SearchForRecord(desk.rt, memory, SearchFieldsFromArrays(var("FLDSX"), var("TYPX"), var("LENX"), var("DESX")));
   });
   const std::string screen = keys().Screen();
   EXPECT_NE(screen.find("#  is not equal to"), std::string::npos) << screen;
@@ -248,7 +249,7 @@ TEST_F(SearchTest, MemoContainsRespectsCaseAndEmptyTests) {
 
 TEST_F(SearchTest, WithoutArgumentsTheFieldNamesAreListed) {
   Pick(1);
-  keys().Start([&] { SearchMe(desk.rt, memory); });
+  keys().Start([&] { SearchForRecord(desk.rt, memory); });
   EXPECT_NE(keys().Screen().find("CODE1"), std::string::npos);
   EXPECT_EQ(keys().Screen().find("Code-1"), std::string::npos);
   keys().Key("Esc");
