@@ -1,4 +1,4 @@
-#include "app/name_program.h"
+#include "app/contact_manager.h"
 
 #include "app/command_loop.h"
 #include "app/contact_tables.h"
@@ -54,7 +54,7 @@ ProgramOutcome Run(Runtime& rt, const RecordCommands& commands) {
 
 }  // namespace
 
-ProgramResult RunNameProgram(Runtime& rt, const RecordCommands& commands) {
+ProgramResult RunContactManager(Runtime& rt, const RecordCommands& commands) {
   // The program's own activation: its privates (XCOLOR) are visible to
   // every procedure it calls, and a fault report names it.
   MemvarStore::Frame program(rt.memvars(), "NAME");
