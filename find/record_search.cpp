@@ -21,7 +21,7 @@
 #include "ui/windows/please_wait.h"
 #include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
-#include "ui/helpers/set_exact.h"
+#include "ui/helpers/exact_comparison.h"
 #include "ui/dialogs/vertical_menu.h"
 
 namespace hal {
@@ -102,7 +102,7 @@ class Search {
   void SetFound(bool found) { rt_.memvars().Assign("LF_CONT_", Value::Logical(found)); }
 
   void ContinueLast() {
-    ui::SetExact(rt_, false);
+    ui::SwitchExactComparison(rt_, false);
     const SearchCondition* condition = memory_.Last(area_);
     bool found = false;
     {
@@ -252,7 +252,7 @@ class Search {
   // polled before each so that Esc stops the scan.
   void Scan(SearchCondition condition) {
     area_.GoTop();
-    ui::SetExact(rt_, false);
+    ui::SwitchExactComparison(rt_, false);
     bool found = false;
     bool aborted = false;
     {

@@ -393,7 +393,7 @@ TEST(IsOneOf, OneOfAList) {
   EXPECT_TRUE(IsOneOf(rt, Value::Chars("AB"), prefixes));
 }
 
-TEST(FileInfo, SizeDateAndTime) {
+TEST(FileDetail, SizeDateAndTime) {
   ScratchDir dir;
   const std::string path = dir.Touch("LETTER.TXT", "Dear Ann,\r\n");
   std::tm when{};

@@ -9,7 +9,7 @@
 #include "runtime/runtime.h"
 #include "tests/support/temp_cwd.h"
 #include "ui/helpers/field_array_types.h"
-#include "ui/helpers/set_exact.h"
+#include "ui/helpers/exact_comparison.h"
 #include "ui/helpers/toolkit_functions.h"
 
 namespace hal {
@@ -88,12 +88,12 @@ TEST(StartToolkit, SchemeFileOnAColourDisplayOnly) {
   EXPECT_EQ(Text(mono, "C_POPCOL"), "n/w,+w/n,,,w/n");
 }
 
-TEST(SetExact, ReturnsThePreviousSetting) {
+TEST(SwitchExactComparison, ReturnsThePreviousSetting) {
   Runtime rt;
-  EXPECT_FALSE(ui::SetExact(rt, true));
+  EXPECT_FALSE(ui::SwitchExactComparison(rt, true));
   EXPECT_TRUE(rt.switches().exact);
-  EXPECT_TRUE(ui::SetExact(rt));
-  EXPECT_TRUE(ui::SetExact(rt, false));
+  EXPECT_TRUE(ui::SwitchExactComparison(rt));
+  EXPECT_TRUE(ui::SwitchExactComparison(rt, false));
   EXPECT_FALSE(rt.switches().exact);
 }
 
