@@ -42,9 +42,9 @@ inline constexpr std::string_view kSaveRefused = "The record could not be saved.
 void AddContact(Runtime& rt);
 
 // X_SAY5: as AddContact over the current record: the buffer is not blanked,
-// the memo indicator stays, the question is "Save this data?", the save writes
-// over the current record (DATE stamped even when nothing changed), the
-// memo offer is "Add/Update Memo for this record?", MNUMREC is unchanged.
+// the memo indicator stays, the question is "Save this data?", the save
+// writes over the current record (DATE stamped even when nothing changed),
+// the memo offer is "Add/Update Memo for this record?", MNUMREC is unchanged.
 void UpdateContact(Runtime& rt);
 
 }  // namespace hal

@@ -33,7 +33,8 @@ void ShowCounterAndLoadBuffer(Runtime& rt, const ContactCursor& contacts);
 
 // X_SAY3: the deletion banner (ShowDeletionBanner), then the 26 values of
 // the edit buffer and, at row 18, column 20, "Memo Attached" when the
-// record's memo has at least one line, else 13 blanks. Leaves "gr+/b,n/bg" current.
+// record's memo has at least one line, else 13 blanks. Leaves "gr+/b,n/bg"
+// current.
 void ShowEditBufferValues(Runtime& rt, const ContactCursor& contacts);
 
 // CHKDLT: for a marked record "*** Record Flagged for Deletion ***" centred

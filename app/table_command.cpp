@@ -66,7 +66,7 @@ void TableCommand(RecordContext& context, const std::shared_ptr<SearchMemory>& s
     hooks.locate = [&search](Runtime& r) {
       SearchForRecord(r, *search,
                       SearchFieldsFromArrays(Variable(r, "FLDSX"), Variable(r, "TYPX"), Variable(r, "LENX"),
-                                      Variable(r, "DESX")));
+                                             Variable(r, "DESX")));
     };
     context.heap.Precondition();
     RunTableView(rt, args, hooks);

@@ -49,8 +49,7 @@ class SearchTest : public ::testing::Test {
     Down(n - 1);
     keys().Key("Enter");
   }
-  // "Field Contents Match", field `field` of DESX, operator `op`, value
-  // `value`.
+  // "Field Contents Match", field `field` of DESX, operator `op`, value `value`.
   void FieldSearch(int field, int op, std::string_view value) {
     Pick(1);
     Pick(field);

@@ -23,8 +23,8 @@ size_t FilledCount(const Value& array) {
 size_t CountEqualElements(const Value& array, const Value& value) {
   if (!array.is_array()) return 0;
   const auto& elements = array.array().elements();
-  // Only the first FilledCount() positions are looked at: callers treat that count
-  // as the filled length of an array filled from the front.
+  // Only the first FilledCount() positions are looked at: callers treat that
+  // count as the filled length of an array filled from the front.
   const size_t filled = std::min(FilledCount(array), elements.size());
   return static_cast<size_t>(std::count(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(filled), value));
 }

@@ -74,8 +74,7 @@ TEST_F(RunPopupFormTest, GeometryFollowsPromptsAndValues) {
     ExpectBox(c.top, c.left, c.bottom, c.right);
     EXPECT_EQ(harness.Text(c.top + 1, c.left + 2, static_cast<int>(std::min<size_t>(c.prompts[0].size(), 10))),
               c.prompts[0].substr(0, 10));
-    // The form waits in the first field; the last one is shown where it
-    // belongs.
+    // The form waits in the first field; the last one is shown where it belongs.
     if (c.field_row >= 0) {
       EXPECT_EQ(harness.Attr(c.field_row, c.field_col), 0x70) << "field colour";
     }

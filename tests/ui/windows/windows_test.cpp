@@ -249,7 +249,7 @@ TEST_F(WindowsTest, OpenExpandingBoxOpensFromTheCentreOnAColourDisplay) {
   // Height 5, width 21: the first step draws the middle row only.
   const std::string handle =
       OpenExpandingBox(rt, 5, 10, 9, 30, 2, 3, ExpandingBoxOptions{.fill = "\xB0", .shadow = true,
-                                                               .title = "Hi", .bar = false});
+                                                                   .title = "Hi", .bar = false});
   // max(5 / 2, 21 / 2) steps, each shown and followed by 3 delay units.
   ASSERT_EQ(shown->frames().size(), 10u);
   EXPECT_EQ(std::lround(shown->total_pause() / kDelayUnitSeconds), 30);
