@@ -35,17 +35,17 @@ void ProduceReports(RecordContext& context, const AuxiliaryModules& modules) {
   Runtime& rt = context.rt;
   Console& console = rt.console();
   const std::string screen = console.screen().Save(0, 0, 24, 79);
-  context.heap.Packit();
+  context.heap.Precondition();
   const Value items = Texts({"Labels & Rolodex", "Reports & Lists", "Quit"});
   for (;;) {
-    ui::MChoiceOptions options;
+    ui::PickFromArrayOptions options;
     options.title = "Pick One: ";
     options.pick_on_letter = true;
-    const int choice = ui::MChoice(rt, items, 10, 31, 14, 49, options);
+    const int choice = ui::PickFromArray(rt, items, 10, 31, 14, 49, options);
     if (choice == 0 || choice == 3 || console.keyboard().last_key() == key::kEsc) break;
     Run(choice == 1 ? modules.labels : modules.lists, rt);
   }
-  context.heap.Packit();
+  context.heap.Precondition();
   console.screen().Restore(0, 0, 24, 79, screen);
 }
 
@@ -55,10 +55,10 @@ void RunClosingModule(RecordContext& context, const std::function<void(Runtime&)
   Console& console = rt.console();
   const std::string screen = console.screen().Save(0, 0, 24, 79);
   if (clear) console.Clear();
-  context.heap.Packit();
+  context.heap.Precondition();
   rt.work_areas().CloseDatabases();
   Run(module, rt);
-  context.heap.Packit();
+  context.heap.Precondition();
   OpenContactTables(rt);
   console.screen().Restore(0, 0, 24, 79, screen);
 }
@@ -66,11 +66,11 @@ void RunClosingModule(RecordContext& context, const std::function<void(Runtime&)
 }  // namespace
 
 void ChangeSequence(Runtime& rt) {
-  ui::MChoiceOptions options;
+  ui::PickFromArrayOptions options;
   options.title = "Sequence By: ";
   options.pick_on_letter = true;
   const int choice =
-      ui::MChoice(rt, Texts({"Last Name", "Company Name", "Account Number", "Quit"}), 8, 32, 13, 48, options);
+      ui::PickFromArray(rt, Texts({"Last Name", "Company Name", "Account Number", "Quit"}), 8, 32, 13, 48, options);
   if (choice < 1 || choice > 3) return;
   WorkArea& contacts = rt.work_areas().area(1);
   if (!contacts.used() || contacts.index_count() < choice) return;
@@ -83,7 +83,7 @@ void AuxiliaryMenu(RecordContext& context, const AuxiliaryModules& modules) {
   const std::string items[] = {"Index Files",  "Change Sequence", "Produce Reports", "ToDo List",
                                "Form Letters", "Appointments",    "Quit"};
   for (;;) {
-    const int choice = ui::MenuV(rt, "Auxiliary Menu", items);
+    const int choice = ui::VerticalMenu(rt, "Auxiliary Menu", items);
     switch (choice) {
       case kIndexFiles:
         PackAllTables(rt);
@@ -103,9 +103,9 @@ void AuxiliaryMenu(RecordContext& context, const AuxiliaryModules& modules) {
       case kAppointments:
         if (modules.appointments) {
           const std::string screen = rt.console().screen().Save(0, 0, 24, 79);
-          context.heap.Packit();
+          context.heap.Precondition();
           modules.appointments(rt);
-          context.heap.Packit();
+          context.heap.Precondition();
           rt.console().screen().Restore(0, 0, 24, 79, screen);
         }
         break;

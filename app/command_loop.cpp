@@ -14,24 +14,24 @@
 namespace hal {
 
 int ReadCommand(Runtime& rt, const RecordCommands& commands) {
-  return ui::MenuH(rt, kBarRow, kBarCol, 1, commands.ItemList(), commands.MessageList(), kBarColor);
+  return ui::HorizontalMenu(rt, kBarRow, kBarCol, 1, commands.ItemList(), commands.MessageList(), kBarColor);
 }
 
 void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
   Runtime& rt = context.rt;
   for (;;) {
-    XSay2(rt, context.contacts);
-    XSay3(rt, context.contacts);
-    ChkDlt(rt, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
+    ShowCounterAndLoadBuffer(rt, context.contacts);
+    ShowEditBufferValues(rt, context.contacts);
+    ShowDeletionBanner(rt, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
     DrawCommandBox(rt);
     const int choice = ReadCommand(rt, commands);
     if (choice == 0 || rt.console().keyboard().last_key() == key::kEsc) return;
     const RecordCommand& command = commands.at(choice);
     if (command.ends_program) return;
     if (!command.action) continue;
-    if (command.packit) context.heap.Packit();
+    if (command.packit) context.heap.Precondition();
     command.action(context);
-    if (command.packit) context.heap.Packit();
+    if (command.packit) context.heap.Precondition();
   }
 }
 

@@ -49,27 +49,27 @@ bool HasNameOrCompany(Runtime& rt) {
 // Runs the form until it is abandoned or saved; true when saved.
 bool EditAndSave(Runtime& rt, const EntryKind& kind) {
   for (;;) {
-    const bool read = SGet(rt);
+    const bool read = ReadEntryFields(rt);
     if (!read || rt.console().keyboard().last_key() == key::kEsc || !HasNameOrCompany(rt)) return false;
-    if (!ui::YesNo2(rt, kind.save_question)) continue;
+    if (!ui::AskWithButtons(rt, kind.save_question)) continue;
     bool saved = false;
     {
       ui::WaitNotice notice(rt);
       ui::WaitOptions options;
       options.message = kSavingNotice;
       notice.On(options);
-      saved = SSave(rt, rt.work_areas().current(), kind.target);
+      saved = SaveEditBuffer(rt, rt.work_areas().current(), kind.target);
       notice.Off();
     }
     if (saved) return true;
-    ui::Msg(rt, {kSaveRefused});
+    ui::ShowMessage(rt, {kSaveRefused});
   }
 }
 
 void OfferMemo(Runtime& rt, const EntryKind& kind) {
-  ui::YesNo2Options question;
+  ui::AskWithButtonsOptions question;
   question.top = 8;
-  if (!ui::YesNo2(rt, kind.memo_question, question)) return;
+  if (!ui::AskWithButtons(rt, kind.memo_question, question)) return;
   ui::EditMemoOptions memo;
   memo.window = ui::MemoPadWindow{5, 5, 15, 75};
   memo.edit = true;
@@ -79,11 +79,11 @@ void OfferMemo(Runtime& rt, const EntryKind& kind) {
 
 void RunEntry(Runtime& rt, const EntryKind& kind) {
   Console& console = rt.console();
-  const std::string box = ui::MakeBox(rt, 20, 20, 23, 60, BoxColor(rt));
+  const std::string box = ui::OpenPopup(rt, 20, 20, 23, 60, BoxColor(rt));
   console.Say(21, 27, kEntryHint);
   console.Say(22, 23, kEntryKeys);
   if (kind.target == SaveTarget::kNewRecord) {
-    SSpace(rt);
+    BlankEntryFields(rt);
     console.Say(18, 20, std::string(13, ' '));
   }
   if (EditAndSave(rt, kind)) {
@@ -94,13 +94,13 @@ void RunEntry(Runtime& rt, const EntryKind& kind) {
       rt.memvars().Assign("MNUMREC", Value::Number(before + 1));
     }
   }
-  ui::UnBox(rt, box);
+  ui::ClosePopup(rt, box);
 }
 
 }  // namespace
 
-void XSay4(Runtime& rt) { RunEntry(rt, kAdd); }
+void AddContact(Runtime& rt) { RunEntry(rt, kAdd); }
 
-void XSay5(Runtime& rt) { RunEntry(rt, kUpdate); }
+void UpdateContact(Runtime& rt) { RunEntry(rt, kUpdate); }
 
 }  // namespace hal

@@ -2,10 +2,10 @@
 // become entry fields, the user edits them, confirms, and the edit buffer
 // goes to the contact table in one write.
 //
-//   XSay4  a new contact: the buffer blanked, appended on save, MNUMREC
-//          raised by one;
-//   XSay5  the current contact: the buffer as the record screen loaded it,
-//          written over the record on save.
+//   AddContact     a new contact: the buffer blanked, appended on save,
+//                  MNUMREC raised by one;
+//   UpdateContact  the current contact: the buffer as the record screen
+//                  loaded it, written over the record on save.
 //
 // Both work on the table of the current work area (the contact table in
 // area 1 while the record screen runs) and leave the pointer on the record
@@ -39,13 +39,13 @@ inline constexpr std::string_view kSaveRefused = "The record could not be saved.
 // "Updating database" notice, offers "Attach a memo to this record?" (the
 // memo pad on the new record) and raises MNUMREC by one. The box then
 // closes, giving back the screen and colour under it.
-void XSay4(Runtime& rt);
+void AddContact(Runtime& rt);
 
-// X_SAY5: as XSay4 over the current record: the buffer is not blanked, the
-// memo indicator stays, the question is "Save this data?", the save writes
-// over the current record (DATE stamped even when nothing changed), the
-// memo offer is "Add/Update Memo for this record?", MNUMREC is unchanged.
-void XSay5(Runtime& rt);
+// X_SAY5: as AddContact over the current record: the buffer is not blanked,
+// the memo indicator stays, the question is "Save this data?", the save
+// writes over the current record (DATE stamped even when nothing changed),
+// the memo offer is "Add/Update Memo for this record?", MNUMREC is unchanged.
+void UpdateContact(Runtime& rt);
 
 }  // namespace hal
 

@@ -37,9 +37,9 @@ std::string_view PictureOf(std::string_view variable) {
 
 std::span<const EntryField> EntryFields() { return kEntryFields; }
 
-void SSpace(Runtime& rt) { BlankEditBuffer(rt); }
+void BlankEntryFields(Runtime& rt) { BlankEditBuffer(rt); }
 
-bool SGet(Runtime& rt) {
+bool ReadEntryFields(Runtime& rt) {
   for (const EntryField& field : kEntryFields) {
     DeclareGet(rt, field.row, field.col, field.variable, PictureOf(field.variable), field.valid);
   }

@@ -32,14 +32,14 @@ std::span<const EntryField> EntryFields();
 
 // _S_SPACE: sets each of the 26 edit-buffer variables to blanks of its
 // field's width.
-void SSpace(Runtime& rt);
+void BlankEntryFields(Runtime& rt);
 
 // _S_GET: declares the 26 entry fields with their pictures and checks and
 // runs one READ over them. Returns false when the read was abandoned with
 // Esc (every variable is then back to its value before the read). LASTKEY()
 // is the key that ended it. The state checks call HELPBROW, which must be
 // registered (ui/dialog_functions.h) with STATE.DBF open under "state".
-bool SGet(Runtime& rt);
+bool ReadEntryFields(Runtime& rt);
 
 }  // namespace hal
 

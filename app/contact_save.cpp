@@ -16,7 +16,7 @@ std::vector<FieldValue> EditBufferRecord(Runtime& rt, int32_t today) {
     const ContactField& field = fields[i];
     const Value* typed = rt.memvars().Find(std::string("M") + field.name);
     std::string text = typed != nullptr && typed->is_text() ? typed->text() : std::string();
-    if (field.proper_case) text = ui::Proper(text);
+    if (field.proper_case) text = ui::ProperCase(text);
     text.resize(static_cast<size_t>(field.width), ' ');
     out.push_back({field.name, Value::Chars(std::move(text))});
   }
@@ -24,7 +24,7 @@ std::vector<FieldValue> EditBufferRecord(Runtime& rt, int32_t today) {
   return out;
 }
 
-bool SSave(Runtime& rt, WorkArea& area, SaveTarget target) {
+bool SaveEditBuffer(Runtime& rt, WorkArea& area, SaveTarget target) {
   const std::vector<FieldValue> record = EditBufferRecord(rt, rt.clock().Today());
   if (target == SaveTarget::kNewRecord) return area.AppendRecordWith(record);
   return area.ReplaceFields(record);

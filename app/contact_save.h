@@ -30,7 +30,7 @@ enum class SaveTarget {
 // _S_SAVE over `area` with today's date from the run time's clock. Returns
 // false with nothing written when the table refused (another user's append
 // held it, or there is no current record to update).
-bool SSave(Runtime& rt, WorkArea& area, SaveTarget target);
+bool SaveEditBuffer(Runtime& rt, WorkArea& area, SaveTarget target);
 
 }  // namespace hal
 

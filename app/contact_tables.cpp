@@ -54,8 +54,8 @@ void CreateMissingIndexes(Runtime& rt) {
   for (const ContactIndex& index : kContactIndexes) {
     areas.Select(index.area);
     if (!FindFileAnyCase(index.file).empty()) continue;
-    if (index.announce) ui::Center(rt, 8, kIndexNotice);
-    ui::Center(rt, 16, index.progress);
+    if (index.announce) ui::CenterOnDevice(rt, 8, kIndexNotice);
+    ui::CenterOnDevice(rt, 16, index.progress);
     rt.console().Refresh();
     areas.current().IndexOn(index.key, index.file);
   }

@@ -34,7 +34,7 @@ std::vector<std::string> PackAllTables(Runtime& rt) {
     wait.Off();
   }
   for (const std::string& file : in_use) {
-    ui::Msg(rt, {file + " is in use by another user", "and was not packed."});
+    ui::ShowMessage(rt, {file + " is in use by another user", "and was not packed."});
   }
   return in_use;
 }

@@ -6,8 +6,8 @@
 namespace hal {
 
 void BindEntryCommands(RecordCommands& commands) {
-  commands.Bind("Add", [](RecordContext& c) { XSay4(c.rt); });
-  commands.Bind("Update", [](RecordContext& c) { XSay5(c.rt); });
+  commands.Bind("Add", [](RecordContext& c) { AddContact(c.rt); });
+  commands.Bind("Update", [](RecordContext& c) { UpdateContact(c.rt); });
 }
 
 }  // namespace hal

@@ -6,7 +6,7 @@ namespace hal {
 
 class RecordCommands;
 
-// Binds "Add" to XSay4 and "Update" to XSay5 (contact_entry.h).
+// Binds "Add" to AddContact and "Update" to UpdateContact (contact_entry.h).
 void BindEntryCommands(RecordCommands& commands);
 
 }  // namespace hal

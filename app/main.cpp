@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/name_program.h"
+#include "app/contact_manager.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/startup.h"
@@ -56,7 +56,7 @@ int main() {
   hal::ProgramResult result{hal::ProgramOutcome::kFault, 1};
   hal::MemvarStore::Frame program(rt.memvars(), "NAME");  // what a last report names
   try {
-    result = hal::RunNameProgram(rt, commands);
+    result = hal::RunContactManager(rt, commands);
   } catch (const std::exception& e) {
     // Whatever escaped the program's own report (a failure while closing):
     // still reported, and the terminal still given back.

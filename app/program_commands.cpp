@@ -17,7 +17,7 @@ namespace hal {
 void BindProgramCommands(RecordCommands& commands) {
   // Next, Prev, Delete and Exit are the record screen's own. The other
   // commands are bound here as their modules join the program, e.g.
-  //   commands.Bind("Add", [](RecordContext& c) { XSay4(c); });
+  //   commands.Bind("Add", [](RecordContext& c) { AddContact(c.rt); });
   // The record screen's Search and the table view's Locate continue each
   // other's searches.
   auto search = std::make_shared<SearchMemory>();

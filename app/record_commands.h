@@ -3,7 +3,7 @@
 //
 // A module that provides a command binds its procedure by the item's name:
 //
-//   commands.Bind("Add", [](RecordContext& c) { XSay4(c); });
+//   commands.Bind("Key", [](RecordContext& c) { KeySeek(c.rt); });
 //
 // Until a command is bound it returns to the record screen at once. Search,
 // View, Query and Memo are run between two PACKIT calls by the command

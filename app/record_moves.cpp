@@ -22,11 +22,11 @@ void ShowTableEnd(Runtime& rt, std::string_view text) {
   Console& console = rt.console();
   const Value* xcolor = rt.memvars().Find("XCOLOR");
   const std::string color = xcolor != nullptr && xcolor->is_text() ? xcolor->text() : kFallbackPopupColor;
-  const std::string box = ui::MakeBox(rt, 10, 30, 12, 50, color);
+  const std::string box = ui::OpenPopup(rt, 10, 30, 12, 50, color);
   console.Bell();
   ui::SayOnScreen(console, 11, 34, text);
   console.keyboard().Inkey(1.0);
-  ui::UnBox(rt, box);
+  ui::ClosePopup(rt, box);
 }
 
 void NextRecord(RecordContext& context) {
@@ -45,6 +45,6 @@ void PreviousRecord(RecordContext& context) {
   }
 }
 
-void DeleteRecord(RecordContext& context) { ui::DelRec(context.rt, context.contacts); }
+void DeleteRecord(RecordContext& context) { ui::AskDeleteOrRecall(context.rt, context.contacts); }
 
 }  // namespace hal

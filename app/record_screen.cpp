@@ -47,12 +47,12 @@ std::string RecordCounterText(double count) {
   return "Number of Records: " + digits;
 }
 
-void XSay1(Runtime& rt) {
+void DrawRecordScreenFrame(Runtime& rt) {
   Console& console = rt.console();
   console.SetColor(kHeaderColor);
   console.Say(0, 71, DateToText(rt.clock().Today()));
   console.SetColor(kFrameColor);
-  ui::ShadowBox(rt, 1, 0, 19, 79, 1, kTitle);
+  ui::OpenShadowBox(rt, 1, 0, 19, 79, 1, kTitle);
   for (const ScreenLabel& label : RecordScreenLabels()) console.Say(label.row, label.col, label.text);
   const std::string separator = SeparatorLine();
   for (int row : kSeparatorRows) console.Say(row, 0, separator);
@@ -70,7 +70,7 @@ bool MemoAttached(const ContactCursor& contacts) {
   return CountMemoLines(contacts.Comments(), kDefaultMemoWidth) >= 1;
 }
 
-void XSay2(Runtime& rt, const ContactCursor& contacts) {
+void ShowCounterAndLoadBuffer(Runtime& rt, const ContactCursor& contacts) {
   Console& console = rt.console();
   const Value* count = rt.memvars().Find("MNUMREC");
   console.SetColor(kHeaderColor);
@@ -81,11 +81,11 @@ void XSay2(Runtime& rt, const ContactCursor& contacts) {
   LoadEditBuffer(rt, contacts);
 }
 
-void ChkDlt(Runtime& rt, bool deleted) {
+void ShowDeletionBanner(Runtime& rt, bool deleted) {
   Console& console = rt.console();
   if (deleted) {
     console.SetColor(kBannerColor);
-    ui::Center(rt, kBannerRow, kDeletionBanner);
+    ui::CenterOnDevice(rt, kBannerRow, kDeletionBanner);
   } else {
     console.SetColorTo("");
     console.ClearRegion(kBannerRow, 1, kBannerRow, 78);
@@ -93,10 +93,10 @@ void ChkDlt(Runtime& rt, bool deleted) {
   console.SetColor(kValueColor);
 }
 
-void XSay3(Runtime& rt, const ContactCursor& contacts) {
+void ShowEditBufferValues(Runtime& rt, const ContactCursor& contacts) {
   Console& console = rt.console();
   console.SetColor(kValueColor);
-  ChkDlt(rt, contacts.HasCurrentRecord() && contacts.IsDeleted());
+  ShowDeletionBanner(rt, contacts.HasCurrentRecord() && contacts.IsDeleted());
   for (const ScreenValue& value : RecordScreenValues()) {
     console.Say(value.row, value.col, TextVariable(rt, value.variable));
   }

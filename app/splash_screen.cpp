@@ -24,14 +24,14 @@ void ShowSplash(Runtime& rt) {
 
   console.SetColor("gr+/n");
   const std::string window =
-      ui::ExBox(rt, 7, 10, 16, 70, 1, 10, {.fill = "", .shadow = true, .title = "RKS's NAME & ADDRESS"});
+      ui::OpenExpandingBox(rt, 7, 10, 16, 70, 1, 10, {.fill = "", .shadow = true, .title = "RKS's NAME & ADDRESS"});
   console.SetColor("w+/n");
-  ui::Center(rt, 9, "WELCOME TO");
+  ui::CenterOnDevice(rt, 9, "WELCOME TO");
   console.SetColor("gr+/n");
-  ui::Center(rt, 11, "HALDOR'S NAME & ADDRESS SYSTEM");
+  ui::CenterOnDevice(rt, 11, "HALDOR'S NAME & ADDRESS SYSTEM");
   console.SetColor("bg/n");
-  ui::Center(rt, 13, "Written for you by the Haldor team");
-  ui::Center(rt, 14, "Keeping names and addresses since 2026");
+  ui::CenterOnDevice(rt, 13, "Written for you by the Haldor team");
+  ui::CenterOnDevice(rt, 14, "Keeping names and addresses since 2026");
   console.Say(24, 29, "Press");
   console.SetColor("*w+/n");
   console.Say(24, 35, "ENTER");
@@ -45,7 +45,7 @@ void ShowSplash(Runtime& rt) {
   FormReader(rt).Read();
   rt.memvars().Release(kKeyVariable);
 
-  ui::ByeByeBox(rt, window);
+  ui::CloseShadowBox(rt, window);
   console.SetCursorOn(true);
   console.SetColorTo("");
   console.Clear();

@@ -18,7 +18,7 @@ std::vector<std::string> MissingDataFiles(const std::string& dir) {
 void ShowMissingFilesMessage(Runtime& rt) {
   Console& console = rt.console();
   console.WriteText("\a");
-  for (const MessageLine& line : kMissingFilesMessage) ui::Center(rt, line.row, line.text);
+  for (const MessageLine& line : kMissingFilesMessage) ui::CenterOnDevice(rt, line.row, line.text);
   console.ClearToEndOfRow(18, 0);
 }
 

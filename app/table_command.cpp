@@ -4,7 +4,7 @@
 #include "app/contact_entry.h"
 #include "app/record_context.h"
 #include "app/record_screen.h"
-#include "find/search_me.h"
+#include "find/record_search.h"
 #include "find/search_memory.h"
 #include "find/table_view.h"
 #include "runtime/lang/memvar_store.h"
@@ -37,11 +37,11 @@ Value Variable(Runtime& rt, const char* name) {
 // shows the deletion banner as the form left the record.
 void OnRecordScreen(RecordContext& context, void (*form)(Runtime&)) {
   Runtime& rt = context.rt;
-  XSay1(rt);
-  XSay2(rt, context.contacts);
-  XSay3(rt, context.contacts);
+  DrawRecordScreenFrame(rt);
+  ShowCounterAndLoadBuffer(rt, context.contacts);
+  ShowEditBufferValues(rt, context.contacts);
   form(rt);
-  ChkDlt(rt, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
+  ShowDeletionBanner(rt, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
 }
 
 }  // namespace
@@ -49,28 +49,28 @@ void OnRecordScreen(RecordContext& context, void (*form)(Runtime&)) {
 void TableCommand(RecordContext& context, const std::shared_ptr<SearchMemory>& search) {
   Runtime& rt = context.rt;
   for (;;) {
-    ui::MChoiceOptions options;
+    ui::PickFromArrayOptions options;
     options.title = "Tableview of: ";
     options.pick_on_letter = true;
-    const int choice = ui::MChoice(rt, Value::Chars("TVIEW"), 10, 30, 15, 50, options);
+    const int choice = ui::PickFromArray(rt, Value::Chars("TVIEW"), 10, 30, 15, 50, options);
     if (choice < 1 || choice > 3) return;
     const ContactView& view = kViews[choice - 1];
-    EditDbArgs args;
+    TableViewArgs args;
     args.add_ok = true;
     args.count = Value::Number(view.count);
     args.fields = Variable(rt, view.fields);
     args.headings = Variable(rt, view.headings);
-    EditDbHooks hooks;
-    hooks.edit_contact = [&context](Runtime&) { OnRecordScreen(context, XSay5); };
-    hooks.add_contact = [&context](Runtime&) { OnRecordScreen(context, XSay4); };
+    TableViewHooks hooks;
+    hooks.edit_contact = [&context](Runtime&) { OnRecordScreen(context, UpdateContact); };
+    hooks.add_contact = [&context](Runtime&) { OnRecordScreen(context, AddContact); };
     hooks.locate = [&search](Runtime& r) {
-      SearchMe(r, *search,
-               SearchFieldsFromArrays(Variable(r, "FLDSX"), Variable(r, "TYPX"), Variable(r, "LENX"),
-                                      Variable(r, "DESX")));
+      SearchForRecord(r, *search,
+                      SearchFieldsFromArrays(Variable(r, "FLDSX"), Variable(r, "TYPX"), Variable(r, "LENX"),
+                                             Variable(r, "DESX")));
     };
-    context.heap.Packit();
-    EditDb(rt, args, hooks);
-    if (choice != 3) context.heap.Packit();
+    context.heap.Precondition();
+    RunTableView(rt, args, hooks);
+    if (choice != 3) context.heap.Precondition();
   }
 }
 

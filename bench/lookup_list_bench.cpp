@@ -168,7 +168,7 @@ class ListRun {
     for (char c : search) backend_->QueueKey(static_cast<unsigned char>(c));
     if (!search.empty()) backend_->QueueKey(hal::key::kEnter);
     backend_->QueueKey(hal::key::kEsc);
-    hal::Smalls(rt_, options_);
+    hal::RunLookupList(rt_, options_);
   }
   hal::WorkArea& area() { return *area_; }
 
@@ -176,7 +176,7 @@ class ListRun {
   hal::Runtime rt_;
   hal::HeadlessBackend* backend_ = nullptr;
   hal::WorkArea* area_ = nullptr;
-  hal::SmallsOptions options_;
+  hal::LookupListOptions options_;
 };
 
 void EngineOpenList(benchmark::State& state, BenchData* data) {

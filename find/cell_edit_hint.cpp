@@ -6,13 +6,13 @@
 
 namespace hal {
 
-void VEditD(Runtime& rt) {
+void ShowCellEditHint(Runtime& rt) {
   Console& console = rt.console();
   const int row = console.Row();
   const int col = console.Col();
   // The cell is in the lower half: the hint goes above it, else below.
   const int top = row >= 10 ? 5 : 12;
-  ui::Bxx(console.screen(), top, 28, top + 2, 62, console.colors().standard(), 0, 0, "");
+  ui::DrawFramedBox(console.screen(), top, 28, top + 2, 62, console.colors().standard(), 0, 0, "");
   console.screen().PutText(top + 1, 29, kCellEditHint, console.colors().standard());
   console.SetPosition(row, col);
 }

@@ -12,7 +12,7 @@ inline constexpr const char* kCellEditHint = "Enter to Save - Escape to Cancel";
 // and the hint at (6, 29); otherwise from (12, 28) to (14, 62) and the hint
 // at (13, 29). Drawn in the current standard colour; the cursor is put
 // back where it was.
-void VEditD(Runtime& rt);
+void ShowCellEditHint(Runtime& rt);
 
 }  // namespace hal
 

@@ -10,7 +10,7 @@
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/dialogs/pop_read.h"
+#include "ui/dialogs/popup_form.h"
 
 namespace hal {
 namespace {
@@ -55,25 +55,25 @@ void KeySeek(Runtime& rt) {
   Keyboard& keyboard = rt.console().keyboard();
   area.GoTop();
   for (;;) {
-    const ui::PopReadField field{prompt, entry, "@!"};
-    if (!ui::PopRead(rt, true, std::span<const ui::PopReadField>(&field, 1))) {
+    const ui::PopupFormField field{prompt, entry, "@!"};
+    if (!ui::RunPopupForm(rt, true, std::span<const ui::PopupFormField>(&field, 1))) {
       keyboard.ClearQueue();
       return;
     }
     std::string wanted = entry.is_text() ? entry.text() : std::string();
     wanted.erase(wanted.find_last_not_of(' ') + 1);
     if (wanted.empty()) {
-      SmallsOptions list;
+      LookupListOptions list;
       list.expression = key.empty() ? "RECNO()" : key;
       list.title = std::string(kKeyLookupTitle);
-      Smalls(rt, list);
+      RunLookupList(rt, list);
       keyboard.ClearQueue();
       return;
     }
     rt.switches().exact = false;
     if (!key.empty() && area.Seek(Value::Chars(wanted))) return;
     if (key.empty()) area.Goto(area.LastRec() + 1);
-    ui::Msg(rt, {"No records found.", "Press a key..."});
+    ui::ShowMessage(rt, {"No records found.", "Press a key..."});
   }
 }
 

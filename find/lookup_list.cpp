@@ -14,7 +14,7 @@ namespace hal {
 void WriteLookupLine(Runtime& rt, const LookupList& list, int row) {
   std::string text = ui::ValueToText(list.line->Evaluate(rt));
   text.resize(static_cast<size_t>(std::max(list.width, 0)), ' ');
-  ui::Prnt(rt.console().screen(), row, list.left + 1, text, list.standard);
+  ui::WriteCells(rt.console().screen(), row, list.left + 1, text, list.standard);
 }
 
 void ClearLookupRows(Runtime& rt, const LookupList& list) {
@@ -22,7 +22,7 @@ void ClearLookupRows(Runtime& rt, const LookupList& list) {
                              static_cast<uint8_t>(list.standard));
 }
 
-void ScUpArr(Runtime& rt, LookupList& list, int n) {
+void ScrollLookupUp(Runtime& rt, LookupList& list, int n) {
   WorkArea& area = *list.area;
   for (int i = 0; i < n; ++i) {
     if (list.empty() || area.eof() || area.recno() == list.first) return;
@@ -45,7 +45,7 @@ void ScUpArr(Runtime& rt, LookupList& list, int n) {
   }
 }
 
-void ScDnArr(Runtime& rt, LookupList& list, int n) {
+void ScrollLookupDown(Runtime& rt, LookupList& list, int n) {
   WorkArea& area = *list.area;
   for (int i = 0; i < n; ++i) {
     if (list.empty() || area.eof() || area.recno() == list.last) return;

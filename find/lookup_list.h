@@ -49,12 +49,12 @@ void ClearLookupRows(Runtime& rt, const LookupList& list);
 // SC_UPARR: n times, unless the current record is the range's first, skips
 // one record back and shows it on the row above the highlight, scrolling the
 // list area down one line when the highlight is on the first row.
-void ScUpArr(Runtime& rt, LookupList& list, int n);
+void ScrollLookupUp(Runtime& rt, LookupList& list, int n);
 
 // SC_DNARR: n times, unless the current record is the range's last, skips
 // one record forward and shows it on the row under the highlight, scrolling
 // the list area up one line when the highlight is on the last row.
-void ScDnArr(Runtime& rt, LookupList& list, int n);
+void ScrollLookupDown(Runtime& rt, LookupList& list, int n);
 
 }  // namespace hal
 

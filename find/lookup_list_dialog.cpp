@@ -37,7 +37,7 @@ class ListSession {
         area_(rt.work_areas().current_number()) {}
   ~ListSession() {
     try {
-      if (!box_.empty()) ui::UnBox(rt_, box_);
+      if (!box_.empty()) ui::ClosePopup(rt_, box_);
       if (opened_ != 0) rt_.work_areas().area(opened_).Close();
     } catch (...) {
       // Nothing was written through the list's table; a failing close
@@ -55,7 +55,7 @@ class ListSession {
   void set_opened(int area) { opened_ = area; }
   void set_box(std::string box) { box_ = std::move(box); }
   void CloseBox() {
-    ui::UnBox(rt_, box_);
+    ui::ClosePopup(rt_, box_);
     box_.clear();
   }
 
@@ -177,7 +177,7 @@ void StepBack(WorkArea& area, const LookupList& list, int n) {
 
 class ListDialog {
  public:
-  ListDialog(Runtime& rt, const SmallsOptions& options, WorkArea& area)
+  ListDialog(Runtime& rt, const LookupListOptions& options, WorkArea& area)
       : rt_(rt), options_(options), area_(area) {}
 
   void Run(ListSession& session);
@@ -190,7 +190,7 @@ class ListDialog {
   void Search(int key);
 
   Runtime& rt_;
-  const SmallsOptions& options_;
+  const LookupListOptions& options_;
   WorkArea& area_;
   LookupList list_;
   std::shared_ptr<Expression> key_;  // the controlling key, when it is a text
@@ -272,22 +272,22 @@ void ListDialog::OpenFrame(ListSession& session, int count) {
   list_.width = width;
   list_.left = ui::IntPart((78 - width) / 2.0);
   list_.right = list_.left + width + 2;
-  session.set_box(ui::MakeBox(rt_, 6, list_.left - 1, list_.bottom + 1, list_.right + 1,
-                              ui::ToolkitColor(rt_, "C_POPCOL")));
+  session.set_box(ui::OpenPopup(rt_, 6, list_.left - 1, list_.bottom + 1, list_.right + 1,
+                                ui::ToolkitColor(rt_, "C_POPCOL")));
   console.Say(6, list_.left, options_.title.substr(0, static_cast<size_t>(width + 2)));
-  list_.standard = ui::Standard(console);
-  list_.enhanced = ui::Enhanced(console);
+  list_.standard = ui::CurrentStandardAttribute(console);
+  list_.enhanced = ui::CurrentEnhancedAttribute(console);
   if (list_.enhanced > 255) list_.enhanced = 112;
 }
 
 void ListDialog::Highlight(int attr) {
-  ui::Att(rt_.console().screen(), list_.row, list_.left + 1, list_.row, list_.left + 1 + list_.width, attr);
+  ui::FillRect(rt_.console().screen(), list_.row, list_.left + 1, list_.row, list_.left + 1 + list_.width, attr);
 }
 
 void ListDialog::Search(int key) {
   Keyboard& keyboard = rt_.console().keyboard();
   keyboard.StuffKey(std::toupper(key));
-  std::string text = SmalRead(rt_, list_);
+  std::string text = ReadSearchLine(rt_, list_);
   text.erase(text.find_last_not_of(' ') + 1);
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 
@@ -310,7 +310,7 @@ void ListDialog::Search(int key) {
   ClearLookupRows(rt_, list_);
   WriteLookupLine(rt_, list_, LookupList::kTopRow);
   list_.row = LookupList::kTopRow;
-  ScDnArr(rt_, list_, LookupList::kPageRows - 1);
+  ScrollLookupDown(rt_, list_, LookupList::kPageRows - 1);
   area_.Goto(shown);
   list_.row = LookupList::kTopRow;
 }
@@ -355,16 +355,16 @@ void ListDialog::Run(ListSession& session) {
     if (list_.empty()) continue;
     switch (pressed) {
       case key::kUp:
-        ScUpArr(rt_, list_, 1);
+        ScrollLookupUp(rt_, list_, 1);
         break;
       case key::kDown:
-        ScDnArr(rt_, list_, 1);
+        ScrollLookupDown(rt_, list_, 1);
         break;
       case key::kPgUp:
-        ScUpArr(rt_, list_, LookupList::kPageRows);
+        ScrollLookupUp(rt_, list_, LookupList::kPageRows);
         break;
       case key::kPgDn:
-        ScDnArr(rt_, list_, LookupList::kPageRows);
+        ScrollLookupDown(rt_, list_, LookupList::kPageRows);
         break;
       case key::kHome:
         area_.Goto(list_.first);
@@ -372,7 +372,7 @@ void ListDialog::Run(ListSession& session) {
         ClearLookupRows(rt_, list_);
         WriteLookupLine(rt_, list_, LookupList::kTopRow);
         list_.row = LookupList::kTopRow;
-        ScUpArr(rt_, list_, LookupList::kPageRows);
+        ScrollLookupUp(rt_, list_, LookupList::kPageRows);
         break;
       case key::kEnd:
         ClearLookupRows(rt_, list_);
@@ -380,7 +380,7 @@ void ListDialog::Run(ListSession& session) {
         StepBack(area_, list_, LookupList::kPageRows);
         WriteLookupLine(rt_, list_, LookupList::kTopRow);
         list_.row = LookupList::kTopRow;
-        ScDnArr(rt_, list_, LookupList::kPageRows);
+        ScrollLookupDown(rt_, list_, LookupList::kPageRows);
         break;
       default:
         if (key_ != nullptr && pressed > 0 && pressed < 128 && std::isalnum(pressed) != 0) Search(pressed);
@@ -392,7 +392,7 @@ void ListDialog::Run(ListSession& session) {
 
 }  // namespace
 
-std::string Smalls(Runtime& rt, const SmallsOptions& options) {
+std::string RunLookupList(Runtime& rt, const LookupListOptions& options) {
   ListSession session(rt);
   rt.console().SetCursorOn(false);
   if (auto color = ui::ToolkitColor(rt, "C_POPCOL")) rt.console().SetColor(*color);
@@ -403,20 +403,20 @@ std::string Smalls(Runtime& rt, const SmallsOptions& options) {
   return "";
 }
 
-std::string Smalls(Runtime& rt, std::span<const Value> args) {
+std::string RunLookupList(Runtime& rt, std::span<const Value> args) {
   auto arg = [&](size_t i) -> std::optional<Value> {
     if (i >= args.size() || args[i].is_nil() || args[i].is_unset()) return std::nullopt;
     return args[i];
   };
   if (args.empty() || !args[0].is_text()) return "";
-  SmallsOptions options;
+  LookupListOptions options;
   options.expression = args[0].text();
   if (auto title = arg(1); title && title->is_text()) options.title = title->text();
   options.area = arg(2);
   if (auto keys = arg(3); keys && keys->is_text()) options.keys = keys->text();
   options.first = arg(4);
   options.last = arg(5);
-  return Smalls(rt, options);
+  return RunLookupList(rt, options);
 }
 
 }  // namespace hal

@@ -21,7 +21,7 @@ namespace hal {
 
 class Runtime;
 
-struct SmallsOptions {
+struct LookupListOptions {
   // The character expression that makes each record's line, e.g. an index
   // key expression.
   std::string expression;
@@ -51,12 +51,12 @@ struct SmallsOptions {
 // table cannot be opened for use. Throws RuntimeFault for an expression
 // text that does not compile or evaluate, an unknown alias, or a table that
 // fails to open for any other reason than another user's hold.
-std::string Smalls(Runtime& rt, const SmallsOptions& options);
+std::string RunLookupList(Runtime& rt, const LookupListOptions& options);
 
 // SMALLS(expression [, title [, area [, keys [, first [, last]]]]]) as a
 // call passes it: arguments that are missing or NIL take their defaults; an
 // expression that is not a text returns "" at once.
-std::string Smalls(Runtime& rt, std::span<const Value> args);
+std::string RunLookupList(Runtime& rt, std::span<const Value> args);
 
 }  // namespace hal
 

@@ -4,7 +4,7 @@
 
 namespace hal {
 
-int SrMfig(std::vector<std::string>& memo_names, const SearchFields& fields, int field_count) {
+int CollectMemoFieldNames(std::vector<std::string>& memo_names, const SearchFields& fields, int field_count) {
   const size_t walk = std::min(fields.size(), static_cast<size_t>(std::max(field_count, 0)));
   int found = 0;
   for (size_t i = 0; i < walk; ++i) {

@@ -13,7 +13,7 @@ namespace hal {
 // name of each whose type is "M" to `memo_names`, in field order; returns
 // how many it appended. Fields beyond the lists are not there to look at,
 // so the walk stops at the shorter of the two.
-int SrMfig(std::vector<std::string>& memo_names, const SearchFields& fields, int field_count);
+int CollectMemoFieldNames(std::vector<std::string>& memo_names, const SearchFields& fields, int field_count);
 
 }  // namespace hal
 

@@ -21,7 +21,7 @@ struct HelpLine {
 
 }  // namespace
 
-void DbNavig(Runtime& rt) {
+void ShowNavigationHelp(Runtime& rt) {
   const std::string rule = " " + std::string(62, '\xCD');
   const HelpLine lines[] = {
       {2, rule},
@@ -46,10 +46,10 @@ void DbNavig(Runtime& rt) {
       {21, " "},
       {22, "    You can PAN right/left if there are columns out there."},
   };
-  const std::string box = ui::MakeBox(rt, 1, 4, 23, 70, ui::ToolkitColor(rt, "C_POPCOL"));
+  const std::string box = ui::OpenPopup(rt, 1, 4, 23, 70, ui::ToolkitColor(rt, "C_POPCOL"));
   for (const HelpLine& line : lines) ui::SayOnScreen(rt.console(), line.row, 5, line.text);
   rt.console().keyboard().Inkey(kHelpSeconds);
-  ui::UnBox(rt, box);
+  ui::ClosePopup(rt, box);
 }
 
 }  // namespace hal

@@ -7,7 +7,7 @@ class Runtime;
 
 // Opens a box from (1, 4) to (23, 70) in C_POPCOL, writes the key list at
 // column 5, waits up to 30 seconds or for a key and removes the box.
-void DbNavig(Runtime& rt);
+void ShowNavigationHelp(Runtime& rt);
 
 }  // namespace hal
 

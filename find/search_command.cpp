@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/record_commands.h"
-#include "find/search_me.h"
+#include "find/record_search.h"
 #include "find/search_memory.h"
 #include "runtime/screen/console.h"
 #include "runtime/lang/memvar_store.h"
@@ -23,9 +23,9 @@ Value ArrayVariable(Runtime& rt, const char* name) {
 void BindSearchCommand(RecordCommands& commands, std::shared_ptr<SearchMemory> memory) {
   commands.Bind("Search", [memory = std::move(memory)](RecordContext& c) {
     Runtime& rt = c.rt;
-    SearchMe(rt, *memory,
-             SearchFieldsFromArrays(ArrayVariable(rt, "FLDSX"), ArrayVariable(rt, "TYPX"), ArrayVariable(rt, "LENX"),
-                                    ArrayVariable(rt, "DESX")));
+    SearchForRecord(rt, *memory,
+                    SearchFieldsFromArrays(ArrayVariable(rt, "FLDSX"), ArrayVariable(rt, "TYPX"),
+                                           ArrayVariable(rt, "LENX"), ArrayVariable(rt, "DESX")));
     rt.console().SetCursorOn(true);
   });
 }

@@ -11,8 +11,8 @@ class SearchMemory;
 
 // Binds "Search" to SEARCHME(FLDSX, TYPX, LENX, DESX) over the contact
 // table, followed by the cursor shown. `memory` keeps the last condition for
-// Continue; pass the same one to every other caller of SearchMe that should
-// continue the same searches.
+// Continue; pass the same one to every other caller of SearchForRecord that
+// should continue the same searches.
 void BindSearchCommand(RecordCommands& commands, std::shared_ptr<SearchMemory> memory);
 
 }  // namespace hal

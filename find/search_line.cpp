@@ -25,10 +25,10 @@ bool Searchable(int key) {
 
 }  // namespace
 
-std::string SmalRead(Runtime& rt, const LookupList& list) {
+std::string ReadSearchLine(Runtime& rt, const LookupList& list) {
   Console& console = rt.console();
-  const std::string box = ui::MakeBox(rt, list.bottom - 1, list.left - 1, list.bottom + 1, list.right + 1,
-                                      ui::ToolkitColor(rt, "C_POPCOL"));
+  const std::string box = ui::OpenPopup(rt, list.bottom - 1, list.left - 1, list.bottom + 1, list.right + 1,
+                                        ui::ToolkitColor(rt, "C_POPCOL"));
   console.Say(list.bottom - 1, list.left, "[Search for:]");
   const int width = std::max(1, list.right - list.left - 1);
   std::string line(static_cast<size_t>(width), ' ');
@@ -37,7 +37,7 @@ std::string SmalRead(Runtime& rt, const LookupList& list) {
   std::string result;
   console.SetCursorOn(true);
   for (;;) {
-    ui::Prnt(console.screen(), list.bottom, list.left, line, list.enhanced);
+    ui::WriteCells(console.screen(), list.bottom, list.left, line, list.enhanced);
     console.SetPosition(list.bottom, list.left + pos);
     const int pressed = console.keyboard().Inkey(0);
     if (pressed == key::kEnter) {
@@ -72,7 +72,7 @@ std::string SmalRead(Runtime& rt, const LookupList& list) {
     }
   }
   console.SetCursorOn(false);
-  ui::UnBox(rt, box);
+  ui::ClosePopup(rt, box);
   return result;
 }
 

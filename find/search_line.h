@@ -18,7 +18,7 @@ struct LookupList;
 // Backspace, Del, Left and Right edit; other keys are ignored. Returns the
 // whole line, blanks included, for Enter and "" for Esc; the cursor is then
 // hidden and the box removed.
-std::string SmalRead(Runtime& rt, const LookupList& list);
+std::string ReadSearchLine(Runtime& rt, const LookupList& list);
 
 }  // namespace hal
 

@@ -16,7 +16,7 @@
 #include "runtime/storage/work_areas.h"
 #include "ui/video/framed_box.h"
 #include "ui/input/hot_key_stuffers.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/windows/please_wait.h"
 #include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_text.h"
@@ -32,7 +32,7 @@ const std::string kCheck = "\xFB ";
 
 // The columns the call offers: `count` field names and headings from the two
 // arrays, or every field of the table under its name.
-std::vector<TableViewColumn> OfferedColumns(const WorkArea& area, const EditDbArgs& args) {
+std::vector<TableViewColumn> OfferedColumns(const WorkArea& area, const TableViewArgs& args) {
   std::vector<TableViewColumn> columns;
   if (args.count.is_number() && args.fields.is_array() && args.headings.is_array()) {
     const ArrayValue& fields = args.fields.array();
@@ -57,10 +57,10 @@ std::vector<TableViewColumn> SelectColumns(Runtime& rt, const std::vector<TableV
   std::vector<std::string> list;
   for (const TableViewColumn& c : offered) list.push_back(c.heading);
   std::vector<size_t> chosen;
-  const std::string box = ui::MakeBox(rt, 5, 27, 18, 52, kTableViewBoxColor);
+  const std::string box = ui::OpenPopup(rt, 5, 27, 18, 52, kTableViewBoxColor);
   ui::SayOnScreen(console, 5, 28, "ENTER to select");
   ui::SayOnScreen(console, 18, 28, "F10 when done");
-  ui::BindKbdEsc(rt, key::kF10);
+  ui::BindKeyToEsc(rt, key::kF10);
   int last = 1;
   for (;;) {
     PickList pick(rt, 6, 28, 17, 51, list);
@@ -79,7 +79,7 @@ std::vector<TableViewColumn> SelectColumns(Runtime& rt, const std::vector<TableV
     }
   }
   console.keyboard().RemoveHotKey(key::kF10);
-  ui::UnBox(rt, box);
+  ui::ClosePopup(rt, box);
   std::vector<TableViewColumn> columns;
   if (chosen.empty()) return columns;
   ui::PleaseWait wait(rt);
@@ -94,8 +94,8 @@ void DrawFrame(Runtime& rt, bool add_ok) {
   Console& console = rt.console();
   console.ClearRegion(0, 0, 2, 79);
   const uint8_t attr = console.colors().standard();
-  ui::Bxx(console.screen(), 0, 0, 2, 79, attr, 0, 0, "");
-  ui::Bxx(console.screen(), 22, 0, 24, 79, attr, 0, 0, "");
+  ui::DrawFramedBox(console.screen(), 0, 0, 2, 79, attr, 0, 0, "");
+  ui::DrawFramedBox(console.screen(), 22, 0, 24, 79, attr, 0, 0, "");
   ui::SayOnScreen(console, 23, 2, "(Q)uit     (G)oto    (L)ocate   (V)ertical View ");
   if (add_ok) ui::SayOnScreen(console, 23, 50, "  (E)dit   (A)dd    (D)elete");
   ui::SayOnScreen(console, 1, 50, " (F1 for Navigation keys)");
@@ -104,14 +104,14 @@ void DrawFrame(Runtime& rt, bool add_ok) {
 
 }  // namespace
 
-void EditDb(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks) {
+void RunTableView(Runtime& rt, const TableViewArgs& args, const TableViewHooks& hooks) {
   WorkArea& area = rt.work_areas().current();
   if (!area.used()) return;
   Console& console = rt.console();
   const std::string screen = console.screen().Save(0, 0, 24, 79);
   const int row = console.Row();
   const int col = console.Col();
-  ui::InitSup(rt);
+  ui::StartToolkit(rt);
   std::vector<TableViewColumn> columns;
   {
     ui::PleaseWait wait(rt);
@@ -121,7 +121,7 @@ void EditDb(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks) {
   }
   if (!args.no_ask) {
     const std::string options[] = {"Browse all fields       ", "Select certain fields to browse    "};
-    if (ui::MenuV(rt, "", options) == 2) {
+    if (ui::VerticalMenu(rt, "", options) == 2) {
       columns = SelectColumns(rt, columns);
       if (columns.empty()) {
         console.SetCursorOn(true);
@@ -130,11 +130,11 @@ void EditDb(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks) {
     }
   }
 
-  ui::BindCtrlW(rt, key::kF10);
+  ui::BindKeyToCtrlW(rt, key::kF10);
   const std::string color = console.SetColor(ui::ToolkitColor(rt, "C_POPCOL").value_or(""));
   DrawFrame(rt, args.add_ok);
   console.SetColor(ui::ToolkitColor(rt, "C_NORMCOL").value_or(""));
-  ui::Bxx(console.screen(), 3, 0, 21, 79, console.colors().standard(), 0, 0, "");
+  ui::DrawFramedBox(console.screen(), 3, 0, 21, 79, console.colors().standard(), 0, 0, "");
   area.GoTop();
 
   std::vector<std::string> fields;
@@ -143,7 +143,7 @@ void EditDb(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks) {
     fields.push_back(c.field);
     headings.push_back(c.heading);
   }
-  DbFru keys(rt, args, hooks, columns);
+  TableViewKeyHandler keys(rt, args, hooks, columns);
   try {
     WorkAreaCursor cursor(area);
     TableBrowser browser(rt, cursor, 4, 1, 20, 78, CompileBrowseColumns(rt, fields, {}, headings));

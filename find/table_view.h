@@ -1,6 +1,6 @@
 // EDITDB: the table view. The current table as a full-screen grid, one
 // record per row and one chosen field per column, over the run time's table
-// browser with DbFru (table_view_keys.h) as its key handler.
+// browser with TableViewKeyHandler (table_view_keys.h) as its key handler.
 #ifndef HALDOR_FIND_TABLE_VIEW_H_
 #define HALDOR_FIND_TABLE_VIEW_H_
 
@@ -13,7 +13,7 @@ namespace hal {
 class Runtime;
 
 // EDITDB's six arguments, all optional.
-struct EditDbArgs {
+struct TableViewArgs {
   // Allows Edit, Add, Delete, the in-cell edit and the memo edit.
   bool add_ok = false;
   // The columns offered: a number and two arrays (field names, headings).
@@ -29,7 +29,7 @@ struct EditDbArgs {
 
 // What the table view calls on other modules. An empty hook falls back as
 // noted, so the view works wherever those modules are absent.
-struct EditDbHooks {
+struct TableViewHooks {
   // Locate: the search with criteria. Empty: the key does nothing.
   std::function<void(Runtime& rt)> locate;
   // Whole-record edit and add of a contact on the contact form (the record
@@ -51,7 +51,7 @@ inline constexpr const char* kVerticalViewColor = "W+/RB";
 // from the first record. Leaves the record pointer on the record that was
 // current when the user quit, with the screen, colour and F10 as before and
 // the cursor on.
-void EditDb(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks = {});
+void RunTableView(Runtime& rt, const TableViewArgs& args, const TableViewHooks& hooks = {});
 
 }  // namespace hal
 

@@ -23,7 +23,7 @@
 #include "ui/input/edit_picture.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/dialogs/one_read.h"
+#include "ui/dialogs/named_variable_form.h"
 #include "ui/windows/popup_window.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/records/record_deletion.h"
@@ -63,10 +63,11 @@ std::string RecordHeader(long recno, bool deleted) {
          (deleted ? "  [Deleted]" : std::string(11, ' '));
 }
 
-DbFru::DbFru(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks, std::vector<TableViewColumn> columns)
+TableViewKeyHandler::TableViewKeyHandler(Runtime& rt, const TableViewArgs& args, const TableViewHooks& hooks,
+                                         std::vector<TableViewColumn> columns)
     : rt_(rt), args_(args), hooks_(hooks), columns_(std::move(columns)) {}
 
-int DbFru::operator()(BrowseMode mode, int column) {
+int TableViewKeyHandler::operator()(BrowseMode mode, int column) {
   Console& console = rt_.console();
   WorkArea& area = rt_.work_areas().current();
   const size_t index = static_cast<size_t>(std::clamp(column, 1, static_cast<int>(columns_.size())) - 1);
@@ -90,9 +91,9 @@ int DbFru::operator()(BrowseMode mode, int column) {
   switch (key) {
     case 'Q':
     case key::kEsc:
-      return ui::MessYn(rt_, "Quit    ") ? kBrowseEnd : kBrowseContinue;
+      return ui::AskQuestion(rt_, "Quit    ") ? kBrowseEnd : kBrowseContinue;
     case key::kF1:
-      DbNavig(rt_);
+      ShowNavigationHelp(rt_);
       return kBrowseContinue;
     case 'G':
     case 'g':
@@ -105,7 +106,7 @@ int DbFru::operator()(BrowseMode mode, int column) {
       if (!args_.add_ok || !on_record) return kBrowseContinue;
       {
         ui::WorkAreaMark mark(area);
-        ui::DelRec(rt_, mark);
+        ui::AskDeleteOrRecall(rt_, mark);
       }
       return kBrowseRefresh;
     case 'E':
@@ -118,10 +119,10 @@ int DbFru::operator()(BrowseMode mode, int column) {
     case 'a':
       return args_.add_ok ? AddRecord() : kBrowseContinue;
     case 'q': {
-      ui::MessYnOptions at;
+      ui::AskQuestionOptions at;
       at.top = 10;
       at.left = 10;
-      return ui::MessYn(rt_, "Quit    ?", at) ? kBrowseEnd : kBrowseContinue;
+      return ui::AskQuestion(rt_, "Quit    ?", at) ? kBrowseEnd : kBrowseContinue;
     }
     case key::kEnter:
       if (!args_.add_ok || !on_record) return kBrowseContinue;
@@ -131,11 +132,11 @@ int DbFru::operator()(BrowseMode mode, int column) {
   }
 }
 
-int DbFru::Goto() {
+int TableViewKeyHandler::Goto() {
   MemvarStore::Frame frame(rt_.memvars(), "DB_FRU");
   rt_.memvars().DeclarePrivate(kGotoVariable) = Value::Number(1);
-  const ui::OneReadField field{"Go to record #   :", kGotoVariable, "999999"};
-  ui::OneRead(rt_, std::span(&field, 1));
+  const ui::NamedVariableField field{"Go to record #   :", kGotoVariable, "999999"};
+  ui::EditNamedVariables(rt_, std::span(&field, 1));
   const Value* wanted = rt_.memvars().Find(kGotoVariable);
   WorkArea& area = rt_.work_areas().current();
   if (wanted != nullptr && wanted->is_number() && wanted->number() >= 1 && wanted->number() <= area.LastRec()) {
@@ -145,13 +146,13 @@ int DbFru::Goto() {
   return kBrowseRefresh;
 }
 
-int DbFru::Locate() {
+int TableViewKeyHandler::Locate() {
   if (hooks_.locate) hooks_.locate(rt_);
   rt_.console().SetCursorOn(false);
   return kBrowseContinue;
 }
 
-int DbFru::EditRecord() {
+int TableViewKeyHandler::EditRecord() {
   Console& console = rt_.console();
   console.SetCursorOn(true);
   const std::string key = KeyValue();
@@ -163,16 +164,16 @@ int DbFru::EditRecord() {
     hooks_.edit_contact(rt_);
     console.screen().Restore(0, 0, 24, 79, image);
     if (KeyValue() != key) result = kBrowseRefresh;
-  } else if (ui::Gened(rt_) && KeyValue() != key) {
+  } else if (ui::RunRecordEditor(rt_) && KeyValue() != key) {
     result = kBrowseRefresh;
   }
   // From now on F10 asks to quit, as Esc does.
-  ui::BindKbdEsc(rt_, key::kF10);
+  ui::BindKeyToEsc(rt_, key::kF10);
   console.SetCursorOn(false);
   return result;
 }
 
-int DbFru::AddRecord() {
+int TableViewKeyHandler::AddRecord() {
   Console& console = rt_.console();
   console.SetCursorOn(true);
   int result = kBrowseContinue;
@@ -183,19 +184,19 @@ int DbFru::AddRecord() {
     hooks_.add_contact(rt_);
     console.screen().Restore(0, 0, 24, 79, image);
   } else {
-    ui::GenedOptions appending;
+    ui::RecordEditorOptions appending;
     appending.appending = true;
-    if (ui::Gened(rt_, appending)) {
+    if (ui::RunRecordEditor(rt_, appending)) {
       result = kBrowseRefresh;
       console.keyboard().StuffKey(key::kCtrlHome);
     }
   }
-  ui::BindKbdEsc(rt_, key::kF10);
+  ui::BindKeyToEsc(rt_, key::kF10);
   console.SetCursorOn(false);
   return result;
 }
 
-int DbFru::VerticalView(int column) {
+int TableViewKeyHandler::VerticalView(int column) {
   Console& console = rt_.console();
   WorkArea& area = rt_.work_areas().current();
   Value lines = Value::NewArray(columns_.size());
@@ -205,34 +206,34 @@ int DbFru::VerticalView(int column) {
     line += VerticalText(area.GetField(columns_[k].field));
     lines.array().at(k + 1) = Value::Chars(line);
   }
-  const std::string box = ui::MakeBox(rt_, 21, 20, 23, 60, kVerticalViewColor);
+  const std::string box = ui::OpenPopup(rt_, 21, 20, 23, 60, kVerticalViewColor);
   ui::SayOnScreen(console, 22, 24, "Press ESC to Quit Vertical View");
-  const int chosen = ui::MChoice(rt_, lines, 5, 10, 20, 75);
+  const int chosen = ui::PickFromArray(rt_, lines, 5, 10, 20, 75);
   console.SetCursorOn(false);
   if (chosen > 0 && chosen != column) {
     const int key = chosen > column ? key::kRight : key::kLeft;
     for (int k = 0; k < std::abs(chosen - column); ++k) console.keyboard().StuffKey(key);
   }
-  ui::UnBox(rt_, box);
+  ui::ClosePopup(rt_, box);
   return kBrowseContinue;
 }
 
-int DbFru::MemoEdit(const TableViewColumn& column) {
+int TableViewKeyHandler::MemoEdit(const TableViewColumn& column) {
   Console& console = rt_.console();
   WorkArea& area = rt_.work_areas().current();
   console.SetCursorOn(true);
-  const std::string box = ui::MakeBox(rt_, 5, 10, 20, 50, ui::ToolkitColor(rt_, "C_POPCOL"));
+  const std::string box = ui::OpenPopup(rt_, 5, 10, 20, 50, ui::ToolkitColor(rt_, "C_POPCOL"));
   ui::SayOnScreen(console, 5, 24, "[MEMO FIELD EDIT]");
   ui::SayOnScreen(console, 20, 15, "<F-10 TO SAVE | ESC TO EXIT>");
   const std::string before = area.GetField(column.field).text();
   const std::string after = hal::MemoEdit(rt_, before, 6, 11, 19, 49, true, {}, 0);
   if (after != before) area.Replace(column.field, Value::Memo(after));
-  ui::UnBox(rt_, box);
+  ui::ClosePopup(rt_, box);
   console.SetCursorOn(false);
   return kBrowseContinue;
 }
 
-int DbFru::CellEdit(const TableViewColumn& column) {
+int TableViewKeyHandler::CellEdit(const TableViewColumn& column) {
   Console& console = rt_.console();
   WorkArea& area = rt_.work_areas().current();
   const std::string key = KeyValue();
@@ -244,28 +245,28 @@ int DbFru::CellEdit(const TableViewColumn& column) {
   const std::string image = console.screen().Save(0, 0, 24, 79);
   const int row = console.Row();
   const int col = console.Col();
-  VEditD(rt_);
+  ShowCellEditHint(rt_);
   console.ClearGets();
-  DeclareGet(rt_, row, col, kCellVariable, ui::EdGPic(rt_, column.field));
+  DeclareGet(rt_, row, col, kCellVariable, ui::EditPicture(rt_, column.field));
   const bool kept = FormReader(rt_).Read();
   console.ClearGets();
   console.SetColor(color);
   console.screen().Restore(0, 0, 24, 79, image);
   const Value* edited = rt_.memvars().Find(kCellVariable);
   if (kept && edited != nullptr && !(*edited == original)) {
-    if (!area.Replace(column.field, *edited)) ui::Msg(rt_, {"The value does not fit this field"});
+    if (!area.Replace(column.field, *edited)) ui::ShowMessage(rt_, {"The value does not fit this field"});
   }
   console.SetCursorOn(false);
   return KeyValue() != key ? kBrowseRefresh : kBrowseContinue;
 }
 
-bool DbFru::IsMemo(const TableViewColumn& column) const {
+bool TableViewKeyHandler::IsMemo(const TableViewColumn& column) const {
   const WorkArea& area = rt_.work_areas().current();
   const int field = area.FieldIndex(column.field);
   return field >= 0 && area.table()->fields()[static_cast<size_t>(field)].type == 'M';
 }
 
-std::string DbFru::KeyValue() const {
+std::string TableViewKeyHandler::KeyValue() const {
   WorkArea& area = rt_.work_areas().current();
   const std::string text = area.IndexKey(0);
   if (text.empty()) return "";

@@ -26,14 +26,15 @@ struct TableViewColumn {
   std::string heading;
 };
 
-class DbFru {
+class TableViewKeyHandler {
  public:
   // The handler of one EDITDB call over the current work area. `columns`
   // are the grid's columns in order; `hooks` reach the contact form and the
   // search.
-  DbFru(Runtime& rt, const EditDbArgs& args, const EditDbHooks& hooks, std::vector<TableViewColumn> columns);
-  DbFru(const DbFru&) = delete;
-  DbFru& operator=(const DbFru&) = delete;
+  TableViewKeyHandler(Runtime& rt, const TableViewArgs& args, const TableViewHooks& hooks,
+                      std::vector<TableViewColumn> columns);
+  TableViewKeyHandler(const TableViewKeyHandler&) = delete;
+  TableViewKeyHandler& operator=(const TableViewKeyHandler&) = delete;
 
   // DB_FRU(mode, column): 0 ends the browse, 1 goes on, 2 re-reads the
   // records and redraws. Writes "Un" or two blanks at (23, 68), and on the
@@ -55,8 +56,8 @@ class DbFru {
   std::string KeyValue() const;
 
   Runtime& rt_;
-  const EditDbArgs& args_;
-  const EditDbHooks& hooks_;
+  const TableViewArgs& args_;
+  const TableViewHooks& hooks_;
   std::vector<TableViewColumn> columns_;
   bool first_call_ = true;
 };

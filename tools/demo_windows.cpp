@@ -61,20 +61,20 @@ int main() {
     char line[80];
     if (k == 'M' || k == 'm') {
       auto t = Clock::now();
-      std::string handle = hal::ui::MakeBox(rt, 4, 10, 18, 69, "W+/R");
+      std::string handle = hal::ui::OpenPopup(rt, 4, 10, 18, 69, "W+/R");
       const double opened = Millis(t);
       con.Say(6, 13, "An exploding pop-up. Any key closes it.");
       std::snprintf(line, sizeof line, "Pop-up exploded in %.1f ms", opened);
       Report(con, line);
       con.keyboard().Inkey(0);
       t = Clock::now();
-      hal::ui::UnBox(rt, handle);
+      hal::ui::ClosePopup(rt, handle);
       std::snprintf(line, sizeof line, "Pop-up exploded in %.1f ms, imploded in %.1f ms", opened, Millis(t));
       Report(con, line);
     } else if (k == 'S' || k == 's') {
-      std::string handle = hal::ui::ShadowBox(rt, 19, 20, 22, 60, 3, "ERROR");
+      std::string handle = hal::ui::OpenShadowBox(rt, 19, 20, 22, 60, 3, "ERROR");
       con.keyboard().Inkey(0);
-      hal::ui::ByeByeBox(rt, handle);
+      hal::ui::CloseShadowBox(rt, handle);
     } else if (k == 'W' || k == 'w') {
       hal::ui::WaitNotice notice(rt);
       notice.On();

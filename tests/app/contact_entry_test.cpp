@@ -63,7 +63,7 @@ class EntryTest : public ::testing::Test {
 TEST_F(EntryTest, AddShowsTheHintAsksAndSavesTheContact) {
   auto& h = desk.harness;
   const std::string row21_before = h.Line(21);
-  h.Start([&] { XSay4(desk.rt); });
+  h.Start([&] { AddContact(desk.rt); });
   EXPECT_EQ(h.Text(21, 27, kEntryHint.size()), kEntryHint);
   EXPECT_EQ(h.Text(22, 23, kEntryKeys.size()), kEntryKeys);
   EXPECT_EQ(h.Text(18, 20, 13), std::string(13, ' '));
@@ -121,7 +121,7 @@ TEST_F(EntryTest, AddShowsTheHintAsksAndSavesTheContact) {
 TEST_F(EntryTest, NoToTheSaveQuestionKeepsTheTypedValuesInTheForm) {
   auto& h = desk.harness;
   Fill({{"MFIRST", "ann"}, {"MLAST", "lee"}});
-  h.Start([&] { XSay4(desk.rt); });
+  h.Start([&] { AddContact(desk.rt); });
   h.Type("N");
   h.Continue();
   ASSERT_FALSE(h.finished());
@@ -164,9 +164,9 @@ TEST_F(EntryTest, FormsWithoutNameOrCompanyOrEndedWithEscSaveNothingAndAskNothin
     } else {
       Fill(c.typed);
     }
-    // Run() comes back true only when XSay4 ends without waiting for any
+    // Run() comes back true only when AddContact ends without waiting for any
     // other key: no question was asked.
-    EXPECT_TRUE(h.Run([&] { XSay4(desk.rt); }));
+    EXPECT_TRUE(h.Run([&] { AddContact(desk.rt); }));
     EXPECT_EQ(desk.contacts().LastRec(), c.records);
     EXPECT_EQ(Counter(), 0);
   }
@@ -175,7 +175,7 @@ TEST_F(EntryTest, FormsWithoutNameOrCompanyOrEndedWithEscSaveNothingAndAskNothin
 TEST_F(EntryTest, AContactWithOnlyACompanySaves) {
   Fill({{"MCOMPANY", "globex"}});
   desk.harness.Type("Y").Type("N");
-  ASSERT_TRUE(desk.harness.Run([&] { XSay4(desk.rt); }));
+  ASSERT_TRUE(desk.harness.Run([&] { AddContact(desk.rt); }));
   ASSERT_EQ(desk.contacts().LastRec(), 1u);
   EXPECT_EQ(desk.Field("COMPANY"), "Globex");
   EXPECT_EQ(desk.Field("LAST"), "");
@@ -184,9 +184,9 @@ TEST_F(EntryTest, AContactWithOnlyACompanySaves) {
 TEST_F(EntryTest, AnUnknownStateOpensTheStateBrowseAndTheChosenCodeIsTaken) {
   auto& h = desk.harness;
   Fill({{"MLAST", "ng"}, {"MBSTATE", "qq"}}, false);
-  h.Start([&] { XSay4(desk.rt); });
+  h.Start([&] { AddContact(desk.rt); });
   ASSERT_FALSE(h.finished());
-  EXPECT_TRUE(ScreenHas(ui::kHelpBrowHint));
+  EXPECT_TRUE(ScreenHas(ui::kCodePickHint));
   h.Key("Enter");  // the highlighted state, the table's first: AK
   h.Key("PgDn").Type("Y").Type("N");
   h.Continue();
@@ -200,13 +200,13 @@ TEST_F(EntryTest, EscInTheStateBrowseLeavesTheCodeAsTypedInTheField) {
   auto& h = desk.harness;
   Fill({{"MLAST", "ng"}, {"MBSTATE", "qq"}}, false);
   h.Key("Esc");
-  h.Start([&] { XSay4(desk.rt); });
+  h.Start([&] { AddContact(desk.rt); });
   ASSERT_FALSE(h.finished());
-  EXPECT_FALSE(ScreenHas(ui::kHelpBrowHint));
+  EXPECT_FALSE(ScreenHas(ui::kCodePickHint));
   EXPECT_EQ(h.Text(10, 49, 2), "QQ");
   h.Key("PgDn");  // the field still holds an unknown code: the browse again
   h.Continue();
-  EXPECT_TRUE(ScreenHas(ui::kHelpBrowHint));
+  EXPECT_TRUE(ScreenHas(ui::kCodePickHint));
   h.Key("Esc").Key("Esc");  // out of the browse, then out of the form
   h.Continue();
   ASSERT_TRUE(h.finished());
@@ -221,7 +221,7 @@ TEST_F(EntryTest, UpdateRewritesTheCurrentContactAndItsDateEvenUnchanged) {
   desk.rt.memvars().Assign("MBCITY", Value::Chars("Dallas              "));
   auto& h = desk.harness;
   h.Key("PgDn");
-  h.Start([&] { XSay5(desk.rt); });
+  h.Start([&] { UpdateContact(desk.rt); });
   EXPECT_TRUE(ScreenHas(kUpdateQuestion));
   h.Type("Y");
   h.Continue();
@@ -241,7 +241,7 @@ TEST_F(EntryTest, YesToTheMemoOfferEditsTheNewRecordsMemo) {
   desk.Add({{"LAST", "Older"}});
   Fill({{"MLAST", "newer"}});
   h.Type("Y").Type("Y").Type("call back").Code(key::kCtrlW);
-  h.Start([&] { XSay4(desk.rt); });
+  h.Start([&] { AddContact(desk.rt); });
   ASSERT_TRUE(h.finished()) << h.Screen();
   ASSERT_EQ(desk.contacts().LastRec(), 2u);
   EXPECT_EQ(desk.contacts().recno(), 2u);

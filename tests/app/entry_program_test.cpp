@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "app/contact_manager.h"
 #include "app/installation.h"
-#include "app/name_program.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "runtime/core/clock.h"
@@ -38,7 +38,7 @@ TEST(EntryProgramTest, AddFromTheBarRaisesTheCounterAndSearchFindsTheContact) {
   harness.Type("lopez").Key("Enter");                    // last name
   for (int i = 0; i < 6; ++i) harness.Key("Enter");      // title .. city
   harness.Type("tx");                                    // state, checked and taken
-  harness.Start([&] { RunNameProgram(rt, commands); });
+  harness.Start([&] { RunContactManager(rt, commands); });
   harness.Key("PgDn").Type("Y").Type("N");
   harness.Continue();
   ASSERT_FALSE(harness.finished());

@@ -27,7 +27,7 @@
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "ui/video/heap_preconditioner.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 
 namespace hal {
 namespace {
@@ -73,7 +73,7 @@ class RecordScreenTest : public ::testing::Test {
  protected:
   RecordScreenTest() {
     rt.set_clock(std::make_unique<FixedClock>(DayNumber(2026, 3, 9), 36000));
-    ui::InitSup(rt);
+    ui::StartToolkit(rt);
     SetRunTimeSwitches(rt);
     CreateSharedVariables(rt);
     rt.memvars().Assign("XCOLOR", Value::Chars("W+/R"));
@@ -85,7 +85,7 @@ class RecordScreenTest : public ::testing::Test {
   // key the script does not have (false).
   bool RunLoop(ContactCursor& contacts) {
     SetCount(contacts.RecordCount());
-    XSay1(rt);
+    DrawRecordScreenFrame(rt);
     RecordContext context{rt, contacts, heap};
     return harness.Run([&] { RunCommandLoop(context, commands); });
   }
@@ -415,7 +415,7 @@ TEST_P(TableEndTest, NextAndPrevStayInsideTheTable) {
   auto owned = std::make_unique<TimedWaitCamera>(rt);
   TimedWaitCamera* camera = owned.get();
   rt.console().set_backend(std::move(owned));
-  ui::InitSup(rt);
+  ui::StartToolkit(rt);
   SetRunTimeSwitches(rt);
   CreateSharedVariables(rt);
   rt.memvars().Assign("XCOLOR", Value::Chars("W+/R"));
@@ -430,7 +430,7 @@ TEST_P(TableEndTest, NextAndPrevStayInsideTheTable) {
   // there for the bar when the last key brought one up.
   camera->QueueKey(key::kEsc);
   camera->QueueKey(key::kEsc);
-  XSay1(rt);
+  DrawRecordScreenFrame(rt);
   RunCommandLoop(context, commands);
 
   EXPECT_EQ(contacts.position(), c.position);

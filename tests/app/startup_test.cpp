@@ -13,7 +13,7 @@
 #include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 
 namespace hal {
 namespace {
@@ -84,7 +84,7 @@ TEST(RunTimeSwitchesTest, SetForEveryLaterScreen) {
 class SplashTest : public ::testing::Test {
  protected:
   SplashTest() {
-    ui::InitSup(rt);
+    ui::StartToolkit(rt);
     SetRunTimeSwitches(rt);
   }
   TempCwd cwd;

@@ -190,7 +190,7 @@ class RecordBarTest : public ::testing::Test {
  protected:
   RecordBarTest() {
     rt.memvars().Assign("C_XPLODE", Value::Logical(false));
-    ui::InitSup(rt);
+    ui::StartToolkit(rt);
     rt.memvars().Assign("C_XPLODE", Value::Logical(false));
     SetRunTimeSwitches(rt);
     CreateSharedVariables(rt);
@@ -207,7 +207,7 @@ class RecordBarTest : public ::testing::Test {
     BindProgramCommands(commands);
   }
   bool RunLoop() {
-    XSay1(rt);
+    DrawRecordScreenFrame(rt);
     RecordContext context{rt, contacts, heap};
     return harness.Run([&] { RunCommandLoop(context, commands); });
   }

@@ -74,11 +74,11 @@ class LookupListTest : public testing::DialogScreenTest {
     return s;
   }
 
-  void Open(const SmallsOptions& options) {
-    screen.Start([this, options] { Smalls(rt, options); });
+  void Open(const LookupListOptions& options) {
+    screen.Start([this, options] { RunLookupList(rt, options); });
   }
   void OpenNameList() {
-    SmallsOptions o;
+    LookupListOptions o;
     o.expression = testing::kNameKey;
     o.title = std::string(kKeyLookupTitle);
     Open(o);
@@ -304,7 +304,7 @@ TEST_F(LookupListTest, TheListIsAsWideAsItsLinesOrItsTitle) {
   };
   for (const WidthCase& c : cases) {
     SCOPED_TRACE(c.what);
-    SmallsOptions o;
+    LookupListOptions o;
     o.expression = c.key;
     o.title = std::string(kKeyLookupTitle);
     Open(o);
@@ -319,7 +319,7 @@ TEST_F(LookupListTest, TheListIsAsWideAsItsLinesOrItsTitle) {
 
 TEST_F(LookupListTest, KeyRangeBoundsTheListAndTheSearch) {
   Contacts({"Adams", "Baker", "Carter", "Davis", "Jones", "Jordan", "Kent", "Smith"});
-  SmallsOptions o;
+  LookupListOptions o;
   o.expression = testing::kNameKey;
   o.first = Value::Chars("C");
   o.last = Value::Chars("jo");  // lower case as typed: the index is upper case
@@ -343,7 +343,7 @@ TEST_F(LookupListTest, KeyRangeBoundsTheListAndTheSearch) {
 
 TEST_F(LookupListTest, LastKeyThatNoKeyBeginsWithEndsBeforeItsPlace) {
   Contacts({"Adams", "Baker", "Carter", "Kent"});
-  SmallsOptions o;
+  LookupListOptions o;
   o.expression = testing::kNameKey;
   o.last = Value::Chars("D");
   Open(o);
@@ -358,7 +358,7 @@ TEST_F(LookupListTest, RecordNumberRangeInRecordOrder) {
   Contacts(Numbered(8));  // record 3 is N06, record 5 is N04
   area().SetOrder(0);
   area().GoTop();
-  SmallsOptions o;
+  LookupListOptions o;
   o.expression = testing::kNameKey;
   o.first = Value::Number(3);
   o.last = Value::Number(5);
@@ -387,7 +387,7 @@ TEST_F(LookupListTest, RecordNumberRangeInRecordOrder) {
 
 TEST_F(LookupListTest, EnterQueuesTheKeysOfTheChosenRecord) {
   Contacts({"Adams", "Baker"});
-  SmallsOptions o;
+  LookupListOptions o;
   o.expression = testing::kNameKey;
   o.keys = "TRIM(ACCT)";
   Open(o);
@@ -407,7 +407,7 @@ TEST_F(LookupListTest, ATableOpenedForTheListIsClosedAfterIt) {
   Contacts({"Adams", "Baker", "Carter"});
   area().Close();
   rt.work_areas().Select(3);
-  SmallsOptions o;
+  LookupListOptions o;
   o.expression = testing::kNameKey;
   o.area = Value::Chars("%NAME%LNAME");
   Open(o);
@@ -423,7 +423,7 @@ TEST_F(LookupListTest, ATableOpenedForTheListIsClosedAfterIt) {
 TEST_F(LookupListTest, AnAreaByNumberOrAliasIsSelectedForTheList) {
   Contacts({"Adams", "Baker"});
   rt.work_areas().Select(4);
-  SmallsOptions o;
+  LookupListOptions o;
   o.expression = testing::kNameKey;
   o.area = Value::Number(1);
   Open(o);
@@ -441,7 +441,7 @@ TEST_F(LookupListTest, AnAreaByNumberOrAliasIsSelectedForTheList) {
 
   // An area with no table: nothing shown, nothing changed.
   o.area = Value::Number(6);
-  EXPECT_TRUE(screen.Run([&] { Smalls(rt, o); }));
+  EXPECT_TRUE(screen.Run([&] { RunLookupList(rt, o); }));
   EXPECT_TRUE(Untouched());
   EXPECT_EQ(rt.work_areas().current_number(), 4);
 }
@@ -459,14 +459,14 @@ TEST_F(LookupListTest, CallFormTakesItsArgumentsInOrder) {
   Contacts({"Adams", "Baker"});
   std::vector<Value> args = {Value::Chars(testing::kAcctKey), Value::Chars("Accounts"), Value::Nil(),
                              Value::Nil(), Value::Number(2)};
-  screen.Start([&] { Smalls(rt, args); });
+  screen.Start([&] { RunLookupList(rt, args); });
   // 8 + 2 wide for the title: from column 34.
   EXPECT_EQ(screen.Text(6, 34, 8), "Accounts");
   EXPECT_EQ(screen.Text(7, 35, 2), "A2");
   Close();
   // Without an expression text there is nothing to list.
   std::vector<Value> none = {Value::Number(1)};
-  EXPECT_TRUE(screen.Run([&] { Smalls(rt, none); }));
+  EXPECT_TRUE(screen.Run([&] { RunLookupList(rt, none); }));
   EXPECT_TRUE(Untouched());
 }
 

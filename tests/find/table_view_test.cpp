@@ -72,7 +72,7 @@ class TableViewTest : public ::testing::Test {
   }
   bool Shows(std::string_view text) { return harness.Screen().find(text) != std::string::npos; }
   void Start() {
-    harness.Start([this] { EditDb(rt, args); });
+    harness.Start([this] { RunTableView(rt, args); });
   }
   // Quits the grid with Esc and YES.
   void Quit() {
@@ -86,7 +86,7 @@ class TableViewTest : public ::testing::Test {
   ScreenHarness harness{rt};
   Console& con = rt.console();
   std::string before;
-  EditDbArgs args;
+  TableViewArgs args;
 };
 
 TEST_F(TableViewTest, GridShowsLegendHeaderAndRecordsInIndexOrder) {
@@ -257,7 +257,7 @@ TEST(NavigationHelpTest, ShowsTheKeysForThirtySecondsAndRemovesItself) {
   TimedWaitCamera* shots = camera.get();
   rt.console().set_backend(std::move(camera));
   const std::string before = rt.console().screen().Save(0, 0, 24, 79);
-  DbNavig(rt);
+  ShowNavigationHelp(rt);
   ASSERT_EQ(shots->waits, std::vector<double>{30});
   EXPECT_EQ(shots->shots[0].substr(5, 52), "           Press ESC or ENTER to return to TableView");
   EXPECT_EQ(rt.console().screen().Save(0, 0, 24, 79), before);
@@ -265,7 +265,7 @@ TEST(NavigationHelpTest, ShowsTheKeysForThirtySecondsAndRemovesItself) {
 
 TEST_F(TableViewTest, NoTableNoView) {
   rt.work_areas().Select(2);
-  EXPECT_TRUE(harness.Run([&] { EditDb(rt, args); }));
+  EXPECT_TRUE(harness.Run([&] { RunTableView(rt, args); }));
   EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before);
 }
 

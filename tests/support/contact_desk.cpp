@@ -11,8 +11,8 @@
 #include "runtime/core/date.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/dialog_functions.h"
-#include "ui/helpers/init_sup.h"
 #include "ui/helpers/toolkit_functions.h"
+#include "ui/helpers/toolkit_startup.h"
 
 namespace hal::testing {
 
@@ -34,7 +34,7 @@ ContactDesk::ContactDesk() {
   ui::RegisterDialogFunctions(rt.functions());
   program_ = std::make_unique<MemvarStore::Frame>(rt.memvars(), "NAME");
   SetRunTimeSwitches(rt);
-  ui::InitSup(rt);
+  ui::StartToolkit(rt);
   CreateSharedVariables(rt);
   CreateMissingIndexes(rt);
   BlankEditBuffer(rt);

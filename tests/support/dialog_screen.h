@@ -17,7 +17,7 @@
 #include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 
 namespace hal::testing {
 
@@ -30,7 +30,7 @@ class DialogScreenTest : public ::testing::Test {
     rt.set_clock(std::make_unique<FixedClock>(0, 9 * 3600));
     rt.console().SetMessageRow(24, true);
     rt.switches().wrap = true;
-    ui::InitSup(rt);
+    ui::StartToolkit(rt);
     rt.memvars().Assign("C_XPLODE", Value::Logical(false));
     for (int r = 0; r < 25; ++r) {
       for (int c = 0; c < 80; ++c) con.screen().Put(r, c, static_cast<uint8_t>('a' + (r * 7 + c) % 26), 0x1E);

@@ -5,7 +5,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/windows/popup_window.h"
 #include "ui/dialogs/prompt_menu.h"
 #include "ui/helpers/toolkit_color.h"
@@ -19,12 +19,12 @@ constexpr std::string_view kDontAbort = "Don't Abort";
 
 }  // namespace
 
-bool Abort(Runtime& rt, std::optional<std::string_view> color, std::optional<AbortRect> rect) {
-  InitSup(rt);
+bool ConfirmAbandon(Runtime& rt, std::optional<std::string_view> color, std::optional<AbandonPromptRect> rect) {
+  StartToolkit(rt);
   Keyboard& keyboard = rt.console().keyboard();
   if (keyboard.last_key() != key::kEsc) return false;
 
-  const AbortRect box = rect.value_or(AbortRect{});
+  const AbandonPromptRect box = rect.value_or(AbandonPromptRect{});
   const int row = rect ? box.top + 1 : 11;
   const int first_col = rect ? box.left + 2 : 31;
   const int second_col = rect ? first_col + static_cast<int>(kAbort.size()) + 2 : 39;
@@ -32,14 +32,14 @@ bool Abort(Runtime& rt, std::optional<std::string_view> color, std::optional<Abo
   const std::optional<std::string> popmenu = ToolkitColor(rt, "C_POPMENU");
   std::optional<std::string_view> window_color = color;
   if (!window_color && popmenu) window_color = *popmenu;
-  const std::string handle = MakeBox(rt, box.top, box.left, box.bottom, box.right, window_color);
+  const std::string handle = OpenPopup(rt, box.top, box.left, box.bottom, box.right, window_color);
   int choice = 0;
   while (keyboard.last_key() == key::kEsc) {
     AddPrompt(rt, row, first_col, kAbort);
     AddPrompt(rt, row, second_col, kDontAbort);
     choice = RunPromptMenu(rt, "ABORT");
   }
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
   return choice == 1;
 }
 

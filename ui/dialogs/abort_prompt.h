@@ -11,7 +11,7 @@ class Runtime;
 
 namespace hal::ui {
 
-struct AbortRect {
+struct AbandonPromptRect {
   int top = 9;
   int left = 29;
   int bottom = 13;
@@ -26,8 +26,8 @@ struct AbortRect {
 // one at (top+1, left+2) and two columns after the first. Esc shows the menu
 // again; only a choice leaves. Closes the window and returns whether
 // "Abort" was chosen.
-bool Abort(Runtime& rt, std::optional<std::string_view> color = std::nullopt,
-           std::optional<AbortRect> rect = std::nullopt);
+bool ConfirmAbandon(Runtime& rt, std::optional<std::string_view> color = std::nullopt,
+                    std::optional<AbandonPromptRect> rect = std::nullopt);
 
 }  // namespace hal::ui
 

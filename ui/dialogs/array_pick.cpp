@@ -8,7 +8,7 @@
 #include "runtime/widgets/pick_list_call.h"
 #include "runtime/runtime.h"
 #include "ui/helpers/array_measures.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
@@ -28,7 +28,7 @@ Value ItemArray(Runtime& rt, const Value& items) {
 
 }  // namespace
 
-int SMcUdf(Runtime& rt, const PickLetters& letters, PickMode mode) {
+int ArrayPickKeyHandler(Runtime& rt, const PickLetters& letters, PickMode mode) {
   Keyboard& keyboard = rt.console().keyboard();
   if (mode == PickMode::kException) {
     const int key = keyboard.last_key();
@@ -47,13 +47,13 @@ int SMcUdf(Runtime& rt, const PickLetters& letters, PickMode mode) {
   return kPickContinue;
 }
 
-int MChoice(Runtime& rt, const Value& items, int top, int left, int bottom, int right,
-            const MChoiceOptions& options) {
-  InitSup(rt);
+int PickFromArray(Runtime& rt, const Value& items, int top, int left, int bottom, int right,
+                  const PickFromArrayOptions& options) {
+  StartToolkit(rt);
   Console& console = rt.console();
   console.SetCursorOn(false);
   const Value array = ItemArray(rt, items);
-  const size_t count = Aleng(array);
+  const size_t count = FilledCount(array);
 
   std::string title;
   if (options.title) {
@@ -75,12 +75,12 @@ int MChoice(Runtime& rt, const Value& items, int top, int left, int bottom, int 
   const long short_bottom = static_cast<long>(count) + top + 1;
   bottom = static_cast<int>(std::min<long>(bottom, short_bottom));
   const std::optional<std::string> color = ToolkitColor(rt, "C_POPCOL");
-  const std::string handle = MakeBox(rt, top, left, bottom, right, color);
+  const std::string handle = OpenPopup(rt, top, left, bottom, right, color);
   if (options.title) SayOnScreen(console, top, left + 1, title);
   const int choice = AChoice(
       rt, top + 1, left + 1, bottom - 1, right - 1, array, Value(),
-      [&letters](Runtime& r, PickMode mode, int, int) { return SMcUdf(r, letters, mode); }, 0, 0);
-  UnBox(rt, handle);
+      [&letters](Runtime& r, PickMode mode, int, int) { return ArrayPickKeyHandler(r, letters, mode); }, 0, 0);
+  ClosePopup(rt, handle);
   console.SetCursorOn(true);
   return choice;
 }

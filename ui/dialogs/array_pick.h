@@ -35,9 +35,9 @@ struct PickLetters {
 // keys are looked at only once the list reports one (the exception mode):
 // the calls before are about movement, and the list's first call must not
 // act on a key pressed before the list was shown.
-int SMcUdf(Runtime& rt, const PickLetters& letters, PickMode mode);
+int ArrayPickKeyHandler(Runtime& rt, const PickLetters& letters, PickMode mode);
 
-struct MChoiceOptions {
+struct PickFromArrayOptions {
   // Written into the top border when given, cut to right - left - 1.
   std::optional<std::string_view> title;
   bool pick_on_letter = false;
@@ -49,10 +49,11 @@ struct MChoiceOptions {
 // and opens nothing. Otherwise the window's bottom becomes min(bottom,
 // count + top + 1); MAKEBOX(top, left, bottom, right, C_POPCOL) holds the
 // pick list in rows top+1 .. bottom-1, columns left+1 .. right-1, every item
-// selectable, with SMcUdf consulted. Returns the chosen element's number, 0
-// on Esc. The cursor is off while the list runs and on afterwards.
-int MChoice(Runtime& rt, const Value& items, int top, int left, int bottom, int right,
-            const MChoiceOptions& options = {});
+// selectable, with ArrayPickKeyHandler consulted. Returns the chosen
+// element's number, 0 on Esc. The cursor is off while the list runs and on
+// afterwards.
+int PickFromArray(Runtime& rt, const Value& items, int top, int left, int bottom, int right,
+                  const PickFromArrayOptions& options = {});
 
 }  // namespace hal::ui
 

@@ -48,7 +48,7 @@ void ShowSearchField(Runtime& rt, const BrowseSearch& search) {
   RestoreColor(console, previous);
 }
 
-int HelpAct(Runtime& rt, BrowseSearch& search, BrowseMode mode, int /*column*/) {
+int BrowseSearchKeyHandler(Runtime& rt, BrowseSearch& search, BrowseMode mode, int /*column*/) {
   Console& console = rt.console();
   if (static_cast<int>(mode) < static_cast<int>(BrowseMode::kException) && search.active) {
     console.SetPosition(search.row, search.column + 2 + static_cast<int>(TrimmedLength(search.text)));
@@ -78,8 +78,8 @@ int HelpAct(Runtime& rt, BrowseSearch& search, BrowseMode mode, int /*column*/) 
   return action;
 }
 
-bool DbEditSrch(Runtime& rt, int top, int left, int bottom, int right, std::vector<BrowseColumn> columns,
-                int message_row, int centre_column) {
+bool BrowseWithSearch(Runtime& rt, int top, int left, int bottom, int right, std::vector<BrowseColumn> columns,
+                      int message_row, int centre_column) {
   Console& console = rt.console();
   WorkArea& area = rt.work_areas().current();
   const uint32_t start = area.recno();
@@ -103,7 +103,7 @@ bool DbEditSrch(Runtime& rt, int top, int left, int bottom, int right, std::vect
   WorkAreaCursor cursor(area);
   TableBrowser browser(rt, cursor, top, left, bottom, right, std::move(columns));
   browser.set_user_function(
-      [&search](Runtime& r, BrowseMode mode, int column) { return HelpAct(r, search, mode, column); });
+      [&search](Runtime& r, BrowseMode mode, int column) { return BrowseSearchKeyHandler(r, search, mode, column); });
   browser.Run();
   if (console.keyboard().last_key() == key::kEsc) {
     area.Goto(start);

@@ -44,18 +44,19 @@ void ShowSearchField(Runtime& rt, const BrowseSearch& search);
 // browser redraws there (2); not found, a 440 Hz tone sounds, the pointer
 // goes back to where it was and the character is dropped again (1). Either
 // way the field is shown again. Every other key goes on (1).
-int HelpAct(Runtime& rt, BrowseSearch& search, BrowseMode mode, int column);
+int BrowseSearchKeyHandler(Runtime& rt, BrowseSearch& search, BrowseMode mode, int column);
 
 // DBEDITSRCH(top, left, bottom, right, columns, headings, message row,
 // centre column) over the current work area: when its controlling key is a
 // text, shows an empty search field of the key's length on the message row
 // from column centre - INT(length / 2) + 2; queues kBrowseNudgeKey and runs
-// the browser with HelpAct. A browse left with Esc puts the pointer back on
-// the record it started from. Each column carries its heading. Returns
-// whether a record was chosen: false for Esc, an empty table, and a window
-// with no room for a record row (nothing is shown then and no key queued).
-bool DbEditSrch(Runtime& rt, int top, int left, int bottom, int right, std::vector<BrowseColumn> columns,
-                int message_row, int centre_column);
+// the browser with BrowseSearchKeyHandler. A browse left with Esc puts the
+// pointer back on the record it started from. Each column carries its
+// heading. Returns whether a record was chosen: false for Esc, an empty
+// table, and a window with no room for a record row (nothing is shown then
+// and no key queued).
+bool BrowseWithSearch(Runtime& rt, int top, int left, int bottom, int right, std::vector<BrowseColumn> columns,
+                      int message_row, int centre_column);
 
 }  // namespace hal::ui
 

@@ -7,8 +7,8 @@ namespace hal::ui {
 
 void RegisterDialogFunctions(FunctionRegistry& registry) {
   registry.Register(FunctionInfo{
-      "HELPBROW", [](Runtime& rt, std::span<Value> args) { return HelpBrowCall(rt, args); }, FunctionKind::kProgram,
-      3, 13});
+      "HELPBROW", [](Runtime& rt, std::span<Value> args) { return CheckCodeOrPickCall(rt, args); },
+      FunctionKind::kProgram, 3, 13});
 }
 
 }  // namespace hal::ui

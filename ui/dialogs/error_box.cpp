@@ -12,7 +12,7 @@
 
 namespace hal::ui {
 
-void ErrMsg(Runtime& rt, std::string_view message, const ErrMsgOptions& options) {
+void ShowErrorBox(Runtime& rt, std::string_view message, const ErrorBoxOptions& options) {
   Console& console = rt.console();
   const bool color = console.IsColor();
   // Twice the left margin, so the half column of an odd width is kept for
@@ -27,7 +27,7 @@ void ErrMsg(Runtime& rt, std::string_view message, const ErrMsgOptions& options)
       options.text_color ? std::string(*options.text_color) : std::string(color ? "+W/R" : "+W/N");
 
   const std::string previous = console.SetColor(box_color);
-  const std::string handle = ShadowBox(rt, 19, left, 22, right, 3, "ERROR");
+  const std::string handle = OpenShadowBox(rt, 19, left, 22, right, 3, "ERROR");
   console.SetColor(text_color);
   CenterOnScreen(console, 20, message);
   CenterOnScreen(console, 21, "** press any key to continue **");
@@ -37,7 +37,7 @@ void ErrMsg(Runtime& rt, std::string_view message, const ErrMsgOptions& options)
   }
   console.keyboard().Inkey(0);
   RestoreColor(console, previous);
-  ByeByeBox(rt, handle);
+  CloseShadowBox(rt, handle);
 }
 
 }  // namespace hal::ui

@@ -13,7 +13,7 @@ class Runtime;
 
 namespace hal::ui {
 
-struct ErrMsgOptions {
+struct ErrorBoxOptions {
   // Empty: "W/R" on a colour display, "W/N" otherwise.
   std::string_view box_color;
   // Absent: "+W/R" on a colour display, "+W/N" otherwise.
@@ -29,7 +29,7 @@ struct ErrMsgOptions {
 // the tones, waits for any key and puts back the screen and the colour
 // setting. A caller that passed the sound argument at all passes
 // sound = false.
-void ErrMsg(Runtime& rt, std::string_view message, const ErrMsgOptions& options = {});
+void ShowErrorBox(Runtime& rt, std::string_view message, const ErrorBoxOptions& options = {});
 
 }  // namespace hal::ui
 

@@ -72,13 +72,13 @@ std::optional<GetField> EditedField(Runtime& rt) {
 
 }  // namespace
 
-bool HelpBrow(Runtime& rt, const HelpBrowOptions& options) {
+bool CheckCodeOrPick(Runtime& rt, const CheckCodeOrPickOptions& options) {
   Console& console = rt.console();
   WorkAreas& areas = rt.work_areas();
   const std::optional<GetField> edited = EditedField(rt);
   const int lookup = areas.FindAlias(options.alias);
   if (lookup == 0) {
-    ErrMsg(rt, kHelpBrowError);
+    ShowErrorBox(rt, kCodeCheckError);
     return true;
   }
   WorkAreas::ScopedSelect select(areas, lookup);
@@ -87,7 +87,7 @@ bool HelpBrow(Runtime& rt, const HelpBrowOptions& options) {
   const bool with_name = !options.name_field.empty();
   const int name_index = with_name ? area.FieldIndex(options.name_field) : -1;
   if (code_index < 0 || (with_name && name_index < 0)) {
-    ErrMsg(rt, kHelpBrowError);
+    ShowErrorBox(rt, kCodeCheckError);
     return true;
   }
   if (!edited) return true;  // nothing is being edited: nothing to check
@@ -143,18 +143,18 @@ bool HelpBrow(Runtime& rt, const HelpBrowOptions& options) {
   area.GoTop();
   const std::string box_color = options.box_color.empty() ? std::string(kDefaultBoxColor) : std::string(options.box_color);
   const std::string previous = console.SetColor(box_color);
-  ExBoxOptions shadowed;
+  ExpandingBoxOptions shadowed;
   shadowed.shadow = true;
-  const std::string browse_box = ExBox(rt, box.top, box.left, box.bottom, box.right, 3, 0, shadowed);
-  const std::string hint_box = ExBox(rt, message_row - 1, 12, message_row + 1, 66, 3, 0, shadowed);
-  SayOnScreen(console, message_row, 14, kHelpBrowHint);
+  const std::string browse_box = OpenExpandingBox(rt, box.top, box.left, box.bottom, box.right, 3, 0, shadowed);
+  const std::string hint_box = OpenExpandingBox(rt, message_row - 1, 12, message_row + 1, 66, 3, 0, shadowed);
+  SayOnScreen(console, message_row, 14, kCodePickHint);
   std::vector<BrowseColumn> columns;
   columns.push_back(std::move(column));
-  const bool chosen = DbEditSrch(rt, box.top + 1, box.left + 1, box.bottom - 1, box.right - 1, std::move(columns),
-                                 box.bottom, box.left + IntPart((box.right - box.left) / 2.0) - 4);
+  const bool chosen = BrowseWithSearch(rt, box.top + 1, box.left + 1, box.bottom - 1, box.right - 1, std::move(columns),
+                                       box.bottom, box.left + IntPart((box.right - box.left) / 2.0) - 4);
   RestoreColor(console, previous);
-  ByeByeBox(rt, hint_box);
-  ByeByeBox(rt, browse_box);
+  CloseShadowBox(rt, hint_box);
+  CloseShadowBox(rt, browse_box);
 
   if (chosen) {
     Value code;
@@ -165,7 +165,7 @@ bool HelpBrow(Runtime& rt, const HelpBrowOptions& options) {
   return false;
 }
 
-Value HelpBrowCall(Runtime& rt, std::span<const Value> args) {
+Value CheckCodeOrPickCall(Runtime& rt, std::span<const Value> args) {
   auto text = [&](size_t i) -> std::string_view {
     return i < args.size() && args[i].is_text() ? std::string_view(args[i].text()) : std::string_view();
   };
@@ -178,7 +178,7 @@ Value HelpBrowCall(Runtime& rt, std::span<const Value> args) {
       throw RuntimeFault(FaultKind::kTypeMismatch, "HELPBROW() needs an alias, a code field and a heading");
     }
   }
-  HelpBrowOptions options;
+  CheckCodeOrPickOptions options;
   options.alias = text(0);
   options.code_field = text(1);
   options.code_heading = text(2);
@@ -190,7 +190,7 @@ Value HelpBrowCall(Runtime& rt, std::span<const Value> args) {
     options.rect = ScreenRect{*t, *l, *b, *r};
   }
   options.message_row = number(12);
-  return Value::Logical(HelpBrow(rt, options));
+  return Value::Logical(CheckCodeOrPick(rt, options));
 }
 
 }  // namespace hal::ui

@@ -18,9 +18,9 @@ class Runtime;
 namespace hal::ui {
 
 // The message of the error box for a code table or field that is not there.
-inline constexpr std::string_view kHelpBrowError = "Error in call to HELPBROW()";
+inline constexpr std::string_view kCodeCheckError = "Error in call to HELPBROW()";
 // The hint under the browse.
-inline constexpr std::string_view kHelpBrowHint = "Move highlight bar to desired value and press Enter";
+inline constexpr std::string_view kCodePickHint = "Move highlight bar to desired value and press Enter";
 
 struct ScreenSpot {
   int row = 0;
@@ -34,7 +34,7 @@ struct ScreenRect {
   int right = 0;
 };
 
-struct HelpBrowOptions {
+struct CheckCodeOrPickOptions {
   std::string_view alias;         // the code table's alias
   std::string_view code_field;
   std::string_view code_heading;
@@ -58,20 +58,20 @@ struct HelpBrowOptions {
 // field at `say_at` when given and returns true. Not found: opens the browse
 // (EXBOX boxes in the box colour, the hint in a second box around the
 // message row) from the table's first record, with an incremental search
-// (DbEditSrch) when the order is on a character key. When a record is
+// (BrowseWithSearch) when the order is on a character key. When a record is
 // chosen its code is stored into the edited field and Enter is queued so
 // that the field is checked again, now with a valid code. Returns false.
 // The work area that was current is current again afterwards. A table not
 // open under the alias, or a code or name field the table does not have,
-// shows the error box with kHelpBrowError and returns true (the value is
+// shows the error box with kCodeCheckError and returns true (the value is
 // accepted).
-bool HelpBrow(Runtime& rt, const HelpBrowOptions& options);
+bool CheckCodeOrPick(Runtime& rt, const CheckCodeOrPickOptions& options);
 
 // HELPBROW as an expression text calls it: alias, code field, code heading
 // [, name field, name heading [, box colour [, say row, say col [, top,
 // left, bottom, right [, message row]]]]]. Throws RuntimeFault
 // (kTypeMismatch) when one of the first three is not a text.
-Value HelpBrowCall(Runtime& rt, std::span<const Value> args);
+Value CheckCodeOrPickCall(Runtime& rt, std::span<const Value> args);
 
 }  // namespace hal::ui
 

@@ -10,14 +10,14 @@
 
 namespace hal::ui {
 
-int MenuH(Runtime& rt, int row, int col, int gap, std::string_view prompts, std::string_view messages,
-          std::optional<std::string_view> color) {
+int HorizontalMenu(Runtime& rt, int row, int col, int gap, std::string_view prompts, std::string_view messages,
+                   std::optional<std::string_view> color) {
   Console& console = rt.console();
   const std::string bar_color = color && console.IsColor() ? std::string(*color) : std::string("w/n,i");
   const std::string previous = console.SetColor(bar_color);
 
   if (prompts.find('$') == std::string_view::npos) {
-    ErrMsg(rt, kMenuHError);
+    ShowErrorBox(rt, kHorizontalMenuError);
     RestoreColor(console, previous);
     return 1;
   }

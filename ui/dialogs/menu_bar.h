@@ -13,7 +13,7 @@ class Runtime;
 namespace hal::ui {
 
 // The message of the error box MENUH shows for a prompt list without "$".
-inline constexpr std::string_view kMenuHError = "Error in call to function MENUH()";
+inline constexpr std::string_view kHorizontalMenuError = "Error in call to function MENUH()";
 
 // MENUH(row, col, gap, prompts [, messages [, colour]]): places the prompts
 // of `prompts` ("Next$Prev$...", the last "$" optional; trailing blanks are
@@ -23,10 +23,10 @@ inline constexpr std::string_view kMenuHError = "Error in call to function MENUH
 // message list has no "$" left, the remaining prompts get none. Runs in
 // `color` on a colour display, else in "w/n,i"; the colour setting is put
 // back afterwards. Returns the chosen prompt's number, 0 on Esc. A prompt
-// list without any "$" shows the error box with kMenuHError instead and
-// returns 1.
-int MenuH(Runtime& rt, int row, int col, int gap, std::string_view prompts, std::string_view messages = {},
-          std::optional<std::string_view> color = std::nullopt);
+// list without any "$" shows the error box with kHorizontalMenuError instead
+// and returns 1.
+int HorizontalMenu(Runtime& rt, int row, int col, int gap, std::string_view prompts, std::string_view messages = {},
+                   std::optional<std::string_view> color = std::nullopt);
 
 }  // namespace hal::ui
 

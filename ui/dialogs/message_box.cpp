@@ -6,7 +6,7 @@
 
 #include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/screen_text.h"
@@ -23,8 +23,8 @@ constexpr std::string_view kPressAKey = "Press a key...";
 
 }  // namespace
 
-void Msg(Runtime& rt, std::span<const Value> args) {
-  InitSup(rt);
+void ShowMessage(Runtime& rt, std::span<const Value> args) {
+  StartToolkit(rt);
   Console& console = rt.console();
   console.SetCursorOn(false);
 
@@ -45,7 +45,7 @@ void Msg(Runtime& rt, std::span<const Value> args) {
   const int right = IntPart(static_cast<double>(left) + w + 2);
 
   const std::optional<std::string> color = ToolkitColor(rt, "C_POPCOL");
-  const std::string handle = MakeBox(rt, kTop, left, bottom, right, color);
+  const std::string handle = OpenPopup(rt, kTop, left, bottom, right, color);
   for (int k = 1; k <= count; ++k) {
     const Value& line = lines[k - 1];
     SayOnScreen(console, kTop + k, left + 2, line.is_text() ? line.text() : ValueToText(line));
@@ -56,23 +56,23 @@ void Msg(Runtime& rt, std::span<const Value> args) {
   } else if (seconds > 0) {
     console.keyboard().Inkey(seconds);
   }
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
   console.SetCursorOn(true);
 }
 
-void Msg(Runtime& rt, std::initializer_list<std::string_view> lines) {
+void ShowMessage(Runtime& rt, std::initializer_list<std::string_view> lines) {
   std::vector<Value> args;
   args.reserve(lines.size());
   for (std::string_view line : lines) args.push_back(Value::Chars(line));
-  Msg(rt, std::span<const Value>(args));
+  ShowMessage(rt, std::span<const Value>(args));
 }
 
-void Msg(Runtime& rt, double seconds, std::initializer_list<std::string_view> lines) {
+void ShowMessage(Runtime& rt, double seconds, std::initializer_list<std::string_view> lines) {
   std::vector<Value> args;
   args.reserve(lines.size() + 1);
   args.push_back(Value::Number(seconds));
   for (std::string_view line : lines) args.push_back(Value::Chars(line));
-  Msg(rt, std::span<const Value>(args));
+  ShowMessage(rt, std::span<const Value>(args));
 }
 
 }  // namespace hal::ui

@@ -29,13 +29,13 @@ inline constexpr size_t kMsgMaxTimedLines = 8;
 // is 8 + lines + 1 and the box closes after the seconds or at a key (the key
 // is taken). A negative time-out closes the box at once. The cursor is on
 // afterwards.
-void Msg(Runtime& rt, std::span<const Value> args);
+void ShowMessage(Runtime& rt, std::span<const Value> args);
 
 // MSG(line 1, ...): waits for a key.
-void Msg(Runtime& rt, std::initializer_list<std::string_view> lines);
+void ShowMessage(Runtime& rt, std::initializer_list<std::string_view> lines);
 
 // MSG(seconds, line 1, ...).
-void Msg(Runtime& rt, double seconds, std::initializer_list<std::string_view> lines);
+void ShowMessage(Runtime& rt, double seconds, std::initializer_list<std::string_view> lines);
 
 }  // namespace hal::ui
 

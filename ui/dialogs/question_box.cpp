@@ -5,7 +5,7 @@
 
 #include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/windows/popup_window.h"
 #include "ui/dialogs/prompt_menu.h"
 #include "ui/helpers/screen_math.h"
@@ -30,8 +30,8 @@ std::optional<std::string_view> TextArgument(std::span<const Value> args, size_t
 
 }  // namespace
 
-bool MessYn(Runtime& rt, std::string_view question, const MessYnOptions& options) {
-  InitSup(rt);
+bool AskQuestion(Runtime& rt, std::string_view question, const AskQuestionOptions& options) {
+  StartToolkit(rt);
   Console& console = rt.console();
   console.SetCursorOn(false);
 
@@ -48,21 +48,21 @@ bool MessYn(Runtime& rt, std::string_view question, const MessYnOptions& options
   const int c2 = IntPart(c1 + first_len + 2);
 
   const std::optional<std::string> color = ToolkitColor(rt, "C_POPCOL");
-  const std::string handle = MakeBox(rt, top, left, bottom, right, color);
+  const std::string handle = OpenPopup(rt, top, left, bottom, right, color);
   SayOnScreen(console, top + 1, left + 1, question);
   AddPrompt(rt, top + 2, c1, options.first_prompt);
   AddPrompt(rt, top + 2, c2, options.second_prompt);
   const bool yes = RunPromptMenu(rt, "MESSYN") == 1;
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
   console.SetCursorOn(true);
   return yes;
 }
 
-Value MessYn(Runtime& rt, std::span<const Value> args) {
-  InitSup(rt);
+Value AskQuestion(Runtime& rt, std::span<const Value> args) {
+  StartToolkit(rt);
   if (args.empty()) return Value::Chars("");
   const std::string_view question = args[0].is_text() ? std::string_view(args[0].text()) : std::string_view();
-  MessYnOptions options;
+  AskQuestionOptions options;
   if (args.size() > 2) {
     // The second argument's type tells the order; the pair after the first
     // two counts only when all five arguments are there.
@@ -79,7 +79,7 @@ Value MessYn(Runtime& rt, std::span<const Value> args) {
       options.left = NumberArgument(args, corner_at + 1);
     }
   }
-  return Value::Logical(MessYn(rt, question, options));
+  return Value::Logical(AskQuestion(rt, question, options));
 }
 
 }  // namespace hal::ui

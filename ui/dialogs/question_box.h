@@ -15,7 +15,7 @@ class Runtime;
 
 namespace hal::ui {
 
-struct MessYnOptions {
+struct AskQuestionOptions {
   std::string_view first_prompt = "YES";
   std::string_view second_prompt = "NO";
   // Absent: row 10, and column INT(35 - length of question / 2).
@@ -30,7 +30,7 @@ struct MessYnOptions {
 // span), the second two columns after it; runs the light-bar menu. Returns
 // true when the first prompt is chosen, false for the second or Esc. The
 // cursor is on afterwards.
-bool MessYn(Runtime& rt, std::string_view question, const MessYnOptions& options = {});
+bool AskQuestion(Runtime& rt, std::string_view question, const AskQuestionOptions& options = {});
 
 // MESSYN as a call passes its arguments, in either order:
 //   question [, prompt 1, prompt 2 [, top, left]]
@@ -39,7 +39,7 @@ bool MessYn(Runtime& rt, std::string_view question, const MessYnOptions& options
 // than two are passed (a lone second argument is ignored). Arguments of
 // another type than their place wants keep the default. Returns .T. or
 // .F.; "" at once when no argument is passed.
-Value MessYn(Runtime& rt, std::span<const Value> args);
+Value AskQuestion(Runtime& rt, std::span<const Value> args);
 
 }  // namespace hal::ui
 

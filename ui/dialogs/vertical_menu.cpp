@@ -4,7 +4,7 @@
 
 #include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/windows/popup_window.h"
 #include "ui/dialogs/prompt_menu.h"
 #include "ui/helpers/screen_math.h"
@@ -13,8 +13,8 @@
 
 namespace hal::ui {
 
-int MenuV(Runtime& rt, std::string_view title, std::span<const std::string> options) {
-  InitSup(rt);
+int VerticalMenu(Runtime& rt, std::string_view title, std::span<const std::string> options) {
+  StartToolkit(rt);
   Console& console = rt.console();
   console.SetCursorOn(false);
   if (options.size() < 2) return 0;
@@ -28,11 +28,11 @@ int MenuV(Runtime& rt, std::string_view title, std::span<const std::string> opti
   const int right = IntPart(static_cast<double>(left) + w + 2);
 
   const std::optional<std::string> color = ToolkitColor(rt, "C_POPCOL");
-  const std::string handle = MakeBox(rt, 5, left, 6 + count, right, color);
+  const std::string handle = OpenPopup(rt, 5, left, 6 + count, right, color);
   SayOnScreen(console, 5, left + 1, title);
   for (int k = 1; k <= count; ++k) AddPrompt(rt, 5 + k, left + 2, shown[k - 1]);
   const int choice = RunPromptMenu(rt, "MENU_V");
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
   console.SetCursorOn(true);
   return choice;
 }

@@ -23,7 +23,7 @@ inline constexpr size_t kMenuVMaxOptions = 15;
 // light-bar menu; closes the window. Returns the chosen option's number, 0
 // on Esc. With fewer than two options returns 0 at once, without a window
 // (the cursor is then left off, as it is while the menu runs).
-int MenuV(Runtime& rt, std::string_view title, std::span<const std::string> options);
+int VerticalMenu(Runtime& rt, std::string_view title, std::span<const std::string> options);
 
 }  // namespace hal::ui
 

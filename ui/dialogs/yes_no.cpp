@@ -18,7 +18,7 @@ constexpr std::string_view kAsk = "? Y/N ";
 
 }  // namespace
 
-bool YesNo(Runtime& rt, std::string_view question, const YesNoOptions& options) {
+bool AskYesNo(Runtime& rt, std::string_view question, const AskYesNoOptions& options) {
   Console& console = rt.console();
   const bool two_lines = !options.second_line.empty();
   const int top = two_lines ? 19 : 20;
@@ -42,7 +42,7 @@ bool YesNo(Runtime& rt, std::string_view question, const YesNoOptions& options) 
   const std::string text_color = options.text_color ? std::string(*options.text_color) : "+" + box_color;
 
   const std::string previous = console.SetColor(box_color);
-  const std::string handle = ShadowBox(rt, top, left, 22, right, 3);
+  const std::string handle = OpenShadowBox(rt, top, left, 22, right, 3);
   console.SetColor(text_color);
   if (two_lines) {
     CenterOnScreen(console, 20, first);
@@ -54,7 +54,7 @@ bool YesNo(Runtime& rt, std::string_view question, const YesNoOptions& options) 
   int key = 0;
   while (key != 'Y' && key != 'y' && key != 'N' && key != 'n') key = console.keyboard().Inkey(0);
 
-  ByeByeBox(rt, handle);
+  CloseShadowBox(rt, handle);
   RestoreColor(console, previous);
   return key == 'Y' || key == 'y';
 }

@@ -12,7 +12,7 @@ class Runtime;
 
 namespace hal::ui {
 
-struct YesNoOptions {
+struct AskYesNoOptions {
   // A second line under the question; empty: a one-line question.
   std::string_view second_line;
   // Empty: "W/RB" on a colour display, "W/N" otherwise.
@@ -29,7 +29,7 @@ struct YesNoOptions {
 // screen takes integer parts). Waits until Y, y, N or n is pressed (every
 // other key, Esc included, is ignored), closes the box, puts back the colour
 // setting and returns whether the answer was Y or y.
-bool YesNo(Runtime& rt, std::string_view question, const YesNoOptions& options = {});
+bool AskYesNo(Runtime& rt, std::string_view question, const AskYesNoOptions& options = {});
 
 }  // namespace hal::ui
 

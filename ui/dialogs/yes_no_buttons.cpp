@@ -10,7 +10,7 @@
 #include "ui/windows/centered_text.h"
 #include "ui/helpers/current_colors.h"
 #include "ui/video/direct_video.h"
-#include "ui/helpers/first_char.h"
+#include "ui/helpers/prompt_letter.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/windows/shadow_box.h"
@@ -29,7 +29,7 @@ std::string KeyLetter(int key) {
 
 }  // namespace
 
-bool YesNo2(Runtime& rt, std::string_view question, const YesNo2Options& options) {
+bool AskWithButtons(Runtime& rt, std::string_view question, const AskWithButtonsOptions& options) {
   Console& console = rt.console();
   ScreenBuffer& screen = console.screen();
   const int top = options.top ? std::min(*options.top, kLastTop) : kLastTop;
@@ -39,20 +39,20 @@ bool YesNo2(Runtime& rt, std::string_view question, const YesNo2Options& options
   const std::string option_color = options.option_color.empty() ? "W/RB, I" : std::string(options.option_color);
   bool answer = options.initial;
 
-  const int cursor_top = CursTop(screen);
-  const int cursor_bot = CursBot(screen);
-  NewCurs(screen, 32, 0);
+  const int cursor_top = CursorStartLine(screen);
+  const int cursor_bot = CursorEndLine(screen);
+  SetCursorLines(screen, 32, 0);
 
   const double o = static_cast<double>(yes_text.size() + no_text.size() + 3);
   const int b = IntPart((74 - std::max(static_cast<double>(question.size()), o)) / 2);
 
   const std::string previous = console.SetColor(box_color);
-  const std::string handle = ShadowBox(rt, top, b, top + 3, 79 - b, 2);
+  const std::string handle = OpenShadowBox(rt, top, b, top + 3, 79 - b, 2);
   CenterOnScreen(console, top + 1, question);
 
   // A text without a letter (all blanks) answers to no key.
-  const std::string yes_letter = FirstChar(yes_text);
-  const std::string no_letter = FirstChar(no_text);
+  const std::string yes_letter = PromptLetter(yes_text);
+  const std::string no_letter = PromptLetter(no_text);
   const int yes_col = IntPart((80 - o) / 2);
   const int no_col = IntPart(static_cast<double>(yes_col) + static_cast<double>(yes_text.size()) + 3);
 
@@ -85,8 +85,8 @@ bool YesNo2(Runtime& rt, std::string_view question, const YesNo2Options& options
   }
 
   RestoreColor(console, previous);
-  ByeByeBox(rt, handle);
-  NewCurs(screen, cursor_top, cursor_bot);
+  CloseShadowBox(rt, handle);
+  SetCursorLines(screen, cursor_top, cursor_bot);
   return answer;
 }
 

@@ -13,7 +13,7 @@ class Runtime;
 
 namespace hal::ui {
 
-struct YesNo2Options {
+struct AskWithButtonsOptions {
   // Absent: row 20; else at most 20.
   std::optional<int> top;
   // Empty: " YES " and " NO ".
@@ -36,7 +36,7 @@ struct YesNo2Options {
 // it; the first non-blank letter of either text (either case) answers with
 // that text, the yes text winning when both begin alike. Other keys are
 // ignored. The colour setting, the screen and the cursor shape are put back.
-bool YesNo2(Runtime& rt, std::string_view question, const YesNo2Options& options = {});
+bool AskWithButtons(Runtime& rt, std::string_view question, const AskWithButtonsOptions& options = {});
 
 }  // namespace hal::ui
 

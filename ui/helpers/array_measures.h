@@ -9,21 +9,24 @@
 
 namespace hal::ui {
 
-// The largest length among the elements of `array` that are texts; other
-// elements are ignored. 0 when there are none or `array` is not an array.
-size_t Bigelem(const Value& array);
+// BIGELEM: the largest length among the elements of `array` that are texts;
+// other elements are ignored. 0 when there are none or `array` is not an
+// array.
+size_t LongestTextLength(const Value& array);
 
-// The number of elements of `array` that hold a value of any type (elements
-// never assigned do not count, wherever they lie); 0 for a non-array.
-size_t Aleng(const Value& array);
+// ALENG: the number of elements of `array` that hold a value of any type
+// (elements never assigned do not count, wherever they lie); 0 for a
+// non-array.
+size_t FilledCount(const Value& array);
 
-// How many of the elements 1 .. Aleng(array) have the type of `value` and
-// equal it exactly (texts over their whole length). 0 for a non-array.
-size_t Akount(const Value& array, const Value& value);
+// AKOUNT: how many of the elements 1 .. FilledCount(array) have the type of
+// `value` and equal it exactly (texts over their whole length). 0 for a
+// non-array.
+size_t CountEqualElements(const Value& array, const Value& value);
 
-// Leaves every element of `array` unassigned; the declared length stays.
-// Does nothing to a non-array.
-void Delarray(const Value& array);
+// DELARRAY: leaves every element of `array` unassigned; the declared length
+// stays. Does nothing to a non-array.
+void UnassignElements(const Value& array);
 
 }  // namespace hal::ui
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/helpers/takeout.h"
+#include "ui/helpers/delimited_field.h"
 
 namespace hal::ui {
 
@@ -42,9 +42,9 @@ int ColorNumber(std::string_view code, int fallback) {
 }  // namespace
 
 int ColorPairAttribute(std::string_view setting, size_t pair) {
-  const std::string colors = Takeout(setting, ",", static_cast<int64_t>(pair) + 1);
-  const int foreground = ColorNumber(Takeout(colors, "/", 1), kDefaultForeground);
-  const int background = ColorNumber(Takeout(colors, "/", 2), kDefaultBackground);
+  const std::string colors = DelimitedField(setting, ",", static_cast<int64_t>(pair) + 1);
+  const int foreground = ColorNumber(DelimitedField(colors, "/", 1), kDefaultForeground);
+  const int background = ColorNumber(DelimitedField(colors, "/", 2), kDefaultBackground);
   const int blink = colors.find('*') != std::string::npos ? kBlinkBit : 0;
   return background * 16 + foreground + blink;
 }

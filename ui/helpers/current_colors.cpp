@@ -9,9 +9,9 @@
 
 namespace hal::ui {
 
-int Standard(Console& console) { return StandardAttribute(console.SetColor("")); }
+int CurrentStandardAttribute(Console& console) { return StandardAttribute(console.SetColor("")); }
 
-int Enhanced(Console& console) { return EnhancedAttribute(console.SetColor("")); }
+int CurrentEnhancedAttribute(Console& console) { return EnhancedAttribute(console.SetColor("")); }
 
 void RestoreColor(Console& console, std::string_view setting) {
   if (setting.empty()) return;
@@ -21,10 +21,10 @@ void RestoreColor(Console& console, std::string_view setting) {
 
 void RegisterColorFunctions(FunctionRegistry& registry) {
   registry.Register(FunctionInfo{
-      "STANDARD", [](Runtime& rt, std::span<Value>) { return Value::Number(Standard(rt.console())); },
+      "STANDARD", [](Runtime& rt, std::span<Value>) { return Value::Number(CurrentStandardAttribute(rt.console())); },
       FunctionKind::kProgram, 0, 0});
   registry.Register(FunctionInfo{
-      "ENHANCED", [](Runtime& rt, std::span<Value>) { return Value::Number(Enhanced(rt.console())); },
+      "ENHANCED", [](Runtime& rt, std::span<Value>) { return Value::Number(CurrentEnhancedAttribute(rt.console())); },
       FunctionKind::kProgram, 0, 0});
 }
 

@@ -13,11 +13,11 @@ class FunctionRegistry;
 
 namespace hal::ui {
 
-// The attribute of the standard pair of the console's colour setting
-// ("W+/R,N/W" gives 79).
-int Standard(Console& console);
-// The attribute of the enhanced pair ("W+/R,N/W" gives 112).
-int Enhanced(Console& console);
+// STANDARD(): the attribute of the standard pair of the console's colour
+// setting ("W+/R,N/W" gives 79).
+int CurrentStandardAttribute(Console& console);
+// ENHANCED(): the attribute of the enhanced pair ("W+/R,N/W" gives 112).
+int CurrentEnhancedAttribute(Console& console);
 
 // Puts back a colour setting as SetColor("") read it: every pair it names,
 // and an unselected pair that again follows the enhanced one when the

@@ -8,9 +8,9 @@ namespace {
 constexpr size_t kDateWordsWidth = 18;
 }  // namespace
 
-int32_t Stod(std::string_view text) { return SortableToDate(text); }
+int32_t DateFromDigits(std::string_view text) { return SortableToDate(text); }
 
-std::string Dtow(int32_t day) {
+std::string DateInWords(int32_t day) {
   std::string out;
   // Day numbers outside years 1-9999 come only from damaged data; they read
   // as the blank date rather than as nonsense.

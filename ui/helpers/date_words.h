@@ -9,15 +9,15 @@
 
 namespace hal::ui {
 
-// The date (a day number) whose year, month and day are the first eight
+// STOD: the date (a day number) whose year, month and day are the first eight
 // characters of `text`, read as four, two and two digits. Anything that is
 // not a valid calendar date, "19900230" for instance, gives the blank date 0.
-int32_t Stod(std::string_view text);
+int32_t DateFromDigits(std::string_view text);
 
-// The date in words, "September 30, 1990": month name, a blank, the day
+// DTOW: the date in words, "September 30, 1990": month name, a blank, the day
 // without a leading zero, a comma and a blank, the four-digit year, padded
 // or cut to 18 characters. The blank date gives 18 blanks.
-std::string Dtow(int32_t day);
+std::string DateInWords(int32_t day);
 
 }  // namespace hal::ui
 

@@ -18,14 +18,15 @@ void Store(const Value& array, size_t index, Value value) {
 
 }  // namespace
 
-Value EvalQ(Runtime& rt, std::string_view text) { return EvaluateText(rt, text); }
+Value EvaluateQuery(Runtime& rt, std::string_view text) { return EvaluateText(rt, text); }
 
-void FillArr(Runtime& rt, const Value& names, const Value& types, const Value& widths, const Value& decimals) {
+void FillValueDescriptions(Runtime& rt, const Value& names, const Value& types, const Value& widths,
+                           const Value& decimals) {
   if (!names.is_array()) return;
   if (decimals.is_array()) {
     for (Value& d : decimals.array().elements()) d = Value::Number(0);
   }
-  const size_t count = Aleng(names);
+  const size_t count = FilledCount(names);
   for (size_t i = 1; i <= count && i <= names.array().size(); ++i) {
     const Value& name = names.array().at(i);
     if (!name.is_text()) continue;

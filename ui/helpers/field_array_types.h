@@ -16,7 +16,7 @@ namespace hal::ui {
 // EVALQ(text): the value of the expression text evaluated now, against the
 // current record (used to test QUERY_EXP). Throws RuntimeFault as any
 // evaluation does.
-Value EvalQ(Runtime& rt, std::string_view text);
+Value EvaluateQuery(Runtime& rt, std::string_view text);
 
 // FILLARR(names [, types [, widths [, decimals]]]): for each filled element
 // of `names` (an array of names or expressions), stores in the parallel
@@ -25,8 +25,8 @@ Value EvalQ(Runtime& rt, std::string_view text);
 // length) and its decimals (for numbers, the digits after the point of the
 // value's text; 0 otherwise). Arrays passed as anything but arrays are
 // skipped.
-void FillArr(Runtime& rt, const Value& names, const Value& types = {}, const Value& widths = {},
-             const Value& decimals = {});
+void FillValueDescriptions(Runtime& rt, const Value& names, const Value& types = {}, const Value& widths = {},
+                           const Value& decimals = {});
 
 }  // namespace hal::ui
 

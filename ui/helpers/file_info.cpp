@@ -10,7 +10,7 @@
 
 namespace hal::ui {
 
-Value Fileinfo(const std::string& name, int64_t what) {
+Value FileDetail(const std::string& name, int64_t what) {
   if (what < 1 || what > 3) return Value::Chars("");
   const std::string path = FindFileAnyCase(name);
   struct stat st {};

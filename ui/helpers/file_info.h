@@ -9,11 +9,11 @@
 
 namespace hal::ui {
 
-// For the file `name` (found without regard to case): what 1 gives its size
-// in bytes (a number), 2 the date it was last written (a date), 3 the time
-// it was last written ("HH:MM:SS", local time). Any other `what` gives "",
-// and so does a file that does not exist or cannot be examined.
-Value Fileinfo(const std::string& name, int64_t what);
+// FILEINFO: for the file `name` (found without regard to case): what 1 gives
+// its size in bytes (a number), 2 the date it was last written (a date), 3
+// the time it was last written ("HH:MM:SS", local time). Any other `what`
+// gives "", and so does a file that does not exist or cannot be examined.
+Value FileDetail(const std::string& name, int64_t what);
 
 }  // namespace hal::ui
 

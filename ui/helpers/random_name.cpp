@@ -19,7 +19,7 @@ constexpr int kMaxNameDraws = 1'000'000;
 
 }  // namespace
 
-int64_t Gfrand(Runtime& rt, int64_t n) {
+int64_t RandomBelow(Runtime& rt, int64_t n) {
   Value* seed = rt.memvars().Find(kSeedName);
   if (seed == nullptr || !seed->is_number()) {
     seed = &rt.memvars().DeclarePublic(kSeedName);
@@ -36,14 +36,14 @@ int64_t Gfrand(Runtime& rt, int64_t n) {
   return r < n ? r : n - 1;
 }
 
-std::string Randfile(Runtime& rt, const std::string& base) {
+std::string FreeTableName(Runtime& rt, const std::string& base) {
   // Drawn names stay in the base name's directory, where the caller means
   // to create the table.
-  const std::string directory = Stripskel(base);
+  const std::string directory = DirectoryPart(base);
   std::string name = base;
   for (int draw = 0; draw < kMaxNameDraws; ++draw) {
     if (FindFileAnyCase(name + ".dbf").empty()) return name;
-    name = directory + "$$$" + std::to_string(Gfrand(rt, 99998) + 1);
+    name = directory + "$$$" + std::to_string(RandomBelow(rt, 99998) + 1);
   }
   throw RuntimeFault(FaultKind::kOther, "No free temporary table name");
 }

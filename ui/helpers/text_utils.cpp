@@ -12,18 +12,18 @@ bool IsLetter(unsigned char c) {
 
 }  // namespace
 
-std::string Addspace(std::string_view text, size_t n) {
+std::string FitToWidth(std::string_view text, size_t n) {
   std::string out(text.substr(0, n));
   out.resize(n, ' ');
   return out;
 }
 
-std::string Allbut(std::string_view text, size_t n) {
+std::string DropLast(std::string_view text, size_t n) {
   if (n >= text.size()) return "";
   return std::string(text.substr(0, text.size() - n));
 }
 
-std::string Crunch(std::string_view text, int64_t mode) {
+std::string SqueezeBlanks(std::string_view text, int64_t mode) {
   const size_t first = text.find_first_not_of(' ');
   std::string out;
   out.reserve(text.size());
@@ -44,7 +44,7 @@ std::string Crunch(std::string_view text, int64_t mode) {
   return out;
 }
 
-std::string Proper(std::string_view text) {
+std::string ProperCase(std::string_view text) {
   std::string out(text);
   bool at_word_start = true;
   for (char& c : out) {
@@ -56,7 +56,7 @@ std::string Proper(std::string_view text) {
   return out;
 }
 
-std::string Stripskel(std::string_view pattern) {
+std::string DirectoryPart(std::string_view pattern) {
   const size_t last = pattern.find_last_of("/\\:");
   if (last == std::string_view::npos) return "";
   return std::string(pattern.substr(0, last + 1));

@@ -10,26 +10,27 @@
 
 namespace hal::ui {
 
-// `text` padded with blanks or cut to exactly `n` characters.
-std::string Addspace(std::string_view text, size_t n);
+// ADDSPACE: `text` padded with blanks or cut to exactly `n` characters.
+std::string FitToWidth(std::string_view text, size_t n);
 
-// `text` without its last `n` characters; "" when n is at least its length.
-std::string Allbut(std::string_view text, size_t n);
+// ALLBUT: `text` without its last `n` characters; "" when n is at least its
+// length.
+std::string DropLast(std::string_view text, size_t n);
 
-// `text` with leading and trailing blanks removed and, for mode 0, all
-// blanks removed, for any other mode every run of blanks reduced to one;
+// CRUNCH: `text` with leading and trailing blanks removed and, for mode 0,
+// all blanks removed, for any other mode every run of blanks reduced to one;
 // the result is padded with blanks to the length of `text` as passed.
-std::string Crunch(std::string_view text, int64_t mode);
+std::string SqueezeBlanks(std::string_view text, int64_t mode);
 
-// Proper case: a lower-case letter at the start of the text or after any
+// PROPER: a lower-case letter at the start of the text or after any
 // character other than a letter or an apostrophe becomes upper case; every
 // other character stays as typed. So "o'brien" gives "O'brien" and
 // "mcDonald" keeps its inner capital.
-std::string Proper(std::string_view text);
+std::string ProperCase(std::string_view text);
 
-// The directory part of a file name or pattern: everything up to and
-// including its last "/", "\" or ":"; "" when there is none.
-std::string Stripskel(std::string_view pattern);
+// STRIPSKEL: the directory part of a file name or pattern: everything up to
+// and including its last "/", "\" or ":"; "" when there is none.
+std::string DirectoryPart(std::string_view pattern);
 
 }  // namespace hal::ui
 

@@ -13,8 +13,8 @@
 #include "ui/helpers/current_colors.h"
 #include "ui/helpers/field_array_types.h"
 #include "ui/helpers/date_words.h"
-#include "ui/helpers/is_part.h"
-#include "ui/helpers/takeout.h"
+#include "ui/helpers/is_one_of.h"
+#include "ui/helpers/delimited_field.h"
 #include "ui/helpers/text_utils.h"
 #include "ui/helpers/wildcard.h"
 
@@ -72,26 +72,26 @@ void RegisterToolkitFunctions(FunctionRegistry& registry) {
   // EVALQ evaluates the text it is given; that text may call program
   // functions, so EVALQ counts as one (TYPE() does not run it).
   Add(registry, "EVALQ", 1, 1,
-      [](Runtime& rt, std::span<Value> args) { return EvalQ(rt, TextArg(args, 0, "EVALQ")); });
+      [](Runtime& rt, std::span<Value> args) { return EvaluateQuery(rt, TextArg(args, 0, "EVALQ")); });
   Add(registry, "_WILDCARD", 2, 2, [](Runtime&, std::span<Value> args) {
-    return Value::Logical(Wildcard(TextArg(args, 0, "_WILDCARD"), TextArg(args, 1, "_WILDCARD")));
+    return Value::Logical(MatchesWildcard(TextArg(args, 0, "_WILDCARD"), TextArg(args, 1, "_WILDCARD")));
   });
   Add(registry, "DTOW", 1, 1,
-      [](Runtime&, std::span<Value> args) { return Value::Chars(Dtow(DateArg(args, 0, "DTOW"))); });
+      [](Runtime&, std::span<Value> args) { return Value::Chars(DateInWords(DateArg(args, 0, "DTOW"))); });
   Add(registry, "STOD", 1, 1,
-      [](Runtime&, std::span<Value> args) { return Value::Date(Stod(TextArg(args, 0, "STOD"))); });
+      [](Runtime&, std::span<Value> args) { return Value::Date(DateFromDigits(TextArg(args, 0, "STOD"))); });
   Add(registry, "TAKEOUT", 3, 3, [](Runtime&, std::span<Value> args) {
     return Value::Chars(
-        Takeout(TextArg(args, 0, "TAKEOUT"), TextArg(args, 1, "TAKEOUT"), IntegerArg(args, 2, "TAKEOUT")));
+        DelimitedField(TextArg(args, 0, "TAKEOUT"), TextArg(args, 1, "TAKEOUT"), IntegerArg(args, 2, "TAKEOUT")));
   });
   Add(registry, "PROPER", 1, 1,
-      [](Runtime&, std::span<Value> args) { return Value::Chars(Proper(TextArg(args, 0, "PROPER"))); });
+      [](Runtime&, std::span<Value> args) { return Value::Chars(ProperCase(TextArg(args, 0, "PROPER"))); });
   // Both answer 0 for anything that is not an array, as callers rely on.
   Add(registry, "ALENG", 1, 1, [](Runtime&, std::span<Value> args) {
-    return Value::Number(static_cast<double>(Aleng(AnyArg(args, 0))));
+    return Value::Number(static_cast<double>(FilledCount(AnyArg(args, 0))));
   });
   Add(registry, "BIGELEM", 1, 1, [](Runtime&, std::span<Value> args) {
-    return Value::Number(static_cast<double>(Bigelem(AnyArg(args, 0))));
+    return Value::Number(static_cast<double>(LongestTextLength(AnyArg(args, 0))));
   });
   Add(registry, "ADDSPACE", 2, 2, [](Runtime&, std::span<Value> args) {
     const std::string& text = TextArg(args, 0, "ADDSPACE");
@@ -99,19 +99,19 @@ void RegisterToolkitFunctions(FunctionRegistry& registry) {
     if (n > static_cast<size_t>(kMaxTextLength)) {
       throw RuntimeFault(FaultKind::kBadArgument, "ADDSPACE(): length " + std::to_string(n) + " is too long");
     }
-    return Value::Chars(Addspace(text, n));
+    return Value::Chars(FitToWidth(text, n));
   });
   Add(registry, "ALLBUT", 2, 2, [](Runtime&, std::span<Value> args) {
-    return Value::Chars(Allbut(TextArg(args, 0, "ALLBUT"), LengthArg(args, 1, "ALLBUT")));
+    return Value::Chars(DropLast(TextArg(args, 0, "ALLBUT"), LengthArg(args, 1, "ALLBUT")));
   });
   Add(registry, "CRUNCH", 2, 2, [](Runtime&, std::span<Value> args) {
-    return Value::Chars(Crunch(TextArg(args, 0, "CRUNCH"), IntegerArg(args, 1, "CRUNCH")));
+    return Value::Chars(SqueezeBlanks(TextArg(args, 0, "CRUNCH"), IntegerArg(args, 1, "CRUNCH")));
   });
   Add(registry, "STRIPSKEL", 1, 1,
-      [](Runtime&, std::span<Value> args) { return Value::Chars(Stripskel(TextArg(args, 0, "STRIPSKEL"))); });
+      [](Runtime&, std::span<Value> args) { return Value::Chars(DirectoryPart(TextArg(args, 0, "STRIPSKEL"))); });
   Add(registry, "ISPART", 1, 10, [](Runtime& rt, std::span<Value> args) {
     if (args.empty()) Mismatch("ISPART", 0, "given");
-    return Value::Logical(Ispart(rt, args[0], std::span<const Value>(args).subspan(1)));
+    return Value::Logical(IsOneOf(rt, args[0], std::span<const Value>(args).subspan(1)));
   });
 }
 

@@ -47,11 +47,11 @@ std::string ValueToText(const Value& value) {
   return "";
 }
 
-std::string Var2char(Runtime& rt, std::string_view name) {
+std::string VariableText(Runtime& rt, std::string_view name) {
   const Value* value = rt.memvars().Find(name);
   return value == nullptr ? "" : ValueToText(*value);
 }
 
-size_t Varlen(const Value& value) { return ValueToText(value).size(); }
+size_t ValueTextLength(const Value& value) { return ValueToText(value).size(); }
 
 }  // namespace hal::ui

@@ -21,12 +21,12 @@ namespace hal::ui {
 // logical ".T." or ".F."; memo, arrays and unset values "".
 std::string ValueToText(const Value& value);
 
-// The value of the visible memory variable `name` as text (ValueToText);
-// "" when no such variable exists.
-std::string Var2char(Runtime& rt, std::string_view name);
+// VAR2CHAR: the value of the visible memory variable `name` as text
+// (ValueToText); "" when no such variable exists.
+std::string VariableText(Runtime& rt, std::string_view name);
 
-// The length of `value` shown as text: ValueToText(value).size().
-size_t Varlen(const Value& value);
+// VARLEN: the length of `value` shown as text: ValueToText(value).size().
+size_t ValueTextLength(const Value& value);
 
 }  // namespace hal::ui
 

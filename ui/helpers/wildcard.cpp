@@ -2,7 +2,7 @@
 
 namespace hal::ui {
 
-bool Wildcard(std::string_view pattern, std::string_view text) {
+bool MatchesWildcard(std::string_view pattern, std::string_view text) {
   constexpr size_t kUnset = std::string_view::npos;
   if (pattern.empty() && text.empty()) return true;
   size_t p = 0;

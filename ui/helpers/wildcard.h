@@ -6,15 +6,15 @@
 
 namespace hal::ui {
 
-// True when the whole of `text` (trailing blanks included) matches `pattern`,
-// byte for byte and case-sensitively. "?" matches exactly one character. A
-// run of "*" and "?" matches any stretch of text; it commits to the earliest
-// occurrence of the pattern character that follows it, and after a later
-// mismatch the search for that character resumes at the mismatching text
-// position. Nothing else is retried, so "*aab" does not match "aaab" and
+// _WILDCARD: true when the whole of `text` (trailing blanks included) matches
+// `pattern`, byte for byte and case-sensitively. "?" matches exactly one
+// character. A run of "*" and "?" matches any stretch of text; it commits to
+// the earliest occurrence of the pattern character that follows it, and after
+// a later mismatch the search for that character resumes at the mismatching
+// text position. Nothing else is retried, so "*aab" does not match "aaab" and
 // "*SON" does not match "JACKSONSON". Two empty strings match; "?" does not
 // match the empty text.
-bool Wildcard(std::string_view pattern, std::string_view text);
+bool MatchesWildcard(std::string_view pattern, std::string_view text);
 
 }  // namespace hal::ui
 

@@ -19,7 +19,7 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-std::string EdGPic(const Value& value) {
+std::string EditPicture(const Value& value) {
   switch (value.type()) {
     case Type::kCharacter:
       return "@KS" + std::to_string(std::min(value.text().size(), kEditPictureMaxColumns));
@@ -33,7 +33,7 @@ std::string EdGPic(const Value& value) {
   }
 }
 
-std::string EdGPic(Runtime& rt, std::string_view name) {
+std::string EditPicture(Runtime& rt, std::string_view name) {
   // The name is read as an expression reads it: a field of the current work
   // area (or of the aliased one) before a memory variable; "M->" names a
   // variable only.
@@ -51,11 +51,11 @@ std::string EdGPic(Runtime& rt, std::string_view name) {
   if (!variable_only && fields != nullptr && fields->ResolveField(alias, bare, &binding)) {
     Value value;
     fields->ReadField(binding, &value);
-    return EdGPic(value);
+    return EditPicture(value);
   }
   if (!alias.empty() && !variable_only) return "";
   const Value* variable = rt.memvars().Find(bare);
-  return variable != nullptr ? EdGPic(*variable) : "";  // neither: nothing to shape
+  return variable != nullptr ? EditPicture(*variable) : "";  // neither: nothing to shape
 }
 
 }  // namespace hal::ui

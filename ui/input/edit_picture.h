@@ -25,13 +25,13 @@ inline constexpr size_t kEditPictureMaxColumns = 78;
 //              character before the decimal point a "9", then "." and a
 //              "9" for each decimal ("99999.99" for width 8, 2 decimals);
 //   others     "" (memo, date, logical: no picture).
-std::string EdGPic(const Value& value);
+std::string EditPicture(const Value& value);
 
 // ED_G_PIC(name): the picture for the field of the current work area (or
 // "alias->field") or, when there is no such field, the visible memory
 // variable ("m->name" always a variable) so named, as an expression reads
 // the name; "" when there is neither.
-std::string EdGPic(Runtime& rt, std::string_view name);
+std::string EditPicture(Runtime& rt, std::string_view name);
 
 }  // namespace hal::ui
 

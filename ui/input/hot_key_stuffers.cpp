@@ -7,12 +7,12 @@
 
 namespace hal::ui {
 
-void CtrlW(Runtime& rt, const HotKeyContext& /*context*/) { rt.console().keyboard().StuffKey(key::kCtrlW); }
+void QueueCtrlW(Runtime& rt, const HotKeyContext& /*context*/) { rt.console().keyboard().StuffKey(key::kCtrlW); }
 
-void KbdEsc(Runtime& rt, const HotKeyContext& /*context*/) { rt.console().keyboard().StuffKey(key::kEsc); }
+void QueueEsc(Runtime& rt, const HotKeyContext& /*context*/) { rt.console().keyboard().StuffKey(key::kEsc); }
 
-void BindCtrlW(Runtime& rt, int key) { rt.console().keyboard().SetHotKey(key, CtrlW); }
+void BindKeyToCtrlW(Runtime& rt, int key) { rt.console().keyboard().SetHotKey(key, QueueCtrlW); }
 
-void BindKbdEsc(Runtime& rt, int key) { rt.console().keyboard().SetHotKey(key, KbdEsc); }
+void BindKeyToEsc(Runtime& rt, int key) { rt.console().keyboard().SetHotKey(key, QueueEsc); }
 
 }  // namespace hal::ui

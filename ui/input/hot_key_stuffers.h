@@ -11,14 +11,14 @@ struct HotKeyContext;
 namespace hal::ui {
 
 // CTRLW: queues Ctrl-W (23). The context is not used.
-void CtrlW(Runtime& rt, const HotKeyContext& context);
+void QueueCtrlW(Runtime& rt, const HotKeyContext& context);
 
 // KBDESC: queues Esc (27). The context is not used.
-void KbdEsc(Runtime& rt, const HotKeyContext& context);
+void QueueEsc(Runtime& rt, const HotKeyContext& context);
 
 // SET KEY key TO CTRLW / KBDESC.
-void BindCtrlW(Runtime& rt, int key);
-void BindKbdEsc(Runtime& rt, int key);
+void BindKeyToCtrlW(Runtime& rt, int key);
+void BindKeyToEsc(Runtime& rt, int key);
 
 }  // namespace hal::ui
 

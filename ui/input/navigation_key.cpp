@@ -4,7 +4,7 @@
 
 namespace hal::ui {
 
-std::string_view GetAKey(int key) {
+std::string_view NavigationForKey(int key) {
   switch (key) {
     case key::kUp:
     case key::kPgUp: return kNavBackward;

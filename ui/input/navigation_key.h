@@ -15,7 +15,7 @@ inline constexpr std::string_view kNavSave = "CTW";
 // GETAKEY(key): Up and PgUp go back ("BWD"), Esc leaves ("ESC"), Ctrl-W
 // saves ("CTW"); every other key, Down, Enter and PgDn among them, goes on
 // ("FWD").
-std::string_view GetAKey(int key);
+std::string_view NavigationForKey(int key);
 
 }  // namespace hal::ui
 

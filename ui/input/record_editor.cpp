@@ -19,7 +19,7 @@
 #include "ui/input/edit_picture.h"
 #include "ui/video/framed_box.h"
 #include "ui/input/hot_key_stuffers.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/memo/memo_hot_key.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/input/navigation_key.h"
@@ -78,7 +78,7 @@ std::string BareName(std::string_view name) {
 
 class RecordEditor {
  public:
-  RecordEditor(Runtime& rt, const GenedOptions& options) : rt_(rt), options_(options) {}
+  RecordEditor(Runtime& rt, const RecordEditorOptions& options) : rt_(rt), options_(options) {}
 
   bool Run();
 
@@ -88,7 +88,7 @@ class RecordEditor {
   bool Save();
 
   Runtime& rt_;
-  const GenedOptions& options_;
+  const RecordEditorOptions& options_;
   std::vector<EditedField> fields_;
   std::vector<std::string> memo_names_;  // HOLD_N: the memo fields of the page
   int top_ = 0;
@@ -139,7 +139,7 @@ void RecordEditor::ShowPage(int first, int last) {
   for (int k = first; k <= last; ++k) {
     const EditedField& f = fields_[static_cast<size_t>(k - 1)];
     const int row = top_ + 1 + (k - first);
-    SayOnScreen(console, row, kLabelCol, Addspace(f.label, kLabelWidth));
+    SayOnScreen(console, row, kLabelCol, FitToWidth(f.label, kLabelWidth));
     const int after = kLabelCol + static_cast<int>(kLabelWidth);
     const Value& value = *rt_.memvars().Find(f.variable);
     if (f.related) {
@@ -171,7 +171,7 @@ void RecordEditor::ShowPage(int first, int last) {
       if (bare == "TIME" || bare == "ENDTIME") picture = "99:99";
       DeclareGet(rt_, row, after + 1, f.variable, picture);
     } else {
-      DeclareGet(rt_, row, after, f.variable, EdGPic(value));
+      DeclareGet(rt_, row, after, f.variable, EditPicture(value));
     }
   }
 }
@@ -179,7 +179,7 @@ void RecordEditor::ShowPage(int first, int last) {
 bool RecordEditor::Save() {
   WorkArea& area = rt_.work_areas().current();
   if (options_.appending && !area.AppendBlank()) {
-    Msg(rt_, {"The record could not be added."});
+    ShowMessage(rt_, {"The record could not be added."});
     return false;
   }
   std::vector<FieldValue> values;
@@ -197,7 +197,7 @@ bool RecordEditor::Save() {
     throw;
   }
   area.SetOrder(order);
-  if (!stored) Msg(rt_, {"The record could not be saved."});
+  if (!stored) ShowMessage(rt_, {"The record could not be saved."});
   return stored;
 }
 
@@ -216,7 +216,7 @@ bool RecordEditor::Run() {
   bottom_ = options_.bottom.value_or(std::min(top_ + 2 + n, 23));
   rt_.switches().exit_on_arrows = true;
 
-  Bxx(console.screen(), top_, kLeft, bottom_, kRight, Standard(console), 0, 0, "");
+  DrawFramedBox(console.screen(), top_, kLeft, bottom_, kRight, CurrentStandardAttribute(console), 0, 0, "");
   console.SetColor(kLegendColor);
   SayOnScreen(console, bottom_, 3, "[    \x18   \x19    " + std::string(kLegendTail));
 
@@ -229,7 +229,7 @@ bool RecordEditor::Run() {
       SayOnScreen(console, top_, 4, "[ ADDING RECORD " + Number10(area.LastRec() + 1.0) + " ]");
     } else {
       keyboard.SetHotKey(key::kF3, [this](Runtime& r, const HotKeyContext& context) {
-        DoMemEd(r, context, memo_names_);
+        HandleMemoHotKey(r, context, memo_names_);
       });
       SayOnScreen(console, top_, 4, "[ EDITING RECORD " + Number10(area.recno()) + " ]");
     }
@@ -237,15 +237,15 @@ bool RecordEditor::Run() {
     ShowPage(first, last);
     FormReader(rt_).Read();
     console.ClearGets();
-    const std::string_view word = GetAKey(keyboard.last_key());
+    const std::string_view word = NavigationForKey(keyboard.last_key());
     if (word == kNavForward) {
       first = last < n ? last + 1 : 1;
     } else if (word == kNavBackward) {
       first = std::max(first - per_page, 1);
     } else if (word == kNavEscape) {
-      if (Abort(rt_)) break;
+      if (ConfirmAbandon(rt_)) break;
     } else {
-      if (MessYn(rt_, "Save changes ?")) saved = Save();
+      if (AskQuestion(rt_, "Save changes ?")) saved = Save();
       break;
     }
   }
@@ -256,7 +256,7 @@ bool RecordEditor::Run() {
 // when it unwinds.
 class EditorHotKeys {
  public:
-  explicit EditorHotKeys(Runtime& rt) : keyboard_(rt.console().keyboard()) { BindCtrlW(rt, key::kF10); }
+  explicit EditorHotKeys(Runtime& rt) : keyboard_(rt.console().keyboard()) { BindKeyToCtrlW(rt, key::kF10); }
   ~EditorHotKeys() {
     keyboard_.RemoveHotKey(key::kF10);
     keyboard_.RemoveHotKey(key::kF3);
@@ -270,12 +270,12 @@ class EditorHotKeys {
 
 }  // namespace
 
-bool Gened(Runtime& rt, const GenedOptions& options) {
+bool RunRecordEditor(Runtime& rt, const RecordEditorOptions& options) {
   if (!rt.work_areas().current().used()) return false;
   Console& console = rt.console();
   const std::string screen = console.screen().Save(0, 0, 24, 79);
   const std::string colour = console.SetColor("");
-  InitSup(rt);
+  StartToolkit(rt);
   console.SetCursorOn(true);
   bool saved = false;
   {

@@ -14,7 +14,7 @@ class Runtime;
 
 namespace hal::ui {
 
-struct GenedOptions {
+struct RecordEditorOptions {
   // True: the values are those of a blank record, and saving adds one.
   bool appending = false;
   // The box's rows; absent: top max(1, 12 - INT(n / 2)), bottom
@@ -45,7 +45,7 @@ struct GenedOptions {
 // yes stores every value, appending a blank record first, in record order;
 // then leave). F10 and F3 are unbound, the screen, colour and cursor (off)
 // restored. Returns true when the record was saved.
-bool Gened(Runtime& rt, const GenedOptions& options = {});
+bool RunRecordEditor(Runtime& rt, const RecordEditorOptions& options = {});
 
 }  // namespace hal::ui
 

@@ -7,7 +7,7 @@
 #include "runtime/output/file_ops.h"
 #include "runtime/widgets/pick_list.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/text_utils.h"
@@ -26,8 +26,8 @@ constexpr size_t kTitleWidth = 16;
 
 }  // namespace
 
-std::string PopEx(Runtime& rt, std::string_view wildcard, std::optional<std::string_view> title) {
-  InitSup(rt);
+std::string PickFile(Runtime& rt, std::string_view wildcard, std::optional<std::string_view> title) {
+  StartToolkit(rt);
   Console& console = rt.console();
   console.SetCursorOn(false);
   if (wildcard.empty()) return "";
@@ -39,14 +39,14 @@ std::string PopEx(Runtime& rt, std::string_view wildcard, std::optional<std::str
   const int half = static_cast<int>(std::min<size_t>((names.size() + 1) / 2, 100));
   const int top = std::max(kHighestTop, kMiddleRow - half);
   const int bottom = std::min(kLowestBottom, kMiddleRow + half + 1);
-  const std::string handle = MakeBox(rt, top, kLeft, bottom, kRight, ToolkitColor(rt, "C_POPCOL"));
+  const std::string handle = OpenPopup(rt, top, kLeft, bottom, kRight, ToolkitColor(rt, "C_POPCOL"));
   SayOnScreen(console, top, kLeft + 1, "[" + std::string(title.value_or(kPopExDefaultTitle).substr(0, kTitleWidth)) + "]");
   const int chosen = PickList(rt, top + 1, kLeft + 1, bottom - 1, kRight - 1, names).Run();
   std::string result;
   if (chosen >= 1 && static_cast<size_t>(chosen) <= names.size()) {
-    result = Stripskel(wildcard) + names[static_cast<size_t>(chosen) - 1];
+    result = DirectoryPart(wildcard) + names[static_cast<size_t>(chosen) - 1];
   }
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
   console.SetCursorOn(true);
   return result;
 }

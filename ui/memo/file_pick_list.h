@@ -23,7 +23,7 @@ inline constexpr std::string_view kPopExDefaultTitle = "Select: ";
 // fills rows top+1 .. bottom-1, columns 31-49. Returns the chosen name
 // behind the wildcard's directory part (up to its last "/", "\" or ":"),
 // or "" on Esc; the window closes and the cursor is shown.
-std::string PopEx(Runtime& rt, std::string_view wildcard, std::optional<std::string_view> title = std::nullopt);
+std::string PickFile(Runtime& rt, std::string_view wildcard, std::optional<std::string_view> title = std::nullopt);
 
 }  // namespace hal::ui
 

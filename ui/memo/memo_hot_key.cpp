@@ -5,7 +5,7 @@
 
 namespace hal::ui {
 
-void DoMemEd(Runtime& rt, const HotKeyContext& context, std::span<const std::string> memo_fields) {
+void HandleMemoHotKey(Runtime& rt, const HotKeyContext& context, std::span<const std::string> memo_fields) {
   const std::string& name = context.variable;
   if (name.compare(0, 5, "HOLD_") != 0 || name.empty()) return;
   const char last = name.back();

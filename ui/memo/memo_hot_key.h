@@ -22,7 +22,7 @@ inline constexpr int kMemoPlaceholders = 9;
 // placeholder, takes its last character as the number k and runs
 // EditMemo(memo_fields[k - 1]); otherwise, or when there is no k-th name,
 // does nothing.
-void DoMemEd(Runtime& rt, const HotKeyContext& context, std::span<const std::string> memo_fields);
+void HandleMemoHotKey(Runtime& rt, const HotKeyContext& context, std::span<const std::string> memo_fields);
 
 }  // namespace hal::ui
 

@@ -12,9 +12,9 @@
 #include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
 #include "ui/memo/file_pick_list.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/dialogs/pop_read.h"
+#include "ui/dialogs/popup_form.h"
 #include "ui/windows/popup_window.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/helpers/screen_text.h"
@@ -59,8 +59,8 @@ double FreeKilobytes() {
 // left with Esc.
 std::optional<std::string> AskFileName(Runtime& rt, std::string_view prompt) {
   Value name = Value::Chars(std::string(kFileNameWidth, ' '));
-  const PopReadField field{prompt, name, ""};
-  if (!PopRead(rt, true, std::span(&field, 1))) return std::nullopt;
+  const PopupFormField field{prompt, name, ""};
+  if (!RunPopupForm(rt, true, std::span(&field, 1))) return std::nullopt;
   return TrimUpper(name.text());
 }
 
@@ -68,19 +68,19 @@ void Import(Runtime& rt, const FieldBinding& binding) {
   std::optional<std::string> name = AskFileName(rt, kImportPrompt);
   if (!name) return;
   if (name->empty()) *name = "*.*";
-  if (name->find('*') != std::string::npos) *name = PopEx(rt, *name);
+  if (name->find('*') != std::string::npos) *name = PickFile(rt, *name);
   if (name->empty()) return;
   const std::optional<DirEntry> file = StatFile(*name);
   if (!file) {
-    Msg(rt, {"File not found"});
+    ShowMessage(rt, {"File not found"});
     return;
   }
   if (static_cast<double>(file->size) > FreeKilobytes() * 1000) {
-    Msg(rt, {"File too big for existing memory"});
+    ShowMessage(rt, {"File too big for existing memory"});
     return;
   }
   const std::vector<std::string> options = {"Replace existing contents", "Append to Existing contents", "Cancel"};
-  const int choice = MenuV(rt, "Options: (CHANGES ARE PERMANENT!)", options);
+  const int choice = VerticalMenu(rt, "Options: (CHANGES ARE PERMANENT!)", options);
   if (choice != 1 && choice != 2) return;
   FieldAccess& fields = *rt.field_access();
   std::string text = MemoRead(*name);
@@ -95,13 +95,13 @@ void Import(Runtime& rt, const FieldBinding& binding) {
 void Export(Runtime& rt, const std::string& text) {
   std::optional<std::string> name = AskFileName(rt, kExportPrompt);
   if (!name || name->empty()) return;
-  if (StatFile(*name) && !MessYn(rt, "File exists - Overwrite?")) return;
-  if (!MemoWrite(*name, text)) Msg(rt, {"Unable to write " + *name});
+  if (StatFile(*name) && !AskQuestion(rt, "File exists - Overwrite?")) return;
+  if (!MemoWrite(*name, text)) ShowMessage(rt, {"Unable to write " + *name});
 }
 
 }  // namespace
 
-int SfmeUdf(Runtime& rt, MemoPadState& pad, EditorMode mode, int line, int column) {
+int MemoPadKeyHandler(Runtime& rt, MemoPadState& pad, EditorMode mode, int line, int column) {
   Console& console = rt.console();
   switch (mode) {
     case EditorMode::kIdle: {
@@ -127,12 +127,12 @@ int SfmeUdf(Runtime& rt, MemoPadState& pad, EditorMode mode, int line, int colum
       pad.done = false;
       keyboard.StuffKey(key::kCtrlW);
       return kEditorDefault;
-    case key::kEsc: return MessYn(rt, "Exit without saving changes?") ? kEditorDefault : kEditorIgnore;
+    case key::kEsc: return AskQuestion(rt, "Exit without saving changes?") ? kEditorDefault : kEditorIgnore;
     case key::kF10: {
-      MessYnOptions buttons;
+      AskQuestionOptions buttons;
       buttons.first_prompt = "Save/Exit";
       buttons.second_prompt = "Don't Exit";
-      if (MessYn(rt, "Save and exit?", buttons)) keyboard.StuffKey(key::kCtrlW);
+      if (AskQuestion(rt, "Save and exit?", buttons)) keyboard.StuffKey(key::kCtrlW);
       return kEditorDefault;
     }
     default: return kEditorDefault;
@@ -140,7 +140,7 @@ int SfmeUdf(Runtime& rt, MemoPadState& pad, EditorMode mode, int line, int colum
 }
 
 void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& options) {
-  InitSup(rt);
+  StartToolkit(rt);
   FieldAccess* fields = rt.field_access();
   if (fields == nullptr) return;
   FieldBinding binding;
@@ -164,7 +164,7 @@ void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& option
     const Value* position = rt.memvars().Find("C_SHADPOS");
     shadow = position != nullptr && position->is_number() ? static_cast<int>(position->number()) : 0;
   }
-  const std::string handle = MakeBox(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, "C_POPCOL"), shadow);
+  const std::string handle = OpenPopup(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, "C_POPCOL"), shadow);
   SayOnScreen(console, w.top, w.left + 1, "[MEMO PAD]");
   SayOnScreen(console, w.bottom, w.left + 1,
               options.edit ? "[ F10:SAVE | ESC:EXIT | F5:IMPORT |F6:EXPORT]" : "[ ESC:EXIT ]");
@@ -179,7 +179,7 @@ void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& option
       break;
     }
     editor.set_user_function([&pad](Runtime& r, EditorMode mode, int line, int column) {
-      return SfmeUdf(r, pad, mode, line, column);
+      return MemoPadKeyHandler(r, pad, mode, line, column);
     });
     editor.set_line_width(line_length);
     const std::string text = editor.Run();
@@ -189,7 +189,7 @@ void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& option
     pad.import_requested = false;
     pad.export_requested = false;
   } while (!pad.done);
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
 }
 
 }  // namespace hal::ui

@@ -49,9 +49,9 @@ struct MemoPadState {
 // C_POPCOL (shadow C_SHADPOS, none when the window touches a screen edge)
 // with "[MEMO PAD]" in the top border and the key legend in the bottom one,
 // and runs the text editor in the window's inside. Viewing: read-only, Esc
-// leaves. Editing: with SfmeUdf; the text is stored into the field whenever
-// the editor ends other than with Esc; then an import or export the keys
-// asked for is carried out and the editor opens again. Import asks for a
+// leaves. Editing: with MemoPadKeyHandler; the text is stored into the field
+// whenever the editor ends other than with Esc; then an import or export the
+// keys asked for is carried out and the editor opens again. Import asks for a
 // file (wildcards or a blank for the pick list), checks it exists and fits
 // in memory, and asks whether to replace the memo or append to it (after a
 // CR LF). Export asks for a file, asks before overwriting one, and writes
@@ -65,7 +65,7 @@ void EditMemo(Runtime& rt, std::string_view field = "MEMO", const EditMemoOption
 // ends); Esc asks "Exit without saving changes?" (no: the key is ignored);
 // F10 asks "Save and exit?" and on yes queues Ctrl-W. Returns the editor
 // action: 0, or 32 to ignore the key.
-int SfmeUdf(Runtime& rt, MemoPadState& pad, EditorMode mode, int line, int column);
+int MemoPadKeyHandler(Runtime& rt, MemoPadState& pad, EditorMode mode, int line, int column);
 
 }  // namespace hal::ui
 

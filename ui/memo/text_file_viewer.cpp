@@ -22,8 +22,8 @@ void TextFileViewer::Show(int index) {
   const std::string& line = lines_[static_cast<size_t>(index)];
   const size_t from = static_cast<size_t>(line_offset_ - 1);
   if (from >= line.size()) return;
-  Prnt(screen_, area_.top + index, area_.left, std::string_view(line).substr(from, static_cast<size_t>(width())),
-       attr_);
+  WriteCells(screen_, area_.top + index, area_.left, std::string_view(line).substr(from, static_cast<size_t>(width())),
+             attr_);
 }
 
 void TextFileViewer::ClearArea() {

@@ -10,7 +10,7 @@
 #include "runtime/core/file_names.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_areas.h"
-#include "ui/helpers/takeout.h"
+#include "ui/helpers/delimited_field.h"
 
 namespace hal::ui {
 
@@ -31,7 +31,7 @@ int Number(const std::string& s) { return std::atoi(Trimmed(s).c_str()); }
 
 // The k-th description (from 1), "" past the end.
 std::string Description(const Value& fields, int k) {
-  if (fields.is_text()) return Takeout(fields.text(), ":", k);
+  if (fields.is_text()) return DelimitedField(fields.text(), ":", k);
   if (fields.is_array() && static_cast<size_t>(k) <= fields.array().size()) {
     const Value& v = fields.array().at(static_cast<size_t>(k));
     return v.is_text() ? v.text() : "";
@@ -47,7 +47,7 @@ bool HasExtension(const std::string& file) {
 
 }  // namespace
 
-bool BldDbf(Runtime& rt, const std::string& file, const Value& fields) {
+bool CreateTableFromFieldList(Runtime& rt, const std::string& file, const Value& fields) {
   if (rt.work_areas().current().used()) return false;
   if (file.empty() || !FindFileAnyCase(file).empty() || !FindFileAnyCase(file + ".dbf").empty()) return false;
 
@@ -55,10 +55,11 @@ bool BldDbf(Runtime& rt, const std::string& file, const Value& fields) {
   for (int k = 1;; ++k) {
     std::string d = Description(fields, k);
     if (d.empty()) break;
-    std::string name = Upper(Trimmed(Takeout(d, ",", 1)));
-    std::string type = Upper(Trimmed(Takeout(d, ",", 2)));
+    std::string name = Upper(Trimmed(DelimitedField(d, ",", 1)));
+    std::string type = Upper(Trimmed(DelimitedField(d, ",", 2)));
     if (name.empty() || type.size() != 1 || std::string("CNDLM").find(type[0]) == std::string::npos) continue;
-    list.push_back(NormalizedField(name, type[0], Number(Takeout(d, ",", 3)), Number(Takeout(d, ",", 4))));
+    list.push_back(
+        NormalizedField(name, type[0], Number(DelimitedField(d, ",", 3)), Number(DelimitedField(d, ",", 4))));
   }
   if (list.empty() || !CheckFieldList(list).empty()) return false;
 

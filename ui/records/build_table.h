@@ -21,7 +21,7 @@ namespace hal::ui {
 // open in the current work area, when `file` exists as given or with ".dbf"
 // added, or when no field is left; otherwise creates the table (and its
 // memo file when it has memo fields) and returns whether it now exists.
-bool BldDbf(Runtime& rt, const std::string& file, const Value& fields);
+bool CreateTableFromFieldList(Runtime& rt, const std::string& file, const Value& fields);
 
 }  // namespace hal::ui
 

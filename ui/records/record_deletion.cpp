@@ -2,19 +2,19 @@
 
 #include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/windows/popup_window.h"
 #include "ui/dialogs/prompt_menu.h"
 
 namespace hal::ui {
 
-DeletionResult DelRec(Runtime& rt, CurrentRecordMark& mark) {
+DeletionResult AskDeleteOrRecall(Runtime& rt, CurrentRecordMark& mark) {
   if (!mark.HasCurrentRecord()) return DeletionResult::kNothing;
-  InitSup(rt);
+  StartToolkit(rt);
   Console& console = rt.console();
   console.SetCursorOn(false);
   const bool marked = mark.IsDeleted();
-  const std::string box = MakeBox(rt, 12, 25, 14, 55, "W+/R,N/W,,,W/N");
+  const std::string box = OpenPopup(rt, 12, 25, 14, 55, "W+/R,N/W,,,W/N");
   AddPrompt(rt, 13, 27, marked ? "Un-Delete Record" : "Delete Record");
   AddPrompt(rt, 13, 45, "No Action");
   const int choice = RunPromptMenu(rt, "DELREC");
@@ -23,7 +23,7 @@ DeletionResult DelRec(Runtime& rt, CurrentRecordMark& mark) {
     mark.SetDeleted(!marked);
     result = marked ? DeletionResult::kRecalled : DeletionResult::kDeleted;
   }
-  UnBox(rt, box);
+  ClosePopup(rt, box);
   console.SetCursorOn(true);
   return result;
 }

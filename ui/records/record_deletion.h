@@ -23,7 +23,7 @@ class CurrentRecordMark {
   virtual void SetDeleted(bool deleted) = 0;
 };
 
-// What DelRec() did.
+// What AskDeleteOrRecall() did.
 enum class DeletionResult { kRecalled = -1, kNothing = 0, kDeleted = 1 };
 
 // DELREC(): opens MAKEBOX(12, 25, 14, 55, "W+/R,N/W,,,W/N") with the prompts
@@ -33,7 +33,7 @@ enum class DeletionResult { kRecalled = -1, kNothing = 0, kDeleted = 1 };
 // is removed and the cursor switched on again. Without a current record
 // (no table, or end of file) nothing is shown and kNothing returned: there
 // is nothing to mark, and callers adjust their counts by the result.
-DeletionResult DelRec(Runtime& rt, CurrentRecordMark& mark);
+DeletionResult AskDeleteOrRecall(Runtime& rt, CurrentRecordMark& mark);
 
 }  // namespace hal::ui
 

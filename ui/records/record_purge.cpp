@@ -13,7 +13,7 @@
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/helpers/array_measures.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/windows/please_wait.h"
 #include "ui/dialogs/question_box.h"
@@ -64,7 +64,7 @@ bool WithExclusiveUse(Runtime& rt, const std::function<void(WorkArea&)>& change)
   area.SetIndex(indexes);
   area.SetOrder(order);
   area.Goto(recno);
-  if (!done) Msg(rt, {"The table is in use by another user.", "It was left as it was."});
+  if (!done) ShowMessage(rt, {"The table is in use by another user.", "It was left as it was."});
   return done;
 }
 
@@ -94,7 +94,7 @@ void PackMemo(Runtime& rt) {
   if (!table.empty() && !memo.empty()) {
     const uintmax_t old_size = SizeOf(table) + SizeOf(memo);
     if (2 * old_size > FreeSpace()) {
-      Msg(rt, {"Not enough free disk space to do MEMO FIELD PACK"});
+      ShowMessage(rt, {"Not enough free disk space to do MEMO FIELD PACK"});
     } else {
       PleaseWait wait(rt);
       wait.On("Packing MEMO file...");
@@ -112,27 +112,27 @@ void PackMemo(Runtime& rt) {
 
 }  // namespace
 
-std::string PurgeM(Runtime& rt, const PurgeOptions& options) {
+std::string PurgeTaggedRecords(Runtime& rt, const PurgeOptions& options) {
   Value tags = Value::NewArray(kTagCapacity);
-  InitSup(rt);
+  StartToolkit(rt);
   WorkArea& area = rt.work_areas().current();
   if (!area.used()) return "";
   if (area.LastRec() == 0) {
-    Msg(rt, {"No records on file"});
+    ShowMessage(rt, {"No records on file"});
     return "";
   }
-  TagIt(rt, tags, Value::Chars(""), Value::Chars(""), Value::Chars("Tag Records to Delete"), options.search);
-  if (Aleng(tags) > 0) {
-    if (MessYn(rt, "Delete tagged records now?")) {
+  TagRecords(rt, tags, Value::Chars(""), Value::Chars(""), Value::Chars("Tag Records to Delete"), options.search);
+  if (FilledCount(tags) > 0) {
+    if (AskQuestion(rt, "Delete tagged records now?")) {
       {
         PleaseWait wait(rt);
         wait.On("Deleting...");
         for (area.GoTop(); !area.eof(); area.Skip(1)) {
-          if (IsItTag(tags, area.recno())) area.Delete();
+          if (IsTagged(tags, area.recno())) area.Delete();
         }
         wait.Off();
       }
-      if (options.pack && MessYn(rt, "Permanently remove these deleted records?")) {
+      if (options.pack && AskQuestion(rt, "Permanently remove these deleted records?")) {
         PleaseWait wait(rt);
         wait.On("Packing...");
         WithExclusiveUse(rt, [](WorkArea& a) { a.Pack(); });
@@ -140,9 +140,9 @@ std::string PurgeM(Runtime& rt, const PurgeOptions& options) {
       }
     }
   } else {
-    Msg(rt, {"No records tagged for deletion"});
+    ShowMessage(rt, {"No records tagged for deletion"});
   }
-  if (options.pack_memo && MessYn(rt, "Pack memo file ?")) PackMemo(rt);
+  if (options.pack_memo && AskQuestion(rt, "Pack memo file ?")) PackMemo(rt);
   return "";
 }
 

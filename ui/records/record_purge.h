@@ -25,7 +25,7 @@ struct PurgeOptions {
 // afterwards); when another user has it open a message says so and the
 // table is left as it was. The memo compaction rewrites the memo file in
 // one atomic swap, keeping every record in its place. Returns "".
-std::string PurgeM(Runtime& rt, const PurgeOptions& options = {});
+std::string PurgeTaggedRecords(Runtime& rt, const PurgeOptions& options = {});
 
 }  // namespace hal::ui
 

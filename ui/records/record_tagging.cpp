@@ -12,7 +12,7 @@
 #include "runtime/widgets/work_area_cursor.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/helpers/array_measures.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_text.h"
@@ -36,7 +36,7 @@ std::vector<std::string> FilledTexts(const Value& array) {
 
 }  // namespace
 
-bool IsItTag(const Value& tags, double recno) {
+bool IsTagged(const Value& tags, double recno) {
   if (!tags.is_array()) return false;
   for (const Value& v : tags.array().elements()) {
     if (v.is_number() && v.number() == recno) return true;
@@ -49,19 +49,19 @@ void RegisterTaggingFunctions(FunctionRegistry& registry) {
                                  [](Runtime& rt, std::span<Value> args) {
                                    const Value* tags = rt.memvars().Find(kTagListVariable);
                                    return Value::Logical(tags != nullptr && !args.empty() && args[0].is_number() &&
-                                                         IsItTag(*tags, args[0].number()));
+                                                         IsTagged(*tags, args[0].number()));
                                  },
                                  FunctionKind::kProgram, 1, 1});
 }
 
-TagUdf::TagUdf(Runtime& rt, Value tags, std::function<void(Runtime&)> search)
+TaggingKeyHandler::TaggingKeyHandler(Runtime& rt, Value tags, std::function<void(Runtime&)> search)
     : rt_(rt),
       tags_(std::move(tags)),
       search_(std::move(search)),
       capacity_(tags_.array().size()),
       order_(rt.work_areas().current().order()) {}
 
-void TagUdf::ShowState(bool tagged) {
+void TaggingKeyHandler::ShowState(bool tagged) {
   Console& console = rt_.console();
   const int row = console.Row();
   const int col = console.Col();
@@ -69,12 +69,12 @@ void TagUdf::ShowState(bool tagged) {
   console.SetPosition(row, col);
 }
 
-int TagUdf::operator()(BrowseMode mode, int) {
+int TaggingKeyHandler::operator()(BrowseMode mode, int) {
   WorkArea& area = rt_.work_areas().current();
   std::vector<Value>& list = tags_.array().elements();
   const double recno = area.recno();
   if (mode != BrowseMode::kException) {
-    if (mode == BrowseMode::kIdle) ShowState(IsItTag(tags_, recno));
+    if (mode == BrowseMode::kIdle) ShowState(IsTagged(tags_, recno));
     return kBrowseContinue;
   }
   switch (rt_.console().keyboard().last_key()) {
@@ -87,8 +87,8 @@ int TagUdf::operator()(BrowseMode mode, int) {
         list.emplace_back();
         ShowState(false);
         --made_;
-      } else if (static_cast<size_t>(made_) >= capacity_ || Aleng(tags_) >= capacity_) {
-        Msg(rt_, {"Maximum records tagged"});
+      } else if (static_cast<size_t>(made_) >= capacity_ || FilledCount(tags_) >= capacity_) {
+        ShowMessage(rt_, {"Maximum records tagged"});
       } else {
         list.insert(list.begin(), Value::Number(recno));
         list.pop_back();
@@ -122,11 +122,11 @@ int TagUdf::operator()(BrowseMode mode, int) {
   }
 }
 
-bool TagIt(Runtime& rt, Value tags, const Value& columns, const Value& headings, const Value& title,
-           std::function<void(Runtime&)> search) {
+bool TagRecords(Runtime& rt, Value tags, const Value& columns, const Value& headings, const Value& title,
+                std::function<void(Runtime&)> search) {
   Console& console = rt.console();
   console.SetCursorOn(false);
-  InitSup(rt);
+  StartToolkit(rt);
   if (!tags.is_array()) {
     console.SetCursorOn(true);
     return false;
@@ -146,19 +146,19 @@ bool TagIt(Runtime& rt, Value tags, const Value& columns, const Value& headings,
 
   MemvarStore::Frame frame(rt.memvars(), "TAGIT");
   rt.memvars().DeclarePrivate(kTagListVariable) = tags;
-  const std::string box = MakeBox(rt, 4, 5, 22, 75, ToolkitColor(rt, "C_POPCOL"));
+  const std::string box = OpenPopup(rt, 4, 5, 22, 75, ToolkitColor(rt, "C_POPCOL"));
   if (title.is_text() && !title.text().empty()) SayOnScreen(console, 4, 6, "[" + title.text() + "]");
   SayOnScreen(console, 6, 6, std::string(69, '\xC4'));
   SayOnScreen(console, 20, 6, std::string(69, '\xC4'));
   SayOnScreen(console, 5, 10, std::string("\x18 \x19 \x1A \x1B") + kTagLegend);
-  TagUdf udf(rt, tags, std::move(search));
+  TaggingKeyHandler udf(rt, tags, std::move(search));
   {
     WorkAreaCursor cursor(area);
     TableBrowser browser(rt, cursor, 7, 6, 19, 74, CompileBrowseColumns(rt, fields, {}, heads));
     browser.set_user_function([&udf](Runtime&, BrowseMode mode, int column) { return udf(mode, column); });
     browser.Run();
   }
-  UnBox(rt, box);
+  ClosePopup(rt, box);
   console.SetCursorOn(true);
   return true;
 }

@@ -24,21 +24,21 @@ inline constexpr const char* kNotTaggedText = "[NOT TAGGED]";
 // The variable that holds the running TAGIT's tag list; IS_IT_TAG reads it.
 inline constexpr const char* kTagListVariable = "TAGGED";
 
-// Whether record `recno` is in the tag list `tags` (an array).
-bool IsItTag(const Value& tags, double recno);
+// IS_IT_TAG: whether record `recno` is in the tag list `tags` (an array).
+bool IsTagged(const Value& tags, double recno);
 
 // Registers IS_IT_TAG(n) (FunctionKind::kProgram): true when n is in the tag
 // list of the running TAGIT.
 void RegisterTaggingFunctions(FunctionRegistry& registry);
 
 // The state of one TAGIT call, as TAGUDF changes it.
-class TagUdf {
+class TaggingKeyHandler {
  public:
   // `tags` is the caller's array; `search` runs the search with criteria
   // (nothing when empty).
-  TagUdf(Runtime& rt, Value tags, std::function<void(Runtime&)> search);
-  TagUdf(const TagUdf&) = delete;
-  TagUdf& operator=(const TagUdf&) = delete;
+  TaggingKeyHandler(Runtime& rt, Value tags, std::function<void(Runtime&)> search);
+  TaggingKeyHandler(const TaggingKeyHandler&) = delete;
+  TaggingKeyHandler& operator=(const TaggingKeyHandler&) = delete;
 
   // TAGUDF(mode, column): idle writes the tag state at (6, 50); Space tags
   // or untags the current record and queues Down; S searches in natural
@@ -61,8 +61,8 @@ class TagUdf {
 // TAGIT(tags [, columns [, headings [, title]]]). Returns false when `tags`
 // is not an array. Columns and headings are arrays (their filled part) or
 // anything else for every field of the table; the tag column comes first.
-bool TagIt(Runtime& rt, Value tags, const Value& columns = {}, const Value& headings = {},
-           const Value& title = {}, std::function<void(Runtime&)> search = {});
+bool TagRecords(Runtime& rt, Value tags, const Value& columns = {}, const Value& headings = {},
+                const Value& title = {}, std::function<void(Runtime&)> search = {});
 
 }  // namespace hal::ui
 

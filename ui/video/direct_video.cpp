@@ -13,15 +13,15 @@ uint8_t LowByte(int n) { return static_cast<uint8_t>(n & 0xFF); }
 
 }  // namespace
 
-void Prnt(ScreenBuffer& screen, int row, int col, std::string_view text, int attr) {
+void WriteCells(ScreenBuffer& screen, int row, int col, std::string_view text, int attr) {
   row = Coordinate(row);
   col = Coordinate(col);
   if (text.empty()) return;
   screen.PutTextWrapping(row, col, text, LowByte(attr));
 }
 
-void Att(ScreenBuffer& screen, int top, int left, int bottom, int right, int attr,
-         std::optional<std::string_view> ch) {
+void FillRect(ScreenBuffer& screen, int top, int left, int bottom, int right, int attr,
+              std::optional<std::string_view> ch) {
   top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   if (top > bottom || left > right) return;
   if (ch) {
@@ -32,16 +32,16 @@ void Att(ScreenBuffer& screen, int top, int left, int bottom, int right, int att
   }
 }
 
-void GfAttr(ScreenBuffer& screen, int top, int left, int bottom, int right, int attr) {
+void SetRectAttribute(ScreenBuffer& screen, int top, int left, int bottom, int right, int attr) {
   top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   if (top > ScreenBuffer::kRows - 1 || left > ScreenBuffer::kCols - 1 || bottom < top || right < left) return;
   screen.FillAttribute(top, left, bottom, right, LowByte(attr));
 }
 
-int CursTop(const ScreenBuffer& screen) { return screen.cursor_start(); }
+int CursorStartLine(const ScreenBuffer& screen) { return screen.cursor_start(); }
 
-int CursBot(const ScreenBuffer& screen) { return screen.cursor_end(); }
+int CursorEndLine(const ScreenBuffer& screen) { return screen.cursor_end(); }
 
-void NewCurs(ScreenBuffer& screen, int start, int end) { screen.SetCursorShape(start, end); }
+void SetCursorLines(ScreenBuffer& screen, int start, int end) { screen.SetCursorShape(start, end); }
 
 }  // namespace hal::ui

@@ -22,27 +22,27 @@ namespace hal::ui {
 // column 79 goes on in the next row (the buffer is row-major); what would
 // fall beyond row 24, column 79 is dropped. Without an attribute the text is
 // black on black.
-void Prnt(ScreenBuffer& screen, int row, int col, std::string_view text, int attr = 0);
+void WriteCells(ScreenBuffer& screen, int row, int col, std::string_view text, int attr = 0);
 
 // ATT: sets the attribute of every cell of the rectangle and, when `ch` is
 // given, also its character: the first character of `ch`, or character 0
 // when it is empty. Nothing happens when top > bottom or left > right.
-void Att(ScreenBuffer& screen, int top, int left, int bottom, int right, int attr,
-         std::optional<std::string_view> ch = std::nullopt);
+void FillRect(ScreenBuffer& screen, int top, int left, int bottom, int right, int attr,
+              std::optional<std::string_view> ch = std::nullopt);
 
 // GFATTR: sets the attribute of every cell of the rectangle, characters
 // untouched; nothing when top > 24, left > 79, bottom < top or right < left.
 // Drop shadows are painted with it in attribute 8.
-void GfAttr(ScreenBuffer& screen, int top, int left, int bottom, int right, int attr);
+void SetRectAttribute(ScreenBuffer& screen, int top, int left, int bottom, int right, int attr);
 
 // CURS_TOP / CURS_BOT: the cursor's start and end scan lines.
-int CursTop(const ScreenBuffer& screen);
-int CursBot(const ScreenBuffer& screen);
+int CursorStartLine(const ScreenBuffer& screen);
+int CursorEndLine(const ScreenBuffer& screen);
 
 // NEWCURS: sets the start and end scan lines (low byte of each). A start of
-// 32 hides the cursor; setting the values CursTop/CursBot read restores the
-// shape they were read from.
-void NewCurs(ScreenBuffer& screen, int start, int end);
+// 32 hides the cursor; setting the values CursorStartLine/CursorEndLine read
+// restores the shape they were read from.
+void SetCursorLines(ScreenBuffer& screen, int start, int end);
 
 }  // namespace hal::ui
 

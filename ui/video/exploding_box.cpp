@@ -57,8 +57,8 @@ void PutCharacter(ScreenBuffer& screen, int row, int col, uint8_t ch) {
 
 }  // namespace
 
-void XBxx(Console& console, int top, int left, int bottom, int right, int attr, int shadow_position,
-          int shadow_attr, std::string_view frame, int speed) {
+void DrawExplodingBox(Console& console, int top, int left, int bottom, int right, int attr, int shadow_position,
+                      int shadow_attr, std::string_view frame, int speed) {
   top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   // The right column is checked against the left one as given, before a
   // left beyond the screen goes back to 0: XBXX(30, 90, 10, 5) covers rows

@@ -25,8 +25,8 @@ namespace hal::ui {
 // The frame characters then go into the border cells without changing their
 // attributes: corners 1, 3, 5, 7; top edge 2; bottom edge 6; left edge 8;
 // right edge 4 (edges only where the box is at least three cells long).
-void XBxx(Console& console, int top, int left, int bottom, int right, int attr, int shadow_position,
-          int shadow_attr, std::string_view frame, int speed);
+void DrawExplodingBox(Console& console, int top, int left, int bottom, int right, int attr, int shadow_position,
+                      int shadow_attr, std::string_view frame, int speed);
 
 }  // namespace hal::ui
 

@@ -48,8 +48,8 @@ void PaintBoxShadow(ScreenBuffer& screen, int top, int left, int bottom, int rig
   }
 }
 
-void Bxx(ScreenBuffer& screen, int top, int left, int bottom, int right, int attr, int shadow_position,
-         int shadow_attr, std::string_view frame) {
+void DrawFramedBox(ScreenBuffer& screen, int top, int left, int bottom, int right, int attr, int shadow_position,
+                   int shadow_attr, std::string_view frame) {
   top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   if (shadow_attr < 0) shadow_attr = 7;
   frame = EffectiveFrame(frame);

@@ -26,8 +26,8 @@ void PaintBoxShadow(ScreenBuffer& screen, int top, int left, int bottom, int rig
 // cell gets both character and attribute. The drawing order makes a one-row
 // box end with the bottom-row characters and a one-column box with the
 // right-hand corners. Cells off the screen are skipped.
-void Bxx(ScreenBuffer& screen, int top, int left, int bottom, int right, int attr, int shadow_position,
-         int shadow_attr, std::string_view frame);
+void DrawFramedBox(ScreenBuffer& screen, int top, int left, int bottom, int right, int attr, int shadow_position,
+                   int shadow_attr, std::string_view frame);
 
 }  // namespace hal::ui
 

@@ -9,7 +9,7 @@ HeapPreconditioner::HeapPreconditioner() : request_([](size_t, int) { return tru
 
 HeapPreconditioner::HeapPreconditioner(BlockRequest request) : request_(std::move(request)) {}
 
-int HeapPreconditioner::Packit() {
+int HeapPreconditioner::Precondition() {
   if (calls_ < std::numeric_limits<int>::max()) ++calls_;
   if (calls_ > kActiveCalls) return 0;
   int held = 0;

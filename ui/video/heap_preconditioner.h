@@ -36,7 +36,7 @@ class HeapPreconditioner {
 
   // PACKIT(): the number of blocks the sequence obtained on this call, 0
   // from the 12th call on.
-  int Packit();
+  int Precondition();
 
   // Calls made so far.
   int calls() const { return calls_; }

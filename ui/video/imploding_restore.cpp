@@ -11,7 +11,7 @@
 
 namespace hal::ui {
 
-void ImBox(Console& console, int top, int left, int bottom, int right, std::string_view image, int speed) {
+void RestoreImploding(Console& console, int top, int left, int bottom, int right, std::string_view image, int speed) {
   top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   top = std::max(top, 0);
   left = std::max(left, 0);

@@ -21,7 +21,7 @@ namespace hal::ui {
 // A row pass pauses `speed` delay units after each cell, a column pass speed
 // / 2; a negative speed counts as 0. Cells the image is too short for are
 // left as they are.
-void ImBox(Console& console, int top, int left, int bottom, int right, std::string_view image, int speed);
+void RestoreImploding(Console& console, int top, int left, int bottom, int right, std::string_view image, int speed);
 
 }  // namespace hal::ui
 

@@ -26,12 +26,12 @@ char BoxChar(std::string_view box_string, size_t position) {
 
 }  // namespace
 
-std::string BoxType(int style) {
+std::string BoxStyleString(int style) {
   if (style >= 1 && style <= 5) return std::string(kStyles[style - 1]);
   return std::string(kStyleLength, ' ');
 }
 
-void BoxTitle(Console& console, const TitledBox& box, bool bar) {
+void DrawBoxTitle(Console& console, const TitledBox& box, bool bar) {
   const double mid = box.left + (box.right - box.left + 1) / 2.0;
   const int half = static_cast<int>(box.title.size() / 2);
   if (!bar) {

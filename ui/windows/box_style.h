@@ -20,7 +20,7 @@ namespace hal::ui {
 // BOXTYPE: style 1 double lines, 2 single lines, 3 double horizontal and
 // single vertical, 4 single horizontal and double vertical, 5 solid blocks;
 // any other number 13 blanks (an invisible frame).
-std::string BoxType(int style);
+std::string BoxStyleString(int style);
 
 // The box a title goes into: its top row, left and right columns, the title
 // and the box string it was drawn with (a style, or a style with another
@@ -38,7 +38,7 @@ struct TitledBox {
 // 10 and 11 with a blank on each side. Bar style: in the row below the top,
 // with a separator line in the row after it that joins both sides of the
 // frame (characters 12, 2 repeated, 13).
-void BoxTitle(Console& console, const TitledBox& box, bool bar);
+void DrawBoxTitle(Console& console, const TitledBox& box, bool bar);
 
 }  // namespace hal::ui
 

@@ -26,15 +26,15 @@ void BuiltInErrorBox(Runtime& rt, std::string_view message) {
   const int margin = (74 - std::max(static_cast<int>(message.size()), 35)) / 2;
   const bool color = console.IsColor();
   const std::string previous = console.SetColor(color ? "W/R" : "W/N");
-  const std::string handle = ShadowBox(rt, 19, margin, 22, 79 - margin, 3, "ERROR");
+  const std::string handle = OpenShadowBox(rt, 19, margin, 22, 79 - margin, 3, "ERROR");
   console.SetColor(color ? "+W/R" : "+W/N");
-  Center(rt, 20, message);
-  Center(rt, 21, "** press any key to continue **");
+  CenterOnDevice(rt, 20, message);
+  CenterOnDevice(rt, 21, "** press any key to continue **");
   console.Tone(60, 3);
   console.Tone(40, 3);
   console.keyboard().WaitKey();
   RestoreColor(console, previous);
-  ByeByeBox(rt, handle);
+  CloseShadowBox(rt, handle);
 }
 
 void ShowError(Runtime& rt, std::string_view message, const ErrorBox& error_box) {
@@ -58,11 +58,11 @@ void CenterOn(Runtime& rt, int row, std::string_view text, double row_length, co
 
 }  // namespace
 
-void Center(Runtime& rt, int row, std::string_view text, int row_length, const ErrorBox& error_box) {
+void CenterOnDevice(Runtime& rt, int row, std::string_view text, int row_length, const ErrorBox& error_box) {
   CenterOn(rt, row, text, row_length, error_box);
 }
 
-void Center(Runtime& rt, int row, std::string_view text, const Value& row_length, const ErrorBox& error_box) {
+void CenterOnDevice(Runtime& rt, int row, std::string_view text, const Value& row_length, const ErrorBox& error_box) {
   if (row_length.is_unset()) {
     CenterOn(rt, row, text, kScreenWidth, error_box);
   } else if (row_length.is_number()) {

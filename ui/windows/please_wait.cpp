@@ -40,7 +40,7 @@ void PleaseWait::On(std::optional<std::string_view> message, std::optional<WaitR
   const Value* popcol = rt_.memvars().Find("C_POPCOL");
   std::optional<std::string_view> color;
   if (popcol != nullptr && popcol->is_text()) color = popcol->text();
-  handle_ = MakeBox(rt_, rect_.top, rect_.left, rect_.bottom, rect_.right, color);
+  handle_ = OpenPopup(rt_, rect_.top, rect_.left, rect_.bottom, rect_.right, color);
   open_ = true;
   SayOnScreen(console, rect_.top + 1, rect_.left + 1, text);
   RestoreColor(console, previous);
@@ -49,7 +49,7 @@ void PleaseWait::On(std::optional<std::string_view> message, std::optional<WaitR
 void PleaseWait::Off() {
   if (!open_) return;
   open_ = false;
-  UnBox(rt_, handle_);
+  ClosePopup(rt_, handle_);
   handle_.clear();
 }
 

@@ -92,8 +92,8 @@ int ReadTwoPlaces(std::string_view field) {
 
 }  // namespace
 
-std::string MakeBox(Runtime& rt, int top, int left, int bottom, int right, std::optional<std::string_view> color,
-                    std::optional<int> position) {
+std::string OpenPopup(Runtime& rt, int top, int left, int bottom, int right, std::optional<std::string_view> color,
+                      std::optional<int> position) {
   top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   Console& console = rt.console();
   int shadow = position ? *position : NumberVariable(rt, "C_SHADPOS");
@@ -110,18 +110,18 @@ std::string MakeBox(Runtime& rt, int top, int left, int bottom, int right, std::
   AppendTwoPlaces(handle, region.right);
   handle += console.screen().Save(region.top, region.left, region.bottom, region.right);
 
-  const int attr = Standard(console);
+  const int attr = CurrentStandardAttribute(console);
   const int shadow_attr = NumberVariable(rt, "C_SHADATT");
   const std::string frame = TextVariable(rt, "C_FRAME");
   if (LogicalVariable(rt, "C_XPLODE")) {
-    XBxx(console, top, left, bottom, right, attr, shadow, shadow_attr, frame, kExplodeSpeed);
+    DrawExplodingBox(console, top, left, bottom, right, attr, shadow, shadow_attr, frame, kExplodeSpeed);
   } else {
-    Bxx(console.screen(), top, left, bottom, right, attr, shadow, shadow_attr, frame);
+    DrawFramedBox(console.screen(), top, left, bottom, right, attr, shadow, shadow_attr, frame);
   }
   return handle;
 }
 
-void UnBox(Runtime& rt, std::string_view handle) {
+void ClosePopup(Runtime& rt, std::string_view handle) {
   if (handle.size() < kImageStart) return;
   const int top = ReadTwoPlaces(handle.substr(30, 2));
   const int left = ReadTwoPlaces(handle.substr(32, 2));
@@ -129,16 +129,16 @@ void UnBox(Runtime& rt, std::string_view handle) {
   const int right = ReadTwoPlaces(handle.substr(36, 2));
   std::string_view color = handle.substr(0, kColorWidth);
   while (!color.empty() && color.back() == ' ') color.remove_suffix(1);
-  ImBox(rt.console(), top, left, bottom, right, handle.substr(kImageStart), kImplodeSpeed);
+  RestoreImploding(rt.console(), top, left, bottom, right, handle.substr(kImageStart), kImplodeSpeed);
   RestoreColor(rt.console(), color);
 }
 
-void UnBox(Runtime& rt, std::string_view image, int top, int left, int bottom, int right) {
-  ImBox(rt.console(), top, left, bottom, right, image, kImplodeSpeed);
+void ClosePopup(Runtime& rt, std::string_view image, int top, int left, int bottom, int right) {
+  RestoreImploding(rt.console(), top, left, bottom, right, image, kImplodeSpeed);
 }
 
-void UnBoxFullScreen(Runtime& rt, std::string_view image) {
-  ImBox(rt.console(), 0, 0, kLastRow, kLastCol, image, kImplodeSpeed);
+void ClosePopupFullScreen(Runtime& rt, std::string_view image) {
+  RestoreImploding(rt.console(), 0, 0, kLastRow, kLastCol, image, kImplodeSpeed);
 }
 
 }  // namespace hal::ui

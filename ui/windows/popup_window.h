@@ -41,21 +41,21 @@ inline constexpr int kImplodeSpeed = 20;
 // toward `position` (C_SHADPOS when absent: 1, 3, 7, 9 as on a keypad, 0
 // none; any other value counts as 0). The interior is cleared to the frame's
 // fill. Returns the handle.
-std::string MakeBox(Runtime& rt, int top, int left, int bottom, int right,
-                    std::optional<std::string_view> color = std::nullopt, std::optional<int> position = std::nullopt);
+std::string OpenPopup(Runtime& rt, int top, int left, int bottom, int right,
+                      std::optional<std::string_view> color = std::nullopt, std::optional<int> position = std::nullopt);
 
 // UNBOX(handle): restores the saved region imploding (speed 20) and switches
 // the colour setting back to the one in the handle. A text shorter than a
 // handle's 38 leading characters restores nothing.
-void UnBox(Runtime& rt, std::string_view handle);
+void ClosePopup(Runtime& rt, std::string_view handle);
 
 // UNBOX(image, top, left, bottom, right): restores a SAVESCREEN image of
 // that rectangle imploding; the colour setting is not touched.
-void UnBox(Runtime& rt, std::string_view image, int top, int left, int bottom, int right);
+void ClosePopup(Runtime& rt, std::string_view image, int top, int left, int bottom, int right);
 
 // UNBOX(image, any): restores a SAVESCREEN image of the whole screen
 // imploding; the colour setting is not touched.
-void UnBoxFullScreen(Runtime& rt, std::string_view image);
+void ClosePopupFullScreen(Runtime& rt, std::string_view image);
 
 }  // namespace hal::ui
 

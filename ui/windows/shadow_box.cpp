@@ -41,29 +41,29 @@ void DrawBox(Console& console, int top, int left, int bottom, int right, std::st
 // The broad shadow: two columns at the right and one row below.
 void PaintShadow(ScreenBuffer& screen, int top, int left, int bottom, int right) {
   if (bottom >= ScreenBuffer::kRows - 1 || right >= ScreenBuffer::kCols - 2) return;
-  GfAttr(screen, top + 1, right + 1, bottom + 1, right + 2, kShadowAttribute);
-  GfAttr(screen, bottom + 1, left + 2, bottom + 1, right + 2, kShadowAttribute);
+  SetRectAttribute(screen, top + 1, right + 1, bottom + 1, right + 2, kShadowAttribute);
+  SetRectAttribute(screen, bottom + 1, left + 2, bottom + 1, right + 2, kShadowAttribute);
 }
 
 }  // namespace
 
-std::string ShadowBox(Runtime& rt, int top, int left, int bottom, int right, int style, std::string_view title,
-                      bool bar) {
+std::string OpenShadowBox(Runtime& rt, int top, int left, int bottom, int right, int style, std::string_view title,
+                          bool bar) {
   top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   Console& console = rt.console();
-  const std::string box_string = BoxType(style);
+  const std::string box_string = BoxStyleString(style);
   std::string handle = SaveRegion(console.screen(), top, left, bottom + 1, right + 2);
   PaintShadow(console.screen(), top, left, bottom, right);
   DrawBox(console, top, left, bottom, right, std::string_view(box_string).substr(0, 9));
-  if (!title.empty()) BoxTitle(console, TitledBox{top, left, right, title, box_string}, bar);
+  if (!title.empty()) DrawBoxTitle(console, TitledBox{top, left, right, title, box_string}, bar);
   return handle;
 }
 
-std::string ExBox(Runtime& rt, int top, int left, int bottom, int right, int style, int delay,
-                  const ExBoxOptions& options) {
+std::string OpenExpandingBox(Runtime& rt, int top, int left, int bottom, int right, int style, int delay,
+                             const ExpandingBoxOptions& options) {
   top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   Console& console = rt.console();
-  const std::string style_string = BoxType(style);
+  const std::string style_string = BoxStyleString(style);
   std::string box_string = style_string.substr(0, 8);
   box_string += options.fill.empty() ? ' ' : options.fill.front();
   box_string += style_string.substr(9);
@@ -87,11 +87,13 @@ std::string ExBox(Runtime& rt, int top, int left, int bottom, int right, int sty
   }
   if (options.shadow && color) PaintShadow(console.screen(), top, left, bottom, right);
   DrawBox(console, top, left, bottom, right, frame_and_fill);
-  if (!options.title.empty()) BoxTitle(console, TitledBox{top, left, right, options.title, box_string}, options.bar);
+  if (!options.title.empty()) {
+    DrawBoxTitle(console, TitledBox{top, left, right, options.title, box_string}, options.bar);
+  }
   return handle;
 }
 
-void ByeByeBox(Runtime& rt, std::string_view handle) {
+void CloseShadowBox(Runtime& rt, std::string_view handle) {
   if (handle.size() < 4) return;
   const auto code = [&](size_t i) { return static_cast<int>(static_cast<uint8_t>(handle[i])); };
   rt.console().screen().Restore(code(0), code(1), code(2), code(3), handle.substr(4));

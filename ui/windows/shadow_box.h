@@ -24,33 +24,33 @@ namespace hal::ui {
 // bottom+1, columns left .. right+2 (room for the shadow, painted or not);
 // when bottom < 24 and right < 78 paints the shadow (columns right+1 ..
 // right+2 of rows top+1 .. bottom+1, and row bottom+1 from column left+2);
-// draws the box with characters 1-9 of BoxType(style), clearing the
+// draws the box with characters 1-9 of BoxStyleString(style), clearing the
 // interior; paints a non-empty title. The box service draws nothing for a
 // rectangle that is inverted or not wholly on the screen. Returns the handle.
-std::string ShadowBox(Runtime& rt, int top, int left, int bottom, int right, int style = 1,
-                      std::string_view title = {}, bool bar = false);
+std::string OpenShadowBox(Runtime& rt, int top, int left, int bottom, int right, int style = 1,
+                          std::string_view title = {}, bool bar = false);
 
 // What EXBOX takes beyond its corners, style and delay.
-struct ExBoxOptions {
+struct ExpandingBoxOptions {
   std::string_view fill;   // its first character fills the box; empty: a blank
   bool shadow = false;     // save room for and paint the shadow
   std::string_view title;  // painted when not empty
   bool bar = false;        // the separator-bar title style
 };
 
-// EXBOX: as ShadowBox, with the region extended for the shadow only when one
-// is asked for. On a colour display with delay > 0 the box first opens from
-// its centre: the rectangle rows top+mv .. bottom-mv, columns left+mh ..
+// EXBOX: as OpenShadowBox, with the region extended for the shadow only when
+// one is asked for. On a colour display with delay > 0 the box first opens
+// from its centre: the rectangle rows top+mv .. bottom-mv, columns left+mh ..
 // right-mh (mv, mh half the height and width) is drawn, then `delay` delay
 // units pass and it grows by a row at top and bottom and a column at each
 // side while those halves last; a box of even height or width starts with
 // a step that draws nothing. The shadow is painted on colour displays only.
-std::string ExBox(Runtime& rt, int top, int left, int bottom, int right, int style, int delay,
-                  const ExBoxOptions& options = {});
+std::string OpenExpandingBox(Runtime& rt, int top, int left, int bottom, int right, int style, int delay,
+                             const ExpandingBoxOptions& options = {});
 
-// BYEBYEBOX: restores at once what a ShadowBox/ExBox handle saved. A text
-// shorter than four characters restores nothing.
-void ByeByeBox(Runtime& rt, std::string_view handle);
+// BYEBYEBOX: restores at once what an OpenShadowBox/OpenExpandingBox handle
+// saved. A text shorter than four characters restores nothing.
+void CloseShadowBox(Runtime& rt, std::string_view handle);
 
 }  // namespace hal::ui
 

@@ -38,7 +38,7 @@ void WaitNotice::On(const WaitOptions& options) {
 
   sound_ = options.sound;
   const std::string previous = console.SetColor(color);
-  handle_ = ShadowBox(rt_, top, left, top + 2, left + 4 + length, 1);
+  handle_ = OpenShadowBox(rt_, top, left, top + 2, left + 4 + length, 1);
   open_ = true;
   console.SetColor("*" + std::string(color));
   SayOnScreen(console, top + 1, left + 2, message);
@@ -56,7 +56,7 @@ void WaitNotice::Off() {
     rt_.console().Tone(kHighTone, kOneTick);
     rt_.console().Tone(kLowTone, kOneTick);
   }
-  ByeByeBox(rt_, handle_);
+  CloseShadowBox(rt_, handle_);
   handle_.clear();
   sound_ = false;
 }

@@ -60,15 +60,15 @@ class LookupBrowseTest : public DialogScreenTest {
 
   // HELPBROW on MBSTATE holding `code`, as from inside the READ of that
   // field; -1 while it still waits.
-  int Check(const std::string& code, const HelpBrowOptions& options = StateOptions()) {
+  int Check(const std::string& code, const CheckCodeOrPickOptions& options = StateOptions()) {
     rt.memvars().Assign("MBSTATE", Value::Chars(code));
     con.read_state().readvar = "MBSTATE";
     int result = -1;
-    screen.Run([&] { result = HelpBrow(rt, options) ? 1 : 0; });
+    screen.Run([&] { result = CheckCodeOrPick(rt, options) ? 1 : 0; });
     return result;
   }
-  static HelpBrowOptions StateOptions() {
-    HelpBrowOptions o;
+  static CheckCodeOrPickOptions StateOptions() {
+    CheckCodeOrPickOptions o;
     o.alias = "state";
     o.code_field = "state";
     o.code_heading = "STATE";
@@ -91,7 +91,7 @@ TEST_F(LookupBrowseTest, ValidCodeIsAcceptedWithoutAWindow) {
 }
 
 TEST_F(LookupBrowseTest, FoundNameIsWrittenWhereAsked) {
-  HelpBrowOptions options = StateOptions();
+  CheckCodeOrPickOptions options = StateOptions();
   options.say_at = ScreenSpot{10, 60};
   EXPECT_EQ(Check("MA", options), 1);
   EXPECT_EQ(screen.Text(10, 60, 20), "Massachusetts       ");
@@ -105,7 +105,7 @@ TEST_F(LookupBrowseTest, UnknownCodeOpensTheBrowse) {
   EXPECT_EQ(screen.Text(7, 25, 10), "STATE NAME");
   EXPECT_EQ(screen.Text(9, 25, 16), "CA    California");
   EXPECT_EQ(screen.Text(13, 25, 6), "TX    ");
-  EXPECT_EQ(screen.Text(21, 14, 51), std::string(kHelpBrowHint));
+  EXPECT_EQ(screen.Text(21, 14, 51), std::string(kCodePickHint));
   // The search field in the lower border: centre 24 + 15 - 4 = 35, field from
   // 35 - 1 + 2 = 36, two places wide.
   EXPECT_EQ(screen.Text(18, 36, 6), "[    ]");
@@ -191,7 +191,7 @@ TEST_F(LookupBrowseTest, WithoutAnIndexTheCodeMustMatchExactly) {
 }
 
 TEST_F(LookupBrowseTest, CodeOnlyBrowseAndGivenRectangle) {
-  HelpBrowOptions options = StateOptions();
+  CheckCodeOrPickOptions options = StateOptions();
   options.name_field = "";
   options.box_color = "";
   options.rect = ScreenRect{2, 10, 12, 30};
@@ -217,7 +217,7 @@ TEST_F(LookupBrowseTest, MissingTableOrFieldShowsTheErrorAndAccepts) {
       {"name field", "state", "state", "title"},
   };
   for (const auto& c : cases) {
-    HelpBrowOptions options = StateOptions();
+    CheckCodeOrPickOptions options = StateOptions();
     options.alias = c.alias;
     options.code_field = c.code_field;
     options.name_field = c.name_field;

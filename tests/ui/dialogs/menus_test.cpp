@@ -63,7 +63,7 @@ class MenuBarTest : public DialogScreenTest {
   // Runs the record screen's bar; -1 when it still waits for a key.
   int RunBar() {
     int choice = -1;
-    screen.Run([&] { choice = MenuH(rt, 22, 2, 1, BarPrompts(), BarMessages(), "W+/R,I"); });
+    screen.Run([&] { choice = HorizontalMenu(rt, 22, 2, 1, BarPrompts(), BarMessages(), "W+/R,I"); });
     return choice;
   }
 };
@@ -143,7 +143,7 @@ TEST_F(MenuBarTest, MessagesBelongToPromptsOnlyWhileADollarEndsThem) {
   for (const auto& c : cases) {
     for (int highlighted = 1; highlighted <= 3; ++highlighted) {
       for (int k = 1; k < highlighted; ++k) screen.Key("Right");
-      screen.Run([&] { MenuH(rt, 10, 5, 2, "Alpha$Beta$Gamma$", c.messages); });
+      screen.Run([&] { HorizontalMenu(rt, 10, 5, 2, "Alpha$Beta$Gamma$", c.messages); });
       const std::string& want = c.shown[highlighted - 1];
       EXPECT_EQ(screen.Line(24), Centered(want))
           << c.messages << " item " << highlighted;
@@ -153,18 +153,18 @@ TEST_F(MenuBarTest, MessagesBelongToPromptsOnlyWhileADollarEndsThem) {
 
 TEST_F(MenuBarTest, PromptListWithoutFinalDollarOrWithTrailingBlanks) {
   for (const char* prompts : {"Yes$No", "Yes$No   ", "Yes$No$"}) {
-    screen.Run([&] { MenuH(rt, 3, 10, 4, prompts); });
+    screen.Run([&] { HorizontalMenu(rt, 3, 10, 4, prompts); });
     EXPECT_EQ(screen.Text(3, 10, 3), "Yes") << prompts;
     EXPECT_EQ(screen.Text(3, 17, 2), "No") << prompts;
     screen.Code('n');
     int choice = -1;
-    EXPECT_TRUE(screen.Run([&] { choice = MenuH(rt, 3, 10, 4, prompts); }));
+    EXPECT_TRUE(screen.Run([&] { choice = HorizontalMenu(rt, 3, 10, 4, prompts); }));
     EXPECT_EQ(choice, 2) << prompts;
   }
 }
 
 TEST_F(MenuBarTest, OnePromptWithoutDollarShowsTheErrorAndGivesOne) {
-  EXPECT_FALSE(screen.Run([&] { MenuH(rt, 22, 2, 1, "Next"); }));
+  EXPECT_FALSE(screen.Run([&] { HorizontalMenu(rt, 22, 2, 1, "Next"); }));
   EXPECT_NE(screen.Line(20).find("Error in call to function MENUH()"), std::string::npos);
   EXPECT_NE(screen.Line(19).find("ERROR"), std::string::npos);
   EXPECT_EQ(screen.Text(22, 2, 4), "abcd");  // the bar itself is not drawn
@@ -172,7 +172,7 @@ TEST_F(MenuBarTest, OnePromptWithoutDollarShowsTheErrorAndGivesOne) {
   Reset();
   int choice = -1;
   screen.Code(' ');
-  EXPECT_TRUE(screen.Run([&] { choice = MenuH(rt, 22, 2, 1, "Next"); }));
+  EXPECT_TRUE(screen.Run([&] { choice = HorizontalMenu(rt, 22, 2, 1, "Next"); }));
   EXPECT_EQ(choice, 1);
   ExpectRestored();
 }
@@ -181,7 +181,7 @@ class VerticalMenuTest : public DialogScreenTest {
  protected:
   int RunMenu(const std::string& title, const std::vector<std::string>& options) {
     int choice = -1;
-    screen.Run([&] { choice = MenuV(rt, title, options); });
+    screen.Run([&] { choice = VerticalMenu(rt, title, options); });
     return choice;
   }
 };
@@ -261,14 +261,14 @@ Value ArrayOf(std::vector<std::string> items, size_t length) {
 class ArrayPickTest : public DialogScreenTest {
  protected:
   // -1 while the list still waits.
-  int Pick(const Value& items, const MChoiceOptions& options = {}, int top = 10, int left = 30, int bottom = 15,
+  int Pick(const Value& items, const PickFromArrayOptions& options = {}, int top = 10, int left = 30, int bottom = 15,
            int right = 50) {
     int choice = -1;
-    screen.Run([&] { choice = MChoice(rt, items, top, left, bottom, right, options); });
+    screen.Run([&] { choice = PickFromArray(rt, items, top, left, bottom, right, options); });
     return choice;
   }
-  static MChoiceOptions OnLetter(bool pick) {
-    MChoiceOptions options;
+  static PickFromArrayOptions OnLetter(bool pick) {
+    PickFromArrayOptions options;
     options.pick_on_letter = pick;
     return options;
   }
@@ -276,7 +276,7 @@ class ArrayPickTest : public DialogScreenTest {
 };
 
 TEST_F(ArrayPickTest, ThreeFilledOfTwentyGiveAFiveRowWindow) {
-  MChoiceOptions options;
+  PickFromArrayOptions options;
   options.title = "Tableview of: ";
   EXPECT_EQ(Pick(fruit, options), -1);
   EXPECT_EQ(screen.Char(10, 30), 0xDA);
@@ -339,7 +339,7 @@ TEST_F(ArrayPickTest, AKeyPressedBeforeTheListIsNotTakenForIt) {
 
 TEST_F(ArrayPickTest, LongTitleIsCutToTheWindow) {
   const std::string title(40, 'T');
-  MChoiceOptions options;
+  PickFromArrayOptions options;
   options.title = title;
   EXPECT_EQ(Pick(fruit, options, 5, 10, 12, 29), -1);
   EXPECT_EQ(screen.Text(5, 11, 18), std::string(18, 'T'));

@@ -7,9 +7,9 @@
 #include "runtime/screen/headless_backend.h"
 #include "tests/support/dialog_screen.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/helpers/init_sup.h"
 #include "ui/dialogs/error_box.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/helpers/toolkit_startup.h"
 
 namespace hal::ui {
 namespace {
@@ -19,7 +19,7 @@ using hal::testing::DialogScreenTest;
 class MessageBoxTest : public DialogScreenTest {
  protected:
   bool Show(std::vector<Value> args) {
-    return screen.Run([&] { Msg(rt, std::span<const Value>(args)); });
+    return screen.Run([&] { ShowMessage(rt, std::span<const Value>(args)); });
   }
 };
 
@@ -86,14 +86,14 @@ class MessageBoxLayoutTest : public ::testing::Test {
     auto backend = std::make_unique<WaitRecorder>(rt);
     recorder = backend.get();
     rt.console().set_backend(std::move(backend));
-    InitSup(rt);
+    StartToolkit(rt);
     rt.memvars().Assign("C_XPLODE", Value::Logical(false));
   }
   // Shows the message with one key scripted; the screen at its one wait.
   WaitRecorder::Wait ShowOnce(std::vector<Value> args) {
     recorder->waits.clear();
     recorder->QueueKey(' ');
-    Msg(rt, std::span<const Value>(args));
+    ShowMessage(rt, std::span<const Value>(args));
     EXPECT_EQ(recorder->waits.size(), 1u);
     return recorder->waits.empty() ? WaitRecorder::Wait{} : recorder->waits.front();
   }
@@ -165,13 +165,13 @@ TEST_F(MessageBoxLayoutTest, AtMostNineLinesOrEightWithATimeOut) {
 
 TEST_F(MessageBoxLayoutTest, ProgramCallsWithAndWithoutTimeOut) {
   recorder->QueueKey(' ');
-  Msg(rt, {"first", "second"});
+  ShowMessage(rt, {"first", "second"});
   ASSERT_EQ(recorder->waits.size(), 1u);
   EXPECT_EQ(recorder->waits[0].timeout, -1);
   EXPECT_EQ(TextAt(recorder->waits[0].screen, 10, 32, 6), "second");
 
   recorder->waits.clear();
-  Msg(rt, 2.5, {"soon gone"});
+  ShowMessage(rt, 2.5, {"soon gone"});
   ASSERT_EQ(recorder->waits.size(), 1u);
   EXPECT_EQ(recorder->waits[0].timeout, 2.5);
   EXPECT_EQ(TextAt(recorder->waits[0].screen, 9, 32, 9), "soon gone");
@@ -179,8 +179,8 @@ TEST_F(MessageBoxLayoutTest, ProgramCallsWithAndWithoutTimeOut) {
 
 class ErrorBoxTest : public DialogScreenTest {
  protected:
-  bool Show(const std::string& message, const ErrMsgOptions& options = {}) {
-    return screen.Run([&] { ErrMsg(rt, message, options); });
+  bool Show(const std::string& message, const ErrorBoxOptions& options = {}) {
+    return screen.Run([&] { ShowErrorBox(rt, message, options); });
   }
 };
 
@@ -205,7 +205,7 @@ TEST_F(ErrorBoxTest, LayoutColoursAndTones) {
 }
 
 TEST_F(ErrorBoxTest, GivenColoursSilenceAndMonochrome) {
-  ErrMsgOptions options;
+  ErrorBoxOptions options;
   options.box_color = "W/B";
   options.text_color = "GR+/B";
   options.sound = false;

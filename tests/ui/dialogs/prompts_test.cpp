@@ -7,37 +7,37 @@
 #include "runtime/screen/key_codes.h"
 #include "tests/support/dialog_screen.h"
 #include "ui/dialogs/abort_prompt.h"
-#include "ui/helpers/first_char.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/dialogs/yes_no.h"
 #include "ui/dialogs/yes_no_buttons.h"
+#include "ui/helpers/prompt_letter.h"
 
 namespace hal::ui {
 namespace {
 
 using hal::testing::DialogScreenTest;
 
-TEST(FirstCharTest, FirstNonBlankUpperCased) {
+TEST(PromptLetterTest, FirstNonBlankUpperCased) {
   const struct {
     const char* text;
     const char* first;
   } cases[] = {
       {" Descriptions ", "D"}, {"notes", "N"}, {"", ""}, {"    ", ""}, {"9 lives", "9"}, {" \xE9t\xE9", "\xE9"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FirstChar(c.text), c.first) << '"' << c.text << '"';
+  for (const auto& c : cases) EXPECT_EQ(PromptLetter(c.text), c.first) << '"' << c.text << '"';
 }
 
-class YesNoTest : public DialogScreenTest {
+class AskYesNoTest : public DialogScreenTest {
  protected:
   // -1 while the question still waits.
-  int Ask(const std::string& question, const YesNoOptions& options = {}) {
+  int Ask(const std::string& question, const AskYesNoOptions& options = {}) {
     int answer = -1;
-    screen.Run([&] { answer = YesNo(rt, question, options) ? 1 : 0; });
+    screen.Run([&] { answer = AskYesNo(rt, question, options) ? 1 : 0; });
     return answer;
   }
 };
 
-TEST_F(YesNoTest, OnlyYAndNAnswer) {
+TEST_F(AskYesNoTest, OnlyYAndNAnswer) {
   const struct {
     std::vector<int> keys;
     int answer;
@@ -59,7 +59,7 @@ TEST_F(YesNoTest, OnlyYAndNAnswer) {
   EXPECT_EQ(Ask("Delete it"), -1);  // Esc alone leaves the question open
 }
 
-TEST_F(YesNoTest, OneLineGeometryAndColours) {
+TEST_F(AskYesNoTest, OneLineGeometryAndColours) {
   EXPECT_EQ(Ask("Delete it"), -1);
   // "Delete it? Y/N " is 15 long: margin 59 / 2, box columns 29 to 49.
   EXPECT_EQ(screen.Char(20, 29), 0xD5);
@@ -70,8 +70,8 @@ TEST_F(YesNoTest, OneLineGeometryAndColours) {
   EXPECT_EQ(screen.Attr(21, 50), 0x08);  // the shadow
 }
 
-TEST_F(YesNoTest, TwoLinesAndGivenColours) {
-  YesNoOptions options;
+TEST_F(AskYesNoTest, TwoLinesAndGivenColours) {
+  AskYesNoOptions options;
   options.second_line = "Sure";
   options.box_color = "W/B";
   options.text_color = "GR+/B";
@@ -85,7 +85,7 @@ TEST_F(YesNoTest, TwoLinesAndGivenColours) {
   EXPECT_EQ(screen.Attr(20, 36), 0x1E);
 }
 
-TEST_F(YesNoTest, MonochromeBoxAndLongQuestion) {
+TEST_F(AskYesNoTest, MonochromeBoxAndLongQuestion) {
   screen.backend().set_color(false);
   const std::string question(80, 'q');
   EXPECT_EQ(Ask(question), -1);  // too long for a box: no frame, the text from column 0
@@ -97,29 +97,29 @@ TEST_F(YesNoTest, MonochromeBoxAndLongQuestion) {
   ExpectRestored();
 }
 
-class YesNo2Test : public DialogScreenTest {
+class AskWithButtonsTest : public DialogScreenTest {
  protected:
-  int Ask(const YesNo2Options& options, const std::string& question = "Print which?") {
+  int Ask(const AskWithButtonsOptions& options, const std::string& question = "Print which?") {
     int answer = -1;
-    screen.Run([&] { answer = YesNo2(rt, question, options) ? 1 : 0; });
+    screen.Run([&] { answer = AskWithButtons(rt, question, options) ? 1 : 0; });
     return answer;
   }
-  static YesNo2Options Texts(std::string_view yes, std::string_view no, bool initial = true) {
-    YesNo2Options options;
+  static AskWithButtonsOptions Texts(std::string_view yes, std::string_view no, bool initial = true) {
+    AskWithButtonsOptions options;
     options.yes_text = yes;
     options.no_text = no;
     options.initial = initial;
     return options;
   }
-  static YesNo2Options Printing(bool initial = true) { return Texts(" Descriptions ", " Notes ", initial); }
-  static YesNo2Options AtTop(int top) {
-    YesNo2Options options;
+  static AskWithButtonsOptions Printing(bool initial = true) { return Texts(" Descriptions ", " Notes ", initial); }
+  static AskWithButtonsOptions AtTop(int top) {
+    AskWithButtonsOptions options;
     options.top = top;
     return options;
   }
 };
 
-TEST_F(YesNo2Test, HotLettersArrowsEnterAndEsc) {
+TEST_F(AskWithButtonsTest, HotLettersArrowsEnterAndEsc) {
   const struct {
     bool initial;
     std::vector<int> keys;
@@ -143,7 +143,7 @@ TEST_F(YesNo2Test, HotLettersArrowsEnterAndEsc) {
   }
 }
 
-TEST_F(YesNo2Test, LayoutHighlightAndCursor) {
+TEST_F(AskWithButtonsTest, LayoutHighlightAndCursor) {
   con.screen().SetCursorShape(6, 7);
   EXPECT_EQ(Ask(Printing()), -1);
   // o = 14 + 7 + 3 = 24; b = INT((74 - 24) / 2) = 25: rows 20-23, columns 25-54.
@@ -170,7 +170,7 @@ TEST_F(YesNo2Test, LayoutHighlightAndCursor) {
   EXPECT_EQ(con.screen().cursor_end(), 7);
 }
 
-TEST_F(YesNo2Test, DefaultTextsTopRowAndSameInitials) {
+TEST_F(AskWithButtonsTest, DefaultTextsTopRowAndSameInitials) {
   EXPECT_EQ(Ask(AtTop(3)), -1);
   EXPECT_EQ(screen.Char(3, 31), 0xDA);  // o = 5 + 4 + 3 = 12, b = INT((74 - 12) / 2) = 31
   EXPECT_EQ(screen.Text(5, 34, 12), " YES     NO ");
@@ -179,27 +179,27 @@ TEST_F(YesNo2Test, DefaultTextsTopRowAndSameInitials) {
   EXPECT_EQ(screen.Char(20, 31), 0xDA);
   Reset();
 
-  const YesNo2Options same = Texts(" Save ", " Skip ", false);
+  const AskWithButtonsOptions same = Texts(" Save ", " Skip ", false);
   screen.Code('s');
   EXPECT_EQ(Ask(same), 1);  // a letter both begin with means yes
-  const YesNo2Options blank_yes = Texts("   ", " No ");
+  const AskWithButtonsOptions blank_yes = Texts("   ", " No ");
   screen.Code(' ').Code('n');
   EXPECT_EQ(Ask(blank_yes), 0);  // a blank text has no letter
 }
 
-class MessYnTest : public DialogScreenTest {
+class AskQuestionTest : public DialogScreenTest {
  protected:
   int Ask(std::vector<Value> args) {
     int answer = -1;
     screen.Run([&] {
-      Value v = MessYn(rt, std::span<const Value>(args));
+      Value v = AskQuestion(rt, std::span<const Value>(args));
       answer = v.is_logical() ? (v.logical() ? 1 : 0) : 2;
     });
     return answer;
   }
 };
 
-TEST_F(MessYnTest, SecondArgumentTextMeansPrompts) {
+TEST_F(AskQuestionTest, SecondArgumentTextMeansPrompts) {
   const std::vector<Value> args = {Value::Chars("Save and exit?"), Value::Chars("Save/Exit"),
                                    Value::Chars("Don't Exit")};
   EXPECT_EQ(Ask(args), -1);
@@ -226,7 +226,7 @@ TEST_F(MessYnTest, SecondArgumentTextMeansPrompts) {
   }
 }
 
-TEST_F(MessYnTest, BothArgumentOrders) {
+TEST_F(AskQuestionTest, BothArgumentOrders) {
   const struct {
     const char* name;
     std::vector<Value> args;
@@ -267,21 +267,21 @@ TEST_F(MessYnTest, BothArgumentOrders) {
   }
 }
 
-TEST_F(MessYnTest, NoArgumentsGiveAnEmptyText) {
+TEST_F(AskQuestionTest, NoArgumentsGiveAnEmptyText) {
   EXPECT_EQ(Ask({}), 2);
   EXPECT_TRUE(Untouched());
 }
 
-class AbortTest : public DialogScreenTest {
+class ConfirmAbandonTest : public DialogScreenTest {
  protected:
-  int Ask(std::optional<std::string_view> color = std::nullopt, std::optional<AbortRect> rect = std::nullopt) {
+  int Ask(std::optional<std::string_view> color = std::nullopt, std::optional<AbandonPromptRect> rect = std::nullopt) {
     int answer = -1;
-    screen.Run([&] { answer = Abort(rt, color, rect) ? 1 : 0; });
+    screen.Run([&] { answer = ConfirmAbandon(rt, color, rect) ? 1 : 0; });
     return answer;
   }
 };
 
-TEST_F(AbortTest, NothingUnlessTheLastKeyWasEsc) {
+TEST_F(ConfirmAbandonTest, NothingUnlessTheLastKeyWasEsc) {
   for (int last : {0, key::kEnter, key::kPgDn, int{'a'}}) {
     con.keyboard().set_last_key(last);
     screen.Key("Enter");  // would choose "Abort" if a menu ran
@@ -292,7 +292,7 @@ TEST_F(AbortTest, NothingUnlessTheLastKeyWasEsc) {
   }
 }
 
-TEST_F(AbortTest, DefaultWindowAndEscShowsTheMenuAgain) {
+TEST_F(ConfirmAbandonTest, DefaultWindowAndEscShowsTheMenuAgain) {
   con.keyboard().set_last_key(key::kEsc);
   EXPECT_EQ(Ask(), -1);
   EXPECT_EQ(screen.Char(9, 29), 0xDA);
@@ -321,9 +321,9 @@ TEST_F(AbortTest, DefaultWindowAndEscShowsTheMenuAgain) {
   }
 }
 
-TEST_F(AbortTest, GivenColourAndRectangle) {
+TEST_F(ConfirmAbandonTest, GivenColourAndRectangle) {
   con.keyboard().set_last_key(key::kEsc);
-  EXPECT_EQ(Ask("W/B,GR+/R", AbortRect{5, 10, 9, 40}), -1);
+  EXPECT_EQ(Ask("W/B,GR+/R", AbandonPromptRect{5, 10, 9, 40}), -1);
   EXPECT_EQ(screen.Char(5, 10), 0xDA);
   EXPECT_EQ(screen.Char(9, 40), 0xD9);
   EXPECT_EQ(screen.Text(6, 12, 5), "Abort");

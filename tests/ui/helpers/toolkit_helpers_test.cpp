@@ -17,10 +17,10 @@
 #include "ui/helpers/array_measures.h"
 #include "ui/helpers/color_attribute.h"
 #include "ui/helpers/date_words.h"
+#include "ui/helpers/delimited_field.h"
 #include "ui/helpers/file_info.h"
-#include "ui/helpers/is_part.h"
+#include "ui/helpers/is_one_of.h"
 #include "ui/helpers/random_name.h"
-#include "ui/helpers/takeout.h"
 #include "ui/helpers/text_utils.h"
 #include "ui/helpers/toolkit_functions.h"
 #include "ui/helpers/value_text.h"
@@ -66,7 +66,7 @@ Value ArrayOf(size_t length, const std::vector<std::pair<size_t, Value>>& assign
   return array;
 }
 
-TEST(Takeout, NumbersFieldsFromOne) {
+TEST(DelimitedField, NumbersFieldsFromOne) {
   struct Case {
     const char* text;
     const char* delimiter;
@@ -92,11 +92,11 @@ TEST(Takeout, NumbersFieldsFromOne) {
       {"CATEGORY,C,10:ITEM,C,60", ":", 2, "ITEM,C,60"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Takeout(c.text, c.delimiter, c.n), c.want) << c.text << " / " << c.delimiter << " / " << c.n;
+    EXPECT_EQ(DelimitedField(c.text, c.delimiter, c.n), c.want) << c.text << " / " << c.delimiter << " / " << c.n;
   }
 }
 
-TEST(Wildcard, MatchesWithoutFurtherBacktracking) {
+TEST(MatchesWildcard, MatchesWithoutFurtherBacktracking) {
   struct Case {
     const char* pattern;
     const char* text;
@@ -128,31 +128,32 @@ TEST(Wildcard, MatchesWithoutFurtherBacktracking) {
       {"S*H", "SMITHY", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Wildcard(c.pattern, c.text), c.want) << '"' << c.pattern << "\" vs \"" << c.text << '"';
+    EXPECT_EQ(MatchesWildcard(c.pattern, c.text), c.want) << '"' << c.pattern << "\" vs \"" << c.text << '"';
   }
 }
 
-TEST(ArrayMeasures, BigelemCountsOnlyTexts) {
-  EXPECT_EQ(Bigelem(ArrayOf(3, {{1, Value::Chars("AB")}, {2, Value::Chars("XYZ")}, {3, Value::Number(123)}})), 3u);
-  EXPECT_EQ(Bigelem(ArrayOf(2, {{1, Value::Number(123456)}})), 0u);
-  EXPECT_EQ(Bigelem(ArrayOf(0, {})), 0u);
-  EXPECT_EQ(Bigelem(Value::Chars("not an array")), 0u);
+TEST(ArrayMeasures, LongestTextLengthCountsOnlyTexts) {
+  EXPECT_EQ(LongestTextLength(ArrayOf(3, {{1, Value::Chars("AB")}, {2, Value::Chars("XYZ")}, {3, Value::Number(123)}})),
+            3u);
+  EXPECT_EQ(LongestTextLength(ArrayOf(2, {{1, Value::Number(123456)}})), 0u);
+  EXPECT_EQ(LongestTextLength(ArrayOf(0, {})), 0u);
+  EXPECT_EQ(LongestTextLength(Value::Chars("not an array")), 0u);
 }
 
-TEST(ArrayMeasures, AlengCountsAssignedElementsWhereverTheyLie) {
-  EXPECT_EQ(Aleng(ArrayOf(100, {{1, Value::Chars("a")},
-                                {2, Value::Number(2)},
-                                {3, Value::BlankDate()},
-                                {4, Value::Logical(false)},
-                                {5, Value::Chars("")}})),
+TEST(ArrayMeasures, FilledCountCountsAssignedElementsWhereverTheyLie) {
+  EXPECT_EQ(FilledCount(ArrayOf(100, {{1, Value::Chars("a")},
+                                      {2, Value::Number(2)},
+                                      {3, Value::BlankDate()},
+                                      {4, Value::Logical(false)},
+                                      {5, Value::Chars("")}})),
             5u);
-  EXPECT_EQ(Aleng(ArrayOf(10, {{1, Value::Chars("a")}, {7, Value::Chars("b")}})), 2u);
-  EXPECT_EQ(Aleng(ArrayOf(10, {})), 0u);
-  EXPECT_EQ(Aleng(Value::Number(5)), 0u);
-  EXPECT_EQ(Aleng(Value()), 0u);
+  EXPECT_EQ(FilledCount(ArrayOf(10, {{1, Value::Chars("a")}, {7, Value::Chars("b")}})), 2u);
+  EXPECT_EQ(FilledCount(ArrayOf(10, {})), 0u);
+  EXPECT_EQ(FilledCount(Value::Number(5)), 0u);
+  EXPECT_EQ(FilledCount(Value()), 0u);
 }
 
-TEST(ArrayMeasures, AkountLooksAtTheFirstAlengElementsExactly) {
+TEST(ArrayMeasures, CountEqualElementsLooksAtTheFirstFilledCountElementsExactly) {
   Value array = ArrayOf(10, {{1, Value::Chars("A")},
                              {2, Value::Chars("AB")},
                              {3, Value::Number(1)},
@@ -160,33 +161,33 @@ TEST(ArrayMeasures, AkountLooksAtTheFirstAlengElementsExactly) {
                              {10, Value::Chars("A")}});
   // Five elements are assigned, so positions 1-5 are examined: the "A" at 4
   // counts, the one at 10 does not.
-  EXPECT_EQ(Akount(array, Value::Chars("A")), 2u);
-  EXPECT_EQ(Akount(array, Value::Number(1)), 1u);
-  EXPECT_EQ(Akount(array, Value::Chars("1")), 0u);  // type must match
-  EXPECT_EQ(Akount(array, Value::Logical(true)), 0u);
-  EXPECT_EQ(Akount(Value::Chars("A"), Value::Chars("A")), 0u);
+  EXPECT_EQ(CountEqualElements(array, Value::Chars("A")), 2u);
+  EXPECT_EQ(CountEqualElements(array, Value::Number(1)), 1u);
+  EXPECT_EQ(CountEqualElements(array, Value::Chars("1")), 0u);  // type must match
+  EXPECT_EQ(CountEqualElements(array, Value::Logical(true)), 0u);
+  EXPECT_EQ(CountEqualElements(Value::Chars("A"), Value::Chars("A")), 0u);
 }
 
-TEST(ArrayMeasures, DelarrayEmptiesButKeepsTheLength) {
+TEST(ArrayMeasures, UnassignElementsEmptiesButKeepsTheLength) {
   Value array = ArrayOf(25, {{1, Value::Chars("a")}, {12, Value::Number(3)}, {25, Value::Logical(true)}});
-  Delarray(array);
-  EXPECT_EQ(Aleng(array), 0u);
+  UnassignElements(array);
+  EXPECT_EQ(FilledCount(array), 0u);
   EXPECT_EQ(array.array().size(), 25u);
-  Delarray(Value::Chars("no array"));  // harmless
+  UnassignElements(Value::Chars("no array"));  // harmless
 }
 
-TEST(TextUtils, AddspaceAndAllbut) {
-  EXPECT_EQ(Addspace("abc", 5), "abc  ");
-  EXPECT_EQ(Addspace("abcdef", 3), "abc");
-  EXPECT_EQ(Addspace("abc", 0), "");
-  EXPECT_EQ(Addspace("", 2), "  ");
-  EXPECT_EQ(Allbut("abcdef", 2), "abcd");
-  EXPECT_EQ(Allbut("ab", 2), "");
-  EXPECT_EQ(Allbut("ab", 5), "");
-  EXPECT_EQ(Allbut("ab", 0), "ab");
+TEST(TextUtils, FitToWidthAndDropLast) {
+  EXPECT_EQ(FitToWidth("abc", 5), "abc  ");
+  EXPECT_EQ(FitToWidth("abcdef", 3), "abc");
+  EXPECT_EQ(FitToWidth("abc", 0), "");
+  EXPECT_EQ(FitToWidth("", 2), "  ");
+  EXPECT_EQ(DropLast("abcdef", 2), "abcd");
+  EXPECT_EQ(DropLast("ab", 2), "");
+  EXPECT_EQ(DropLast("ab", 5), "");
+  EXPECT_EQ(DropLast("ab", 0), "ab");
 }
 
-TEST(TextUtils, CrunchModes) {
+TEST(TextUtils, SqueezeBlanksModes) {
   struct Case {
     const char* text;
     int64_t mode;
@@ -200,7 +201,7 @@ TEST(TextUtils, CrunchModes) {
       {"   ", 0, "   "},
       {"", 1, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Crunch(c.text, c.mode), c.want) << '"' << c.text << "\" " << c.mode;
+  for (const Case& c : cases) EXPECT_EQ(SqueezeBlanks(c.text, c.mode), c.want) << '"' << c.text << "\" " << c.mode;
 }
 
 TEST(TextUtils, ProperCase) {
@@ -218,18 +219,18 @@ TEST(TextUtils, ProperCase) {
       {"m\x81ller", "M\x81ller"},  // an accented letter stays inside the word
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Proper(c.text), c.want) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(ProperCase(c.text), c.want) << c.text;
 }
 
-TEST(TextUtils, StripskelKeepsTheDirectoryPart) {
-  EXPECT_EQ(Stripskel("C:\\DATA\\*.DBF"), "C:\\DATA\\");
-  EXPECT_EQ(Stripskel("/home/ann/letters/*.txt"), "/home/ann/letters/");
-  EXPECT_EQ(Stripskel("A:*.*"), "A:");
-  EXPECT_EQ(Stripskel("*.dbf"), "");
-  EXPECT_EQ(Stripskel(""), "");
+TEST(TextUtils, DirectoryPartKeepsTheDirectoryPart) {
+  EXPECT_EQ(DirectoryPart("C:\\DATA\\*.DBF"), "C:\\DATA\\");
+  EXPECT_EQ(DirectoryPart("/home/ann/letters/*.txt"), "/home/ann/letters/");
+  EXPECT_EQ(DirectoryPart("A:*.*"), "A:");
+  EXPECT_EQ(DirectoryPart("*.dbf"), "");
+  EXPECT_EQ(DirectoryPart(""), "");
 }
 
-TEST(DateWords, StodReadsEightDigits) {
+TEST(DateWords, DateFromDigitsReadsEightDigits) {
   struct Case {
     const char* text;
     int32_t want;
@@ -246,25 +247,25 @@ TEST(DateWords, StodReadsEightDigits) {
       {"", 0},
       {"19900930", DayNumber(1990, 9, 30)},
   };
-  for (const Case& c : cases) EXPECT_EQ(Stod(c.text), c.want) << '"' << c.text << '"';
+  for (const Case& c : cases) EXPECT_EQ(DateFromDigits(c.text), c.want) << '"' << c.text << '"';
 }
 
-TEST(DateWords, DtowPadsToEighteen) {
-  EXPECT_EQ(Dtow(DayNumber(1990, 9, 30)), "September 30, 1990");
-  EXPECT_EQ(Dtow(DayNumber(1990, 1, 5)), "January 5, 1990   ");
-  EXPECT_EQ(Dtow(DayNumber(2026, 5, 1)), "May 1, 2026       ");
-  EXPECT_EQ(Dtow(0), std::string(18, ' '));
-  EXPECT_EQ(Dtow(2147483647), std::string(18, ' '));  // no such date
-  EXPECT_EQ(Dtow(-5), std::string(18, ' '));
+TEST(DateWords, DateInWordsPadsToEighteen) {
+  EXPECT_EQ(DateInWords(DayNumber(1990, 9, 30)), "September 30, 1990");
+  EXPECT_EQ(DateInWords(DayNumber(1990, 1, 5)), "January 5, 1990   ");
+  EXPECT_EQ(DateInWords(DayNumber(2026, 5, 1)), "May 1, 2026       ");
+  EXPECT_EQ(DateInWords(0), std::string(18, ' '));
+  EXPECT_EQ(DateInWords(2147483647), std::string(18, ' '));  // no such date
+  EXPECT_EQ(DateInWords(-5), std::string(18, ' '));
 }
 
-TEST(RandomName, GfrandFollowsItsRecurrenceFromTheClock) {
+TEST(RandomName, RandomBelowFollowsItsRecurrenceFromTheClock) {
   auto rt = RuntimeAt(3600);  // first seed 0.123456789 + 36
   std::vector<int64_t> got;
   {
     // Called inside a procedure, the state still becomes a public.
     MemvarStore::Frame frame(rt->memvars(), "CALLER");
-    for (int i = 0; i < 5; ++i) got.push_back(Gfrand(*rt, 100));
+    for (int i = 0; i < 5; ++i) got.push_back(RandomBelow(*rt, 100));
   }
   EXPECT_EQ(got, (std::vector<int64_t>{84, 64, 17, 59, 80}));
   const Value* seed = rt->memvars().Find("XRNDSEED");
@@ -274,37 +275,37 @@ TEST(RandomName, GfrandFollowsItsRecurrenceFromTheClock) {
   EXPECT_LT(seed->number(), 1);
 }
 
-TEST(RandomName, GfrandContinuesFromAnAssignedSeed) {
+TEST(RandomName, RandomBelowContinuesFromAnAssignedSeed) {
   auto rt = RuntimeAt(0);
   rt->memvars().DeclarePublic("XRNDSEED") = Value::Number(0.5);
   std::vector<int64_t> got;
-  for (int i = 0; i < 3; ++i) got.push_back(Gfrand(*rt, 1000));
+  for (int i = 0; i < 3; ++i) got.push_back(RandomBelow(*rt, 1000));
   EXPECT_EQ(got, (std::vector<int64_t>{707, 239, 527}));
   for (int i = 0; i < 1000; ++i) {
-    int64_t r = Gfrand(*rt, 7);
+    int64_t r = RandomBelow(*rt, 7);
     ASSERT_GE(r, 0);
     ASSERT_LT(r, 7);
   }
-  EXPECT_EQ(Gfrand(*rt, 0), 0);
-  EXPECT_EQ(Gfrand(*rt, -4), 0);
+  EXPECT_EQ(RandomBelow(*rt, 0), 0);
+  EXPECT_EQ(RandomBelow(*rt, -4), 0);
   // A nonsense seed does not stick or crash.
   rt->memvars().Assign("XRNDSEED", Value::Number(1e308));
-  EXPECT_LT(Gfrand(*rt, 10), 10);
-  EXPECT_LT(Gfrand(*rt, 10), 10);
+  EXPECT_LT(RandomBelow(*rt, 10), 10);
+  EXPECT_LT(RandomBelow(*rt, 10), 10);
 }
 
-TEST(RandomName, RandfileFindsAFreeTableName) {
+TEST(RandomName, FreeTableNameFindsAFreeTableName) {
   ScratchDir dir;
   auto rt = RuntimeAt(3600);
-  EXPECT_EQ(Randfile(*rt, dir.File("APPT")), dir.File("APPT"));
+  EXPECT_EQ(FreeTableName(*rt, dir.File("APPT")), dir.File("APPT"));
   EXPECT_EQ(rt->memvars().Find("XRNDSEED"), nullptr);  // no draw needed
 
   dir.Touch("APPT.DBF");  // taken, in whatever case
-  EXPECT_EQ(Randfile(*rt, dir.File("APPT")), dir.File("$$$84804"));
+  EXPECT_EQ(FreeTableName(*rt, dir.File("APPT")), dir.File("$$$84804"));
 
   auto rt2 = RuntimeAt(3600);
   dir.Touch("$$$84804.dbf");
-  EXPECT_EQ(Randfile(*rt2, dir.File("APPT")), dir.File("$$$64229"));
+  EXPECT_EQ(FreeTableName(*rt2, dir.File("APPT")), dir.File("$$$64229"));
 }
 
 TEST(ValueText, ShowsEachType) {
@@ -330,22 +331,22 @@ TEST(ValueText, ShowsEachType) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ValueToText(c.value), c.want) << c.value.type_code();
-    EXPECT_EQ(Varlen(c.value), std::string(c.want).size()) << c.value.type_code();
+    EXPECT_EQ(ValueTextLength(c.value), std::string(c.want).size()) << c.value.type_code();
   }
 }
 
-TEST(ValueText, Var2charReadsTheVisibleVariable) {
+TEST(ValueText, VariableTextReadsTheVisibleVariable) {
   Runtime rt;
   rt.memvars().DeclarePublic("DONE");  // starts .F.
-  EXPECT_EQ(Var2char(rt, "done"), ".F.");
+  EXPECT_EQ(VariableText(rt, "done"), ".F.");
   rt.memvars().Assign("MLAST", Value::Chars("Jones"));
-  EXPECT_EQ(Var2char(rt, "MLAST"), "Jones");
+  EXPECT_EQ(VariableText(rt, "MLAST"), "Jones");
   {
     MemvarStore::Frame frame(rt.memvars(), "INNER");
     rt.memvars().DeclarePrivate("MLAST") = Value::Number(3);
-    EXPECT_EQ(Var2char(rt, "MLAST"), "         3");
+    EXPECT_EQ(VariableText(rt, "MLAST"), "         3");
   }
-  EXPECT_EQ(Var2char(rt, "NOSUCHVAR"), "");
+  EXPECT_EQ(VariableText(rt, "NOSUCHVAR"), "");
 }
 
 TEST(ColorAttribute, PairsOfAColourSetting) {
@@ -374,25 +375,25 @@ TEST(ColorAttribute, PairsOfAColourSetting) {
   EXPECT_EQ(ColorPairAttribute("W/N,N/W,,,BG+/N", 4), 11);
 }
 
-TEST(Ispart, OneOfAList) {
+TEST(IsOneOf, OneOfAList) {
   Runtime rt;
   const Value numbers[] = {Value::Number(1), Value::Number(5), Value::Number(9)};
-  EXPECT_TRUE(Ispart(rt, Value::Number(5), numbers));
-  EXPECT_FALSE(Ispart(rt, Value::Number(4), numbers));
-  EXPECT_FALSE(Ispart(rt, Value::Number(5), {}));
+  EXPECT_TRUE(IsOneOf(rt, Value::Number(5), numbers));
+  EXPECT_FALSE(IsOneOf(rt, Value::Number(4), numbers));
+  EXPECT_FALSE(IsOneOf(rt, Value::Number(5), {}));
   const Value mixed[] = {Value::Chars("5"), Value::Logical(true)};
-  EXPECT_FALSE(Ispart(rt, Value::Number(5), mixed));
+  EXPECT_FALSE(IsOneOf(rt, Value::Number(5), mixed));
   const Value dates[] = {Value::Date(DayNumber(1990, 9, 30))};
-  EXPECT_TRUE(Ispart(rt, Value::Date(DayNumber(1990, 9, 30)), dates));
+  EXPECT_TRUE(IsOneOf(rt, Value::Date(DayNumber(1990, 9, 30)), dates));
 
   const Value prefixes[] = {Value::Chars("AB")};
-  EXPECT_TRUE(Ispart(rt, Value::Chars("ABC"), prefixes));  // exact comparison off
+  EXPECT_TRUE(IsOneOf(rt, Value::Chars("ABC"), prefixes));  // exact comparison off
   rt.switches().exact = true;
-  EXPECT_FALSE(Ispart(rt, Value::Chars("ABC"), prefixes));
-  EXPECT_TRUE(Ispart(rt, Value::Chars("AB"), prefixes));
+  EXPECT_FALSE(IsOneOf(rt, Value::Chars("ABC"), prefixes));
+  EXPECT_TRUE(IsOneOf(rt, Value::Chars("AB"), prefixes));
 }
 
-TEST(FileInfo, SizeDateAndTime) {
+TEST(FileDetail, SizeDateAndTime) {
   ScratchDir dir;
   const std::string path = dir.Touch("LETTER.TXT", "Dear Ann,\r\n");
   std::tm when{};
@@ -407,13 +408,13 @@ TEST(FileInfo, SizeDateAndTime) {
   utimbuf times{stamp, stamp};
   ASSERT_EQ(::utime(path.c_str(), &times), 0);
 
-  EXPECT_EQ(Fileinfo(path, 1), Value::Number(11));
-  EXPECT_EQ(Fileinfo(dir.File("letter.txt"), 1), Value::Number(11));  // any case
-  EXPECT_EQ(Fileinfo(path, 2), Value::Date(DayNumber(1990, 9, 30)));
-  EXPECT_EQ(Fileinfo(path, 3), Value::Chars("14:05:09"));
-  EXPECT_EQ(Fileinfo(path, 0), Value::Chars(""));
-  EXPECT_EQ(Fileinfo(path, 4), Value::Chars(""));
-  EXPECT_EQ(Fileinfo(dir.File("MISSING.TXT"), 1), Value::Chars(""));
+  EXPECT_EQ(FileDetail(path, 1), Value::Number(11));
+  EXPECT_EQ(FileDetail(dir.File("letter.txt"), 1), Value::Number(11));  // any case
+  EXPECT_EQ(FileDetail(path, 2), Value::Date(DayNumber(1990, 9, 30)));
+  EXPECT_EQ(FileDetail(path, 3), Value::Chars("14:05:09"));
+  EXPECT_EQ(FileDetail(path, 0), Value::Chars(""));
+  EXPECT_EQ(FileDetail(path, 4), Value::Chars(""));
+  EXPECT_EQ(FileDetail(dir.File("MISSING.TXT"), 1), Value::Chars(""));
 }
 
 class ToolkitFunctions : public ::testing::Test {

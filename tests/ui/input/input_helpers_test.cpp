@@ -14,12 +14,12 @@
 #include "ui/input/edit_picture.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/input/navigation_key.h"
-#include "ui/dialogs/one_read.h"
+#include "ui/dialogs/named_variable_form.h"
 
 namespace hal::ui {
 namespace {
 
-TEST(GetAKeyTest, MapsKeysToNavigationWords) {
+TEST(NavigationForKeyTest, MapsKeysToNavigationWords) {
   struct Case {
     int key;
     std::string_view word;
@@ -29,10 +29,10 @@ TEST(GetAKeyTest, MapsKeysToNavigationWords) {
       {key::kPgUp, "BWD"}, {key::kEsc, "ESC"},   {key::kCtrlW, "CTW"}, {'x', "FWD"},
       {key::kF10, "FWD"},  {0, "FWD"},           {key::kHome, "FWD"},
   };
-  for (const Case& c : cases) EXPECT_EQ(GetAKey(c.key), c.word) << KeyName(c.key);
+  for (const Case& c : cases) EXPECT_EQ(NavigationForKey(c.key), c.word) << KeyName(c.key);
 }
 
-TEST(EdGPicTest, PictureFollowsTypeAndWidth) {
+TEST(EditPictureTest, PictureFollowsTypeAndWidth) {
   struct Case {
     const char* what;
     Value value;
@@ -51,10 +51,10 @@ TEST(EdGPicTest, PictureFollowsTypeAndWidth) {
       {"logical", Value::Logical(true), ""},
       {"memo", Value::Memo("long text"), ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(EdGPic(c.value), c.picture) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(EditPicture(c.value), c.picture) << c.what;
 }
 
-TEST(EdGPicTest, NamesVariablesAndFields) {
+TEST(EditPictureTest, NamesVariablesAndFields) {
   Runtime rt;
   testing::FakeFields fields;
   const int area = fields.AddArea("CONTACT", {{"LAST", 'C', 15, 0},
@@ -66,18 +66,18 @@ TEST(EdGPicTest, NamesVariablesAndFields) {
   rt.set_field_access(&fields);
   rt.memvars().Assign("MLAST", Value::Chars("Jones     "));
 
-  EXPECT_EQ(EdGPic(rt, "MLAST"), "@KS10");
-  EXPECT_EQ(EdGPic(rt, "last"), "@KS15");
-  EXPECT_EQ(EdGPic(rt, "CONTACT->AMOUNT"), "99999.99");
-  EXPECT_EQ(EdGPic(rt, "BORN"), "");
-  EXPECT_EQ(EdGPic(rt, "COMMENTS"), "");
-  EXPECT_EQ(EdGPic(rt, "NOSUCH"), "");
+  EXPECT_EQ(EditPicture(rt, "MLAST"), "@KS10");
+  EXPECT_EQ(EditPicture(rt, "last"), "@KS15");
+  EXPECT_EQ(EditPicture(rt, "CONTACT->AMOUNT"), "99999.99");
+  EXPECT_EQ(EditPicture(rt, "BORN"), "");
+  EXPECT_EQ(EditPicture(rt, "COMMENTS"), "");
+  EXPECT_EQ(EditPicture(rt, "NOSUCH"), "");
   // A field hides a variable of its name, as in an expression.
   rt.memvars().Assign("AMOUNT", Value::Chars("text"));
-  EXPECT_EQ(EdGPic(rt, "amount"), "99999.99");
-  EXPECT_EQ(EdGPic(rt, "M->AMOUNT"), "@KS4");
-  EXPECT_EQ(EdGPic(rt, "OTHER->AMOUNT"), "");
-  EXPECT_EQ(EdGPic(rt, ""), "");
+  EXPECT_EQ(EditPicture(rt, "amount"), "99999.99");
+  EXPECT_EQ(EditPicture(rt, "M->AMOUNT"), "@KS4");
+  EXPECT_EQ(EditPicture(rt, "OTHER->AMOUNT"), "");
+  EXPECT_EQ(EditPicture(rt, ""), "");
 }
 
 class FormHelpersTest : public ::testing::Test {
@@ -100,7 +100,7 @@ TEST_F(FormHelpersTest, F10BoundToCtrlWSavesAndToKbdEscLeaves) {
     bool read_result;
     const char* kept;
   };
-  const Case cases[] = {{BindCtrlW, key::kCtrlW, true, "new"}, {BindKbdEsc, key::kEsc, false, "old"}};
+  const Case cases[] = {{BindKeyToCtrlW, key::kCtrlW, true, "new"}, {BindKeyToEsc, key::kEsc, false, "old"}};
   for (const Case& c : cases) {
     rt.memvars().Assign("FIELD1", Value::Chars("old"));
     rt.memvars().Assign("FIELD2", Value::Chars("two"));
@@ -119,11 +119,11 @@ TEST_F(FormHelpersTest, F10BoundToCtrlWSavesAndToKbdEscLeaves) {
   }
 }
 
-TEST_F(FormHelpersTest, OneReadWindowForTwoFields) {
+TEST_F(FormHelpersTest, EditNamedVariablesWindowForTwoFields) {
   rt.memvars().Assign("FIRST", Value::Chars(std::string(12, ' ')));
   rt.memvars().Assign("GOTO_REC", Value::Number(1));
-  const OneReadField fields[] = {{"File to list", "FIRST", ""}, {"Go to record #   :", "goto_rec", "999999"}};
-  EXPECT_FALSE(harness.Run([&] { OneRead(rt, fields); }));
+  const NamedVariableField fields[] = {{"File to list", "FIRST", ""}, {"Go to record #   :", "goto_rec", "999999"}};
+  EXPECT_FALSE(harness.Run([&] { EditNamedVariables(rt, fields); }));
   // h = 6: rows 10-16; w = max(4, 14, 20, 14, 12) = 20: columns 30-51.
   EXPECT_EQ(harness.Char(10, 30), 0xDA);
   EXPECT_EQ(harness.Char(16, 51), 0xD9);
@@ -133,43 +133,43 @@ TEST_F(FormHelpersTest, OneReadWindowForTwoFields) {
   EXPECT_TRUE(con.screen().cursor_on());
 }
 
-TEST_F(FormHelpersTest, OneReadEditsTheNamedVariables) {
+TEST_F(FormHelpersTest, EditNamedVariablesEditsTheNamedVariables) {
   const std::string before = con.screen().Save(0, 0, 24, 79);
   rt.memvars().Assign("GOTO_REC", Value::Number(1));
-  const OneReadField fields[] = {{"Go to record #   :", "GOTO_REC", "999999"}};
+  const NamedVariableField fields[] = {{"Go to record #   :", "GOTO_REC", "999999"}};
   harness.Type("42").Key("Enter");
-  ASSERT_TRUE(harness.Run([&] { OneRead(rt, fields); }));
+  ASSERT_TRUE(harness.Run([&] { EditNamedVariables(rt, fields); }));
   EXPECT_EQ(rt.memvars().Find("GOTO_REC")->number(), 42);
   EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before);
   EXPECT_FALSE(con.screen().cursor_on());
 
   harness.Type("7").Key("Esc");
-  ASSERT_TRUE(harness.Run([&] { OneRead(rt, fields); }));
+  ASSERT_TRUE(harness.Run([&] { EditNamedVariables(rt, fields); }));
   EXPECT_EQ(rt.memvars().Find("GOTO_REC")->number(), 42);
   EXPECT_EQ(con.keyboard().last_key(), key::kEsc);
 }
 
-TEST_F(FormHelpersTest, OneReadTakesFourFieldsAtMost) {
-  std::vector<OneReadField> fields;
+TEST_F(FormHelpersTest, EditNamedVariablesTakesFourFieldsAtMost) {
+  std::vector<NamedVariableField> fields;
   const char* names[] = {"V1", "V2", "V3", "V4", "V5"};
   for (const char* name : names) {
     rt.memvars().Assign(name, Value::Chars("  "));
-    fields.push_back(OneReadField{name, name, ""});
+    fields.push_back(NamedVariableField{name, name, ""});
   }
   // Four fields of two characters: each filled one moves on, the fourth ends.
   harness.Type("aabbccdd");
-  ASSERT_TRUE(harness.Run([&] { OneRead(rt, fields); }));
+  ASSERT_TRUE(harness.Run([&] { EditNamedVariables(rt, fields); }));
   EXPECT_EQ(rt.memvars().Find("V4")->text(), "dd");
   EXPECT_EQ(rt.memvars().Find("V5")->text(), "  ");
   EXPECT_EQ(con.keyboard().queued(), 0u);
 }
 
-TEST_F(FormHelpersTest, OneReadWithAnUnknownNameDrawsNothing) {
+TEST_F(FormHelpersTest, EditNamedVariablesWithAnUnknownNameDrawsNothing) {
   const std::string before = con.screen().Save(0, 0, 24, 79);
-  const OneReadField fields[] = {{"Prompt", "NOSUCHVAR", ""}};
-  EXPECT_THROW(OneRead(rt, fields), RuntimeFault);
+  const NamedVariableField fields[] = {{"Prompt", "NOSUCHVAR", ""}};
+  EXPECT_THROW(EditNamedVariables(rt, fields), RuntimeFault);
   EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before);
-  OneRead(rt, {});  // no fields: nothing happens
+  EditNamedVariables(rt, {});  // no fields: nothing happens
   EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before);
 }
 

@@ -56,13 +56,13 @@ class RecordEditorTest : public ::testing::Test {
     for (int i = 0; i < times; ++i) harness.Key("Down");
     harness.Continue();
   }
-  static GenedOptions Appending() {
-    GenedOptions options;
+  static RecordEditorOptions Appending() {
+    RecordEditorOptions options;
     options.appending = true;
     return options;
   }
-  void Start(GenedOptions options) {
-    harness.Start([this, options] { result = Gened(rt, options); });
+  void Start(RecordEditorOptions options) {
+    harness.Start([this, options] { result = RunRecordEditor(rt, options); });
   }
 
   TempCwd cwd;
@@ -75,7 +75,7 @@ class RecordEditorTest : public ::testing::Test {
 
 TEST_F(RecordEditorTest, NoTableNoEditor) {
   rt.work_areas().Select(2);
-  EXPECT_TRUE(harness.Run([&] { result = Gened(rt); }));
+  EXPECT_TRUE(harness.Run([&] { result = RunRecordEditor(rt); }));
   EXPECT_FALSE(result);
   EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before);
 }
@@ -207,7 +207,7 @@ TEST_F(RecordEditorTest, F3OpensTheMemoOnlyOnItsPlaceholder) {
 }
 
 TEST_F(RecordEditorTest, ChosenFieldsLabelsAndBox) {
-  GenedOptions options;
+  RecordEditorOptions options;
   options.top = 4;
   options.bottom = 10;
   options.fields = std::vector<std::string>{"LAST", "name->first", "DATE"};
@@ -228,7 +228,7 @@ TEST_F(RecordEditorTest, RelatedTableFieldsAreShownNotEdited) {
   ASSERT_TRUE(area().Use("state"));
   ASSERT_TRUE(area().AppendRecordWith({{"ST", Value::Chars("MA")}, {"SNAME", Value::Chars("Massachusetts")}}));
   rt.work_areas().Select(1);
-  GenedOptions options;
+  RecordEditorOptions options;
   options.fields = std::vector<std::string>{"LAST", "STATE->SNAME", "NAME->ACCT"};
   Start(options);
   // Three fields: rows 11-16.
@@ -245,7 +245,7 @@ TEST_F(RecordEditorTest, RelatedTableFieldsAreShownNotEdited) {
   EXPECT_EQ(Field("LAST"), "Smith");
 
   Start([] {
-    GenedOptions adding;
+    RecordEditorOptions adding;
     adding.appending = true;
     adding.fields = std::vector<std::string>{"LAST", "STATE->SNAME"};
     return adding;

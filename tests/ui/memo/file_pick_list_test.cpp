@@ -15,9 +15,9 @@ namespace {
 
 using testing::TempCwd;
 
-class PopExTest : public ::testing::Test {
+class PickFileTest : public ::testing::Test {
  protected:
-  PopExTest() {
+  PickFileTest() {
     ::mkdir("lists", 0755);
     for (const char* name : {"e.prn", "b.prn", "d.prn", "a.prn", "c.prn", "other.txt"}) {
       TempCwd::WriteFile(std::string("lists/") + name, "x");
@@ -34,8 +34,8 @@ class PopExTest : public ::testing::Test {
   std::string result = "unset";
 };
 
-TEST_F(PopExTest, FiveFilesOpenRowsNineToSixteenSorted) {
-  EXPECT_FALSE(harness.Run([&] { result = PopEx(rt, "lists/*.prn", "Report files to choose from"); }));
+TEST_F(PickFileTest, FiveFilesOpenRowsNineToSixteenSorted) {
+  EXPECT_FALSE(harness.Run([&] { result = PickFile(rt, "lists/*.prn", "Report files to choose from"); }));
   EXPECT_EQ(harness.Char(9, 30), 0xDA);
   EXPECT_EQ(harness.Char(16, 50), 0xD9);
   EXPECT_EQ(harness.Text(9, 31, 18), "[Report files to ]");
@@ -43,15 +43,15 @@ TEST_F(PopExTest, FiveFilesOpenRowsNineToSixteenSorted) {
   EXPECT_EQ(harness.Text(15, 31, 5), "     ");
 }
 
-TEST_F(PopExTest, ChoiceComesBackWithTheWildcardsDirectory) {
+TEST_F(PickFileTest, ChoiceComesBackWithTheWildcardsDirectory) {
   harness.Keys({"Down", "Down", "Enter"});
-  ASSERT_TRUE(harness.Run([&] { result = PopEx(rt, "lists/*.prn"); }));
+  ASSERT_TRUE(harness.Run([&] { result = PickFile(rt, "lists/*.prn"); }));
   EXPECT_EQ(result, "lists/c.prn");
   EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before);
   EXPECT_TRUE(con.screen().cursor_on());
 }
 
-TEST_F(PopExTest, NothingToChooseGivesAnEmptyName) {
+TEST_F(PickFileTest, NothingToChooseGivesAnEmptyName) {
   struct Case {
     const char* wildcard;
     const char* keys;
@@ -60,15 +60,15 @@ TEST_F(PopExTest, NothingToChooseGivesAnEmptyName) {
   for (const Case& c : cases) {
     if (*c.keys != '\0') harness.Key(c.keys);
     result = "unset";
-    ASSERT_TRUE(harness.Run([&] { result = PopEx(rt, c.wildcard); })) << c.wildcard;
+    ASSERT_TRUE(harness.Run([&] { result = PickFile(rt, c.wildcard); })) << c.wildcard;
     EXPECT_EQ(result, "") << c.wildcard;
     EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before) << c.wildcard;
   }
 }
 
-TEST_F(PopExTest, DefaultTitleAndALongList) {
+TEST_F(PickFileTest, DefaultTitleAndALongList) {
   for (int k = 0; k < 40; ++k) TempCwd::WriteFile("many" + std::to_string(100 + k) + ".txt", "");
-  EXPECT_FALSE(harness.Run([&] { result = PopEx(rt, "*.txt"); }));
+  EXPECT_FALSE(harness.Run([&] { result = PickFile(rt, "*.txt"); }));
   // k = 20: the window is held to rows 2-22.
   EXPECT_EQ(harness.Char(2, 30), 0xDA);
   EXPECT_EQ(harness.Char(22, 50), 0xD9);

@@ -11,7 +11,7 @@
 #include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/memo/file_read.h"
+#include "ui/memo/view_text_file.h"
 #include "ui/memo/text_file_viewer.h"
 #include "ui/memo/text_line_reader.h"
 
@@ -228,7 +228,7 @@ class FileViewerTest : public ::testing::Test {
 
   // Starts the viewer on `name` in the small window; it waits for keys.
   void Start(const std::string& name) {
-    harness.Start([this, name] { result = FileRead(rt, kSmall, name); });
+    harness.Start([this, name] { result = ViewTextFile(rt, kSmall, name); });
   }
   void Press(std::initializer_list<std::string_view> keys) {
     harness.Keys(keys);
@@ -370,14 +370,14 @@ TEST_F(FileViewerTest, ExactlyElevenHundredBytesWithoutCrIsOneLine) {
 }
 
 TEST_F(FileViewerTest, MissingFileShowsNothing) {
-  EXPECT_TRUE(harness.Run([&] { result = FileRead(rt, kSmall, "nosuch.txt"); }));
+  EXPECT_TRUE(harness.Run([&] { result = ViewTextFile(rt, kSmall, "nosuch.txt"); }));
   EXPECT_FALSE(result);
   EXPECT_EQ(Differs(before), "");
 }
 
 TEST_F(FileViewerTest, WindowWithoutRoomUsesTheStandardOne) {
   TempCwd::WriteFile("a.txt", NumberedLines(2));
-  harness.Start([this] { result = FileRead(rt, ViewerWindow{5, 5, 7, 40}, "a.txt"); });
+  harness.Start([this] { result = ViewTextFile(rt, ViewerWindow{5, 5, 7, 40}, "a.txt"); });
   EXPECT_EQ(harness.Char(2, 2), 0xDA);
   EXPECT_EQ(harness.Char(22, 78), 0xD9);
   EXPECT_EQ(harness.Text(3, 3, 6), "Line 1");
@@ -387,7 +387,7 @@ TEST_F(FileViewerTest, WindowWithoutRoomUsesTheStandardOne) {
 TEST_F(FileViewerTest, AsksForTheNameWhenNoneIsGiven) {
   TempCwd::WriteFile("notes.txt", "hello\r\n");
   harness.Type("notes.txt").Key("Enter");
-  harness.Start([this] { result = FileRead(rt); });
+  harness.Start([this] { result = ViewTextFile(rt); });
   // The standard window: rows 2-22, columns 2-78.
   EXPECT_EQ(harness.Text(2, 4, 11), "[NOTES.TXT]");
   EXPECT_EQ(harness.Text(3, 3, 5), "hello");
@@ -395,7 +395,7 @@ TEST_F(FileViewerTest, AsksForTheNameWhenNoneIsGiven) {
   EXPECT_TRUE(result);
 
   harness.Key("Esc");
-  EXPECT_TRUE(harness.Run([&] { result = FileRead(rt); }));
+  EXPECT_TRUE(harness.Run([&] { result = ViewTextFile(rt); }));
   EXPECT_FALSE(result);
   EXPECT_EQ(Differs(before), "");
 }
@@ -404,7 +404,7 @@ TEST_F(FileViewerTest, BlankNameOffersThePickList) {
   TempCwd::WriteFile("a.txt", "from a\r\n");
   TempCwd::WriteFile("b.txt", "from b\r\n");
   harness.Key("Enter");  // blank: every file
-  harness.Start([this] { result = FileRead(rt); });
+  harness.Start([this] { result = ViewTextFile(rt); });
   EXPECT_NE(harness.Screen().find("[Select: ]"), std::string::npos);
   Press({"Down", "Enter"});
   EXPECT_EQ(harness.Text(3, 3, 6), "from b");
@@ -412,7 +412,7 @@ TEST_F(FileViewerTest, BlankNameOffersThePickList) {
   EXPECT_TRUE(result);
 
   harness.Type("*.txt").Key("Enter").Key("Esc");
-  EXPECT_TRUE(harness.Run([&] { result = FileRead(rt); }));
+  EXPECT_TRUE(harness.Run([&] { result = ViewTextFile(rt); }));
   EXPECT_FALSE(result) << "Esc in the pick list";
 }
 

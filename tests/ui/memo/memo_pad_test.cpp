@@ -215,13 +215,13 @@ TEST_F(MemoPadTest, F3OpensThePadOnlyOnAMemoPlaceholder) {
   for (const char* variable : elsewhere) {
     HotKeyContext context;
     context.variable = variable;
-    EXPECT_TRUE(harness.Run([&] { DoMemEd(rt, context, memo_fields); })) << variable;
+    EXPECT_TRUE(harness.Run([&] { HandleMemoHotKey(rt, context, memo_fields); })) << variable;
     EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before) << variable;
   }
   harness.Start([&] {
     HotKeyContext context;
     context.variable = "HOLD_MEMO2";
-    DoMemEd(rt, context, memo_fields);
+    HandleMemoHotKey(rt, context, memo_fields);
   });
   EXPECT_TRUE(Shows("[MEMO PAD]"));
   EXPECT_TRUE(Shows("first line"));

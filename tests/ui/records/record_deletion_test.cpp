@@ -9,7 +9,7 @@
 #include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/records/record_deletion.h"
 
 namespace hal::ui {
@@ -39,20 +39,20 @@ struct Case {
   bool deleted_after;
 };
 
-class DelRecTest : public ::testing::TestWithParam<Case> {
+class AskDeleteOrRecallTest : public ::testing::TestWithParam<Case> {
  protected:
   testing::TempCwd cwd;
   Runtime rt;
   ScreenHarness harness{rt};
 };
 
-TEST_P(DelRecTest, AnswersAndResults) {
+TEST_P(AskDeleteOrRecallTest, AnswersAndResults) {
   const Case& c = GetParam();
   OneRecord record(true, c.deleted);
   for (int k : c.keys) harness.Code(k);
   DeletionResult result = DeletionResult::kNothing;
   const std::string before = rt.console().screen().Save(0, 0, 24, 79);
-  ASSERT_TRUE(harness.Run([&] { result = DelRec(rt, record); }));
+  ASSERT_TRUE(harness.Run([&] { result = AskDeleteOrRecall(rt, record); }));
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(record.IsDeleted(), c.deleted_after);
   EXPECT_EQ(record.changes, c.result == DeletionResult::kNothing ? 0 : 1);
@@ -62,7 +62,7 @@ TEST_P(DelRecTest, AnswersAndResults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, DelRecTest,
+    Answers, AskDeleteOrRecallTest,
     ::testing::Values(Case{"DeleteByEnter", false, {key::kEnter}, DeletionResult::kDeleted, true},
                       Case{"DeleteByLetter", false, {'d'}, DeletionResult::kDeleted, true},
                       Case{"UnDeleteByLetter", true, {'U'}, DeletionResult::kRecalled, false},
@@ -72,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Esc", true, {key::kEsc}, DeletionResult::kNothing, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-TEST_F(DelRecTest, BoxAndPromptsWhileWaiting) {
+TEST_F(AskDeleteOrRecallTest, BoxAndPromptsWhileWaiting) {
   OneRecord record(true, false);
-  ASSERT_FALSE(harness.Run([&] { DelRec(rt, record); }));
+  ASSERT_FALSE(harness.Run([&] { AskDeleteOrRecall(rt, record); }));
   EXPECT_EQ(harness.Text(13, 27, 13), "Delete Record");
   EXPECT_EQ(harness.Text(13, 45, 9), "No Action");
   EXPECT_EQ(harness.Attr(13, 27), 0x70);  // the highlight: N/W
@@ -84,11 +84,11 @@ TEST_F(DelRecTest, BoxAndPromptsWhileWaiting) {
   EXPECT_FALSE(rt.console().screen().cursor_on());
 }
 
-TEST_F(DelRecTest, WithoutACurrentRecordNothingIsShownOrDone) {
+TEST_F(AskDeleteOrRecallTest, WithoutACurrentRecordNothingIsShownOrDone) {
   OneRecord nothing(false, false);
   const std::string before = rt.console().screen().Save(0, 0, 24, 79);
   DeletionResult result = DeletionResult::kDeleted;
-  ASSERT_TRUE(harness.Run([&] { result = DelRec(rt, nothing); }));
+  ASSERT_TRUE(harness.Run([&] { result = AskDeleteOrRecall(rt, nothing); }));
   EXPECT_EQ(result, DeletionResult::kNothing);
   EXPECT_EQ(nothing.changes, 0);
   EXPECT_EQ(rt.console().screen().Save(0, 0, 24, 79), before);

@@ -34,7 +34,7 @@ class RecordTaggingTest : public ::testing::Test {
   bool Shows(std::string_view text) { return harness.Screen().find(text) != std::string::npos; }
   void Start(size_t capacity = 100) {
     tags = Value::NewArray(capacity);
-    harness.Start([this] { result = TagIt(rt, tags, Value(), Value(), Value::Chars("Pick")); });
+    harness.Start([this] { result = TagRecords(rt, tags, Value(), Value(), Value::Chars("Pick")); });
   }
 
   TempCwd cwd;
@@ -59,7 +59,7 @@ TEST_F(RecordTaggingTest, SpaceTagsNewestFirstAndUntagsMovingDownEachTime) {
   EXPECT_EQ(harness.Char(9, 6), 0xFB);  // the check mark on record 1's row
   harness.Key("Up").Code(' ');
   harness.Continue();
-  EXPECT_EQ(Aleng(tags), 1u);
+  EXPECT_EQ(FilledCount(tags), 1u);
   EXPECT_EQ(tags.array().at(1).number(), 1);
   harness.Key("Esc");
   harness.Continue();
@@ -76,9 +76,9 @@ TEST_F(RecordTaggingTest, TheTagBeyondTheCapacityIsRefused) {
   harness.Key("Enter").Key("Esc");
   harness.Continue();
   ASSERT_TRUE(harness.finished());
-  EXPECT_EQ(Aleng(tags), 100u);
-  EXPECT_FALSE(IsItTag(tags, 101));
-  EXPECT_TRUE(IsItTag(tags, 100));
+  EXPECT_EQ(FilledCount(tags), 100u);
+  EXPECT_FALSE(IsTagged(tags, 101));
+  EXPECT_TRUE(IsTagged(tags, 100));
 }
 
 TEST_F(RecordTaggingTest, ClearTakesOffEveryTagMadeInTheCall) {
@@ -86,13 +86,13 @@ TEST_F(RecordTaggingTest, ClearTakesOffEveryTagMadeInTheCall) {
   Start();
   harness.Code(' ').Code(' ').Type("C");
   harness.Continue();
-  EXPECT_EQ(Aleng(tags), 0u);
+  EXPECT_EQ(FilledCount(tags), 0u);
   EXPECT_NE(harness.Char(9, 6), 0xFB);
   harness.Key("Esc");
   harness.Continue();
 }
 
-TEST_F(RecordTaggingTest, IsItTagIsCallableFromAnExpressionText) {
+TEST_F(RecordTaggingTest, IsTaggedIsCallableFromAnExpressionText) {
   Fill(2);
   RegisterTaggingFunctions(rt.functions());
   Value list = Value::NewArray(100);
@@ -104,7 +104,7 @@ TEST_F(RecordTaggingTest, IsItTagIsCallableFromAnExpressionText) {
 
 TEST_F(RecordTaggingTest, NoArrayNoBrowse) {
   Fill(1);
-  EXPECT_TRUE(harness.Run([&] { result = TagIt(rt, Value::Chars("x")); }));
+  EXPECT_TRUE(harness.Run([&] { result = TagRecords(rt, Value::Chars("x")); }));
   EXPECT_FALSE(result);
 }
 
@@ -112,7 +112,7 @@ TEST_F(RecordTaggingTest, PurgeWithNothingTaggedSaysSoAndDoesNotAskToPack) {
   Fill(2);
   PurgeOptions options;
   options.pack = true;
-  harness.Start([this, options] { PurgeM(rt, options); });
+  harness.Start([this, options] { PurgeTaggedRecords(rt, options); });
   harness.Key("Esc");
   harness.Continue();
   EXPECT_TRUE(Shows("No records tagged for deletion"));
@@ -132,7 +132,7 @@ TEST_F(RecordTaggingTest, PurgeDeletesTaggedRecordsPacksThemAndCompactsTheMemo) 
   PurgeOptions options;
   options.pack = true;
   options.pack_memo = true;
-  harness.Start([this, options] { PurgeM(rt, options); });
+  harness.Start([this, options] { PurgeTaggedRecords(rt, options); });
   // Tag the first record (Last1), done, delete yes, pack yes, memo yes.
   harness.Code(' ').Key("Esc").Key("Enter").Key("Enter").Key("Enter");
   harness.Continue();

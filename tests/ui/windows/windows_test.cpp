@@ -52,10 +52,10 @@ class WindowsTest : public ::testing::Test {
   std::string background;
 };
 
-TEST_F(WindowsTest, MakeBoxHandleColourAndShadow) {
+TEST_F(WindowsTest, OpenPopupHandleColourAndShadow) {
   DefineToolkitColours(rt, false);
   const std::string before_color = con.SetColor("");
-  const std::string handle = MakeBox(rt, 5, 10, 9, 40, "W+/R");
+  const std::string handle = OpenPopup(rt, 5, 10, 9, 40, "W+/R");
   ASSERT_GE(handle.size(), 38u);
   EXPECT_EQ(handle.substr(0, 30), before_color + std::string(30 - before_color.size(), ' '));
   EXPECT_EQ(handle.substr(30, 8), " 5 91040");
@@ -74,12 +74,12 @@ TEST_F(WindowsTest, MakeBoxHandleColourAndShadow) {
   EXPECT_EQ(At(10, 40), Before(10, 40));
 
   con.Say(7, 12, "typed into the window");
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
   EXPECT_EQ(FirstDifference(Whole(), background), "");
   EXPECT_EQ(con.SetColor(""), before_color);
 }
 
-TEST_F(WindowsTest, MakeBoxSavedRegionFollowsTheShadow) {
+TEST_F(WindowsTest, OpenPopupSavedRegionFollowsTheShadow) {
   DefineToolkitColours(rt, false);
   struct Case {
     int top, left, bottom, right, position;
@@ -92,45 +92,45 @@ TEST_F(WindowsTest, MakeBoxSavedRegionFollowsTheShadow) {
   };
   for (const Case& k : cases) {
     con.screen().Restore(0, 0, 24, 79, background);
-    const std::string handle = MakeBox(rt, k.top, k.left, k.bottom, k.right, "W+/R", k.position);
+    const std::string handle = OpenPopup(rt, k.top, k.left, k.bottom, k.right, "W+/R", k.position);
     EXPECT_EQ(handle.substr(30, 8), k.region) << k.position;
-    UnBox(rt, handle);
+    ClosePopup(rt, handle);
     EXPECT_EQ(FirstDifference(Whole(), background), "") << k.position;
   }
 }
 
-TEST_F(WindowsTest, MakeBoxWithoutToolkitVariables) {
+TEST_F(WindowsTest, OpenPopupWithoutToolkitVariables) {
   // Before start-up has defined them: current colour, no shadow, single line
   // frame, drawn at once.
   auto recorder = std::make_unique<FrameRecorder>();
   FrameRecorder* shown = recorder.get();
   con.set_backend(std::move(recorder));
-  const std::string handle = MakeBox(rt, 5, 10, 9, 40);
+  const std::string handle = OpenPopup(rt, 5, 10, 9, 40);
   EXPECT_EQ(handle.substr(30, 8), " 510 940");
   EXPECT_EQ(At(5, 10), (Cell{0xDA, 0x1E}));
   EXPECT_EQ(At(6, 9), Before(6, 9));
   EXPECT_TRUE(shown->pauses().empty());
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
   EXPECT_EQ(FirstDifference(Whole(), background), "");
 }
 
 TEST_F(WindowsTest, ExplodingMakeBoxEndsAsTheBoxDrawnAtOnceAndImplodesShut) {
   DefineToolkitColours(rt, false);
-  const std::string plain = MakeBox(rt, 4, 20, 14, 60, "W+/R");
+  const std::string plain = OpenPopup(rt, 4, 20, 14, 60, "W+/R");
   const std::string at_once = Whole();
-  UnBox(rt, plain);
+  ClosePopup(rt, plain);
 
   rt.memvars().Assign("C_XPLODE", Value::Logical(true));
   auto recorder = std::make_unique<FrameRecorder>();
   FrameRecorder* shown = recorder.get();
   con.set_backend(std::move(recorder));
-  const std::string handle = MakeBox(rt, 4, 20, 14, 60, "W+/R");
+  const std::string handle = OpenPopup(rt, 4, 20, 14, 60, "W+/R");
   EXPECT_EQ(FirstDifference(Whole(), at_once), "");
   const size_t explosion_frames = shown->frames().size();
   EXPECT_GT(explosion_frames, 3u);
   EXPECT_EQ(handle, plain);
 
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
   EXPECT_EQ(FirstDifference(Whole(), background), "");
   // The implosion showed itself cell by cell: the top row first.
   ASSERT_GT(shown->frames().size(), explosion_frames + 1);
@@ -142,50 +142,50 @@ TEST_F(WindowsTest, ExplodingMakeBoxEndsAsTheBoxDrawnAtOnceAndImplodesShut) {
 TEST_F(WindowsTest, NestedWindowsCloseInReverseOrder) {
   DefineToolkitColours(rt, false);
   const std::string color0 = con.SetColor("");
-  const std::string outer = MakeBox(rt, 3, 5, 15, 60, "W+/R");
+  const std::string outer = OpenPopup(rt, 3, 5, 15, 60, "W+/R");
   const std::string color1 = con.SetColor("");
-  const std::string inner = MakeBox(rt, 8, 30, 20, 75, "N/W");
-  UnBox(rt, inner);
+  const std::string inner = OpenPopup(rt, 8, 30, 20, 75, "N/W");
+  ClosePopup(rt, inner);
   EXPECT_EQ(con.SetColor(""), color1);
-  UnBox(rt, outer);
+  ClosePopup(rt, outer);
   EXPECT_EQ(con.SetColor(""), color0);
   EXPECT_EQ(FirstDifference(Whole(), background), "");
 }
 
-TEST_F(WindowsTest, UnBoxImageFormsLeaveTheColour) {
+TEST_F(WindowsTest, ClosePopupImageFormsLeaveTheColour) {
   const std::string part = con.screen().Save(2, 3, 6, 30);
   const std::string full = Whole();
   con.SetColor("W+/R");
   const std::string color = con.SetColor("");
   con.screen().Fill(0, 0, 24, 79, '#', 0x70);
-  UnBox(rt, part, 2, 3, 6, 30);
+  ClosePopup(rt, part, 2, 3, 6, 30);
   EXPECT_EQ(At(2, 3), Before(2, 3));
   EXPECT_EQ(At(6, 30), Before(6, 30));
   EXPECT_EQ(At(7, 3).ch, '#');
-  UnBoxFullScreen(rt, full);
+  ClosePopupFullScreen(rt, full);
   EXPECT_EQ(FirstDifference(Whole(), background), "");
   EXPECT_EQ(con.SetColor(""), color);
 
   // Texts that are not handles restore nothing and do not fail.
-  UnBox(rt, "");
-  UnBox(rt, std::string(37, 'x'));
-  UnBox(rt, std::string(30, ' ') + "xxyyzzww");
-  ByeByeBox(rt, "ab");
+  ClosePopup(rt, "");
+  ClosePopup(rt, std::string(37, 'x'));
+  ClosePopup(rt, std::string(30, ' ') + "xxyyzzww");
+  CloseShadowBox(rt, "ab");
   EXPECT_EQ(FirstDifference(Whole(), background), "");
 }
 
-TEST_F(WindowsTest, BoxTypeStyles) {
-  EXPECT_EQ(BoxType(1), "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA \xB9\xCC\xCC\xB9");
-  EXPECT_EQ(BoxType(2), "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 \xB4\xC3\xC3\xB4");
-  EXPECT_EQ(BoxType(3), "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3 \xB9\xCC\xC6\xB5");
-  EXPECT_EQ(BoxType(4), "\xD6\xC4\xB7\xBA\xBD\xC4\xD3\xBA \xB4\xC3\xC7\xB6");
-  EXPECT_EQ(BoxType(5), "\xDB\xDF\xDB\xDB\xDB\xDC\xDB\xDB \xDB\xDB\xDB\xDB");
-  for (int other : {0, 6, -1, 99}) EXPECT_EQ(BoxType(other), std::string(13, ' ')) << other;
+TEST_F(WindowsTest, BoxStyleStringStyles) {
+  EXPECT_EQ(BoxStyleString(1), "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA \xB9\xCC\xCC\xB9");
+  EXPECT_EQ(BoxStyleString(2), "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 \xB4\xC3\xC3\xB4");
+  EXPECT_EQ(BoxStyleString(3), "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3 \xB9\xCC\xC6\xB5");
+  EXPECT_EQ(BoxStyleString(4), "\xD6\xC4\xB7\xBA\xBD\xC4\xD3\xBA \xB4\xC3\xC7\xB6");
+  EXPECT_EQ(BoxStyleString(5), "\xDB\xDF\xDB\xDB\xDB\xDC\xDB\xDB \xDB\xDB\xDB\xDB");
+  for (int other : {0, 6, -1, 99}) EXPECT_EQ(BoxStyleString(other), std::string(13, ' ')) << other;
 }
 
-TEST_F(WindowsTest, ShadowBoxWithTitleInTheBorder) {
+TEST_F(WindowsTest, OpenShadowBoxWithTitleInTheBorder) {
   con.SetColor("W/R");
-  const std::string handle = ShadowBox(rt, 19, 20, 22, 60, 3, "ERROR");
+  const std::string handle = OpenShadowBox(rt, 19, 20, 22, 60, 3, "ERROR");
   EXPECT_EQ(harness.Bytes(19).substr(36, 9), "\xB9 ERROR \xCC");
   EXPECT_EQ(At(19, 36).attr, 0x47);
   EXPECT_EQ(At(19, 20), (Cell{0xD5, 0x47}));
@@ -203,51 +203,53 @@ TEST_F(WindowsTest, ShadowBoxWithTitleInTheBorder) {
   EXPECT_EQ(static_cast<uint8_t>(handle[2]), 23);
   EXPECT_EQ(static_cast<uint8_t>(handle[3]), 62);
   EXPECT_EQ(handle.size(), 4u + 5 * 43 * 2);
-  ByeByeBox(rt, handle);
+  CloseShadowBox(rt, handle);
   EXPECT_EQ(FirstDifference(Whole(), background), "");
   EXPECT_EQ(con.SetColor("").substr(0, 4), "W/R,");
 }
 
-TEST_F(WindowsTest, ShadowBoxAtTheScreenEdgesSavesTheLargerRegionWithoutShadow) {
+TEST_F(WindowsTest, OpenShadowBoxAtTheScreenEdgesSavesTheLargerRegionWithoutShadow) {
   struct Case {
     int top, left, bottom, right;
   };
   for (const Case& k : {Case{20, 10, 24, 40}, Case{5, 50, 10, 78}, Case{5, 50, 10, 79}}) {
     con.screen().Restore(0, 0, 24, 79, background);
-    const std::string handle = ShadowBox(rt, k.top, k.left, k.bottom, k.right, 1);
+    const std::string handle = OpenShadowBox(rt, k.top, k.left, k.bottom, k.right, 1);
     EXPECT_EQ(static_cast<uint8_t>(handle[2]), k.bottom + 1);
     EXPECT_EQ(static_cast<uint8_t>(handle[3]), k.right + 2);
     for (int r = 0; r < 25; ++r) {
       for (int c = 0; c < 80; ++c) EXPECT_NE(At(r, c).attr, 8) << r << "," << c;
     }
     EXPECT_EQ(At(k.top, k.left).ch, 0xC9);
-    ByeByeBox(rt, handle);
+    CloseShadowBox(rt, handle);
     EXPECT_EQ(FirstDifference(Whole(), background), "") << k.bottom << "," << k.right;
   }
   // The box service draws nothing that reaches past the screen.
-  const std::string handle = ShadowBox(rt, 20, 70, 23, 80, 1);
+  const std::string handle = OpenShadowBox(rt, 20, 70, 23, 80, 1);
   EXPECT_EQ(At(20, 70), Before(20, 70));
-  ByeByeBox(rt, handle);
+  CloseShadowBox(rt, handle);
 }
 
 TEST_F(WindowsTest, TitleWithASeparatorBar) {
   con.SetColor("W+/B");
-  const std::string handle = ShadowBox(rt, 5, 10, 12, 50, 1, "Title", true);
+  const std::string handle = OpenShadowBox(rt, 5, 10, 12, 50, 1, "Title", true);
   // Centre 10 + 41 / 2 = 30.5; the title starts at column 30.5 - 2.
   EXPECT_EQ(harness.Text(6, 28, 5), "Title");
   EXPECT_EQ(harness.Bytes(7).substr(10, 41), "\xCC" + std::string(39, '\xCD') + "\xB9");
   EXPECT_EQ(harness.Bytes(5).substr(10, 3), "\xC9\xCD\xCD");  // nothing in the border
-  ByeByeBox(rt, handle);
+  CloseShadowBox(rt, handle);
   EXPECT_EQ(FirstDifference(Whole(), background), "");
 }
 
-TEST_F(WindowsTest, ExBoxOpensFromTheCentreOnAColourDisplay) {
+TEST_F(WindowsTest, OpenExpandingBoxOpensFromTheCentreOnAColourDisplay) {
   auto recorder = std::make_unique<FrameRecorder>();
   FrameRecorder* shown = recorder.get();
   con.set_backend(std::move(recorder));
   con.SetColor("W+/G");
   // Height 5, width 21: the first step draws the middle row only.
-  const std::string handle = ExBox(rt, 5, 10, 9, 30, 2, 3, ExBoxOptions{.fill = "\xB0", .shadow = true, .title = "Hi", .bar = false});
+  const std::string handle =
+      OpenExpandingBox(rt, 5, 10, 9, 30, 2, 3, ExpandingBoxOptions{.fill = "\xB0", .shadow = true,
+                                                                   .title = "Hi", .bar = false});
   // max(5 / 2, 21 / 2) steps, each shown and followed by 3 delay units.
   ASSERT_EQ(shown->frames().size(), 10u);
   EXPECT_EQ(std::lround(shown->total_pause() / kDelayUnitSeconds), 30);
@@ -261,66 +263,66 @@ TEST_F(WindowsTest, ExBoxOpensFromTheCentreOnAColourDisplay) {
   EXPECT_EQ(harness.Bytes(5).substr(17, 6), "\xB4 Hi \xC3");  // column 10 + 21 / 2 - 1 - 2
   EXPECT_EQ(static_cast<uint8_t>(handle[2]), 10);
   EXPECT_EQ(static_cast<uint8_t>(handle[3]), 32);
-  ByeByeBox(rt, handle);
+  CloseShadowBox(rt, handle);
   EXPECT_EQ(FirstDifference(Whole(), background), "");
 }
 
-TEST_F(WindowsTest, ExBoxOfEvenHeightStartsWithAnEmptyStep) {
+TEST_F(WindowsTest, OpenExpandingBoxOfEvenHeightStartsWithAnEmptyStep) {
   auto recorder = std::make_unique<FrameRecorder>();
   FrameRecorder* shown = recorder.get();
   con.set_backend(std::move(recorder));
-  const std::string handle = ExBox(rt, 5, 10, 8, 13, 1, 2);
+  const std::string handle = OpenExpandingBox(rt, 5, 10, 8, 13, 1, 2);
   ASSERT_FALSE(shown->frames().empty());
   EXPECT_EQ(FirstDifference(shown->frames().front(), background), "");
   EXPECT_EQ(At(5, 10).ch, 0xC9);
   // No shadow asked: the handle keeps only the box.
   EXPECT_EQ(static_cast<uint8_t>(handle[2]), 8);
   EXPECT_EQ(static_cast<uint8_t>(handle[3]), 13);
-  ByeByeBox(rt, handle);
+  CloseShadowBox(rt, handle);
   EXPECT_EQ(FirstDifference(Whole(), background), "");
 }
 
-TEST_F(WindowsTest, ExBoxDrawsAtOnceWithoutDelayOrColour) {
+TEST_F(WindowsTest, OpenExpandingBoxDrawsAtOnceWithoutDelayOrColour) {
   for (bool color : {true, false}) {
     auto recorder = std::make_unique<FrameRecorder>(color);
     FrameRecorder* shown = recorder.get();
     con.set_backend(std::move(recorder));
     con.screen().Restore(0, 0, 24, 79, background);
-    ExBoxOptions with_shadow;
+    ExpandingBoxOptions with_shadow;
     with_shadow.shadow = true;
-    const std::string handle = ExBox(rt, 5, 10, 9, 30, 1, color ? 0 : 5, with_shadow);
+    const std::string handle = OpenExpandingBox(rt, 5, 10, 9, 30, 1, color ? 0 : 5, with_shadow);
     EXPECT_TRUE(shown->pauses().empty()) << color;
     EXPECT_EQ(At(7, 20).ch, ' ');
     EXPECT_EQ(At(10, 31).attr == 8, color) << "the shadow needs a colour display";
-    ByeByeBox(rt, handle);
+    CloseShadowBox(rt, handle);
     EXPECT_EQ(FirstDifference(Whole(), background), "");
   }
 }
 
-TEST_F(WindowsTest, CenterOnTheScreen) {
-  Center(rt, 10, "Smith");
+TEST_F(WindowsTest, CenterOnDeviceOnTheScreen) {
+  CenterOnDevice(rt, 10, "Smith");
   EXPECT_EQ(harness.Text(10, 37, 5), "Smith");
   EXPECT_EQ(At(10, 37).attr, 0x1E);
-  Center(rt, 11, "Smith", 40);
+  CenterOnDevice(rt, 11, "Smith", 40);
   EXPECT_EQ(harness.Text(11, 17, 5), "Smith");
-  Center(rt, 12, std::string(79, 'x'));
+  CenterOnDevice(rt, 12, std::string(79, 'x'));
   EXPECT_EQ(harness.Text(12, 0, 79), std::string(79, 'x'));
-  Center(rt, 13, "ab", Value());  // an absent length is 80
+  CenterOnDevice(rt, 13, "ab", Value());  // an absent length is 80
   EXPECT_EQ(harness.Text(13, 39, 2), "ab");
 }
 
-TEST_F(WindowsTest, CenterOnThePrinterWhileTheDeviceIsThePrinter) {
+TEST_F(WindowsTest, CenterOnDeviceOnThePrinterWhileTheDeviceIsThePrinter) {
   testing::TempCwd dir;
   ASSERT_TRUE(rt.printer().SetPrinterTo("heading.prn"));
   rt.switches().device_printer = true;
-  Center(rt, 1, "REPORT", 132);
+  CenterOnDevice(rt, 1, "REPORT", 132);
   ASSERT_TRUE(rt.printer().EndJob());
   EXPECT_EQ(testing::TempCwd::ReadFile("heading.prn"), "\r\n" + std::string(63, ' ') + "REPORT");
   EXPECT_EQ(FirstDifference(Whole(), background), "");
   EXPECT_TRUE(rt.switches().device_printer);
 }
 
-TEST_F(WindowsTest, CenterErrorsGoToTheScreen) {
+TEST_F(WindowsTest, CenterOnDeviceErrorsGoToTheScreen) {
   struct Case {
     std::string text;
     Value length;
@@ -334,7 +336,7 @@ TEST_F(WindowsTest, CenterErrorsGoToTheScreen) {
   for (const Case& k : cases) {
     std::vector<std::string> shown;
     rt.switches().device_printer = true;
-    Center(rt, 5, k.text, k.length, [&](Runtime& r, std::string_view message) {
+    CenterOnDevice(rt, 5, k.text, k.length, [&](Runtime& r, std::string_view message) {
       EXPECT_FALSE(r.switches().device_printer);
       shown.emplace_back(message);
     });
@@ -344,8 +346,8 @@ TEST_F(WindowsTest, CenterErrorsGoToTheScreen) {
   EXPECT_EQ(FirstDifference(Whole(), background), "");
 }
 
-TEST_F(WindowsTest, CenterShowsItsOwnErrorBoxWhenNoneIsGiven) {
-  harness.Start([&] { Center(rt, 10, std::string(80, 'x')); });
+TEST_F(WindowsTest, CenterOnDeviceShowsItsOwnErrorBoxWhenNoneIsGiven) {
+  harness.Start([&] { CenterOnDevice(rt, 10, std::string(80, 'x')); });
   ASSERT_FALSE(harness.finished());
   EXPECT_EQ(harness.Text(20, 11, 57), "Length of string passed to CENTER() exceeds length of row");
   EXPECT_EQ(harness.Text(21, 24, 31), "** press any key to continue **");
@@ -360,7 +362,7 @@ TEST_F(WindowsTest, CenterShowsItsOwnErrorBoxWhenNoneIsGiven) {
   EXPECT_EQ(con.SetColor(""), "GR+/B,N/BG,N/N,N/N");
 
   harness.Key("Esc");
-  harness.Start([&] { Center(rt, 10, "abc", Value::Logical(true)); });
+  harness.Start([&] { CenterOnDevice(rt, 10, "abc", Value::Logical(true)); });
   EXPECT_TRUE(harness.finished());
   EXPECT_EQ(FirstDifference(Whole(), background), "");
 }

@@ -1,4 +1,4 @@
-#include "ui/dialogs/one_read.h"
+#include "ui/dialogs/named_variable_form.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/get_field.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/pending_gets_aside.h"
 #include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_text.h"
@@ -27,18 +27,18 @@ int Length(size_t size) { return static_cast<int>(std::min<size_t>(size, 1000));
 
 }  // namespace
 
-void OneRead(Runtime& rt, std::span<const OneReadField> fields) {
-  InitSup(rt);
-  fields = fields.first(std::min(fields.size(), kOneReadMaxFields));
+void EditNamedVariables(Runtime& rt, std::span<const NamedVariableField> fields) {
+  StartToolkit(rt);
+  fields = fields.first(std::min(fields.size(), kNamedVariableMaxFields));
   if (fields.empty()) return;
   // Every name must stand for something before the window opens.
-  for (const OneReadField& f : fields) GetField::Resolve(rt, f.variable, 0, 0, f.picture, {});
+  for (const NamedVariableField& f : fields) GetField::Resolve(rt, f.variable, 0, 0, f.picture, {});
 
   const int n = static_cast<int>(fields.size());
   const int height = std::min(2 * n + 2, kMaxHeight);
   int width = kMinWidth;
-  for (const OneReadField& f : fields) {
-    width = std::max({width, Length(f.prompt.size()) + 2, Length(Var2char(rt, f.variable).size()) + 2});
+  for (const NamedVariableField& f : fields) {
+    width = std::max({width, Length(f.prompt.size()) + 2, Length(VariableText(rt, f.variable).size()) + 2});
   }
   width = std::min(width, kMaxWidth);
   const int top = (24 - height) / 2 + 1;
@@ -48,17 +48,17 @@ void OneRead(Runtime& rt, std::span<const OneReadField> fields) {
 
   Console& console = rt.console();
   PendingGetsAside aside(console);
-  const std::string handle = MakeBox(rt, top, left, bottom, right, ToolkitColor(rt, "C_POPCOL"));
+  const std::string handle = OpenPopup(rt, top, left, bottom, right, ToolkitColor(rt, "C_POPCOL"));
   console.SetCursorOn(true);
   int row = top;
-  for (const OneReadField& f : fields) {
+  for (const NamedVariableField& f : fields) {
     SayOnScreen(console, ++row, left + 2, f.prompt);
     DeclareGet(rt, ++row, left + 2, f.variable, f.picture);
   }
   FormReader(rt).Read();
   console.ClearGets();
   console.SetCursorOn(false);
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
 }
 
 }  // namespace hal::ui

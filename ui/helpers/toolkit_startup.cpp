@@ -1,4 +1,4 @@
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 
 #include <array>
 #include <fstream>
@@ -57,7 +57,7 @@ void LoadSchemeFile(Runtime& rt, const std::string& path) {
 
 }  // namespace
 
-std::string InitSup(Runtime& rt) {
+std::string StartToolkit(Runtime& rt) {
   MemvarStore& mv = rt.memvars();
   const Value* started = mv.Find("_SUPERFUNC");
   if (started != nullptr && started->type() == Type::kCharacter) return "";

@@ -10,7 +10,7 @@
 #include "find/memo_field_names.h"
 #include "find/search_condition.h"
 #include "find/search_fields.h"
-#include "find/search_me.h"
+#include "find/record_search.h"
 #include "find/search_memory.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
@@ -65,9 +65,9 @@ class SearchTest : public ::testing::Test {
     keys().Start([&] {
       if (with_arguments) {
         auto var = [&](const char* name) { return *desk.rt.memvars().Find(name); };
-        SearchMe(desk.rt, memory, SearchFieldsFromArrays(var("FLDSX"), var("TYPX"), var("LENX"), var("DESX")));
+        SearchForRecord(desk.rt, memory, SearchFieldsFromArrays(var("FLDSX"), var("TYPX"), var("LENX"), var("DESX")));
       } else {
-        SearchMe(desk.rt, memory);
+        SearchForRecord(desk.rt, memory);
       }
     });
     for (int waits = 0; !keys().finished() && waits < 3; ++waits) {
@@ -199,7 +199,7 @@ TEST_F(SearchTest, DateFieldsAreOfferedSixOperatorsAndMemoFieldsSendToMemoSearch
   Pick(kSetupDate);
   keys().Start([&] {
     auto var = [&](const char* name) { return *desk.rt.memvars().Find(name); };
-    SearchMe(desk.rt, memory, SearchFieldsFromArrays(var("FLDSX"), var("TYPX"), var("LENX"), var("DESX")));
+    SearchForRecord(desk.rt, memory, SearchFieldsFromArrays(var("FLDSX"), var("TYPX"), var("LENX"), var("DESX")));
   });
   const std::string screen = keys().Screen();
   EXPECT_NE(screen.find("#  is not equal to"), std::string::npos) << screen;
@@ -248,7 +248,7 @@ TEST_F(SearchTest, MemoContainsRespectsCaseAndEmptyTests) {
 
 TEST_F(SearchTest, WithoutArgumentsTheFieldNamesAreListed) {
   Pick(1);
-  keys().Start([&] { SearchMe(desk.rt, memory); });
+  keys().Start([&] { SearchForRecord(desk.rt, memory); });
   EXPECT_NE(keys().Screen().find("CODE1"), std::string::npos);
   EXPECT_EQ(keys().Screen().find("Code-1"), std::string::npos);
   keys().Key("Esc");
@@ -256,18 +256,18 @@ TEST_F(SearchTest, WithoutArgumentsTheFieldNamesAreListed) {
   keys().Stop();
 }
 
-TEST(SrMfigTest, CollectsMemoNamesUpToTheShorterOfListAndTable) {
+TEST(CollectMemoFieldNamesTest, CollectsMemoNamesUpToTheShorterOfListAndTable) {
   SearchFields fields;
   fields.names = {"A", "NOTES", "B", "MORE"};
   fields.types = {"C", "M", "N", "M"};
   fields.widths = {1, 10, 3, 10};
   std::vector<std::string> memos;
-  EXPECT_EQ(SrMfig(memos, fields, 4), 2);
+  EXPECT_EQ(CollectMemoFieldNames(memos, fields, 4), 2);
   EXPECT_EQ(memos, (std::vector<std::string>{"NOTES", "MORE"}));
   memos.clear();
-  EXPECT_EQ(SrMfig(memos, fields, 3), 1);
+  EXPECT_EQ(CollectMemoFieldNames(memos, fields, 3), 1);
   memos.clear();
-  EXPECT_EQ(SrMfig(memos, fields, 40), 2) << "a table wider than the lists";
+  EXPECT_EQ(CollectMemoFieldNames(memos, fields, 40), 2) << "a table wider than the lists";
 }
 
 TEST(SearchCommandTest, TheProgramBindsSearch) {

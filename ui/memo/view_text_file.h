@@ -1,7 +1,7 @@
 // FILEREAD: the text file viewer. Pages through a text file of any size in
 // a window, reading it from disk as it goes.
-#ifndef HALDOR_UI_MEMO_FILE_READ_H_
-#define HALDOR_UI_MEMO_FILE_READ_H_
+#ifndef HALDOR_UI_MEMO_VIEW_TEXT_FILE_H_
+#define HALDOR_UI_MEMO_VIEW_TEXT_FILE_H_
 
 #include <optional>
 #include <string_view>
@@ -21,7 +21,7 @@ struct ViewerWindow {
 };
 
 // The prompt for a file name when none is given.
-inline constexpr std::string_view kFileReadPrompt = "File to list (ENTER or *Wildcards for picklist - ESC to exit)";
+inline constexpr std::string_view kViewFilePrompt = "File to list (ENTER or *Wildcards for picklist - ESC to exit)";
 
 // FILEREAD([top, left, bottom, right [, file]]): runs INITSUP. Without a
 // file asks for one with ONE_READ (12 characters); a blank answer stands for
@@ -38,9 +38,9 @@ inline constexpr std::string_view kFileReadPrompt = "File to list (ENTER or *Wil
 // shown and the window closed at the end.
 // Returns false when nothing was shown: Esc at the name prompt or in the
 // pick list, or no such file. True otherwise (also after the open error).
-bool FileRead(Runtime& rt, std::optional<ViewerWindow> window = std::nullopt,
-              std::optional<std::string_view> file = std::nullopt);
+bool ViewTextFile(Runtime& rt, std::optional<ViewerWindow> window = std::nullopt,
+                  std::optional<std::string_view> file = std::nullopt);
 
 }  // namespace hal::ui
 
-#endif  // HALDOR_UI_MEMO_FILE_READ_H_
+#endif  // HALDOR_UI_MEMO_VIEW_TEXT_FILE_H_

@@ -1,10 +1,10 @@
-#include "ui/helpers/set_exact.h"
+#include "ui/helpers/exact_comparison.h"
 
 #include "runtime/runtime.h"
 
 namespace hal::ui {
 
-bool SetExact(Runtime& rt, std::optional<bool> flag) {
+bool SwitchExactComparison(Runtime& rt, std::optional<bool> flag) {
   // The setting is what "AA" = "A" shows: equal only while exact comparison
   // is off. The switch is that very rule, so it is read directly.
   const bool before = rt.switches().exact;

@@ -1,6 +1,6 @@
 // SETEXACT: reads, and optionally switches, exact string comparison.
-#ifndef HALDOR_UI_HELPERS_SET_EXACT_H_
-#define HALDOR_UI_HELPERS_SET_EXACT_H_
+#ifndef HALDOR_UI_HELPERS_EXACT_COMPARISON_H_
+#define HALDOR_UI_HELPERS_EXACT_COMPARISON_H_
 
 #include <optional>
 
@@ -12,8 +12,8 @@ namespace hal::ui {
 
 // Returns the setting before the call; with a flag, switches exact
 // comparison to it.
-bool SetExact(Runtime& rt, std::optional<bool> flag = std::nullopt);
+bool SwitchExactComparison(Runtime& rt, std::optional<bool> flag = std::nullopt);
 
 }  // namespace hal::ui
 
-#endif  // HALDOR_UI_HELPERS_SET_EXACT_H_
+#endif  // HALDOR_UI_HELPERS_EXACT_COMPARISON_H_

@@ -1,4 +1,4 @@
-#include "app/name_program.h"
+#include "app/contact_manager.h"
 
 #include "app/command_loop.h"
 #include "app/contact_tables.h"
@@ -16,7 +16,7 @@
 #include "runtime/runtime.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/video/heap_preconditioner.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 
 namespace hal {
 
@@ -30,7 +30,7 @@ ProgramOutcome Run(Runtime& rt, const RecordCommands& commands) {
     return ProgramOutcome::kDataFilesMissing;
   }
   SetRunTimeSwitches(rt);
-  ui::InitSup(rt);
+  ui::StartToolkit(rt);
   CreateSharedVariables(rt);
   ShowSplash(rt);
   CreateMissingIndexes(rt);
@@ -41,7 +41,7 @@ ProgramOutcome Run(Runtime& rt, const RecordCommands& commands) {
   WorkAreaContacts contacts(rt.work_areas().area(1));
   rt.memvars().Assign("MNUMREC", Value::Number(contacts.RecordCount()));
   contacts.GoTop();
-  XSay1(rt);
+  DrawRecordScreenFrame(rt);
 
   ui::HeapPreconditioner heap;
   RecordContext context{rt, contacts, heap};
@@ -54,7 +54,7 @@ ProgramOutcome Run(Runtime& rt, const RecordCommands& commands) {
 
 }  // namespace
 
-ProgramResult RunNameProgram(Runtime& rt, const RecordCommands& commands) {
+ProgramResult RunContactManager(Runtime& rt, const RecordCommands& commands) {
   // The program's own activation: its privates (XCOLOR) are visible to
   // every procedure it calls, and a fault report names it.
   MemvarStore::Frame program(rt.memvars(), "NAME");

@@ -1,6 +1,6 @@
 // NAME: the program from start-up to its end.
-#ifndef HALDOR_APP_NAME_PROGRAM_H_
-#define HALDOR_APP_NAME_PROGRAM_H_
+#ifndef HALDOR_APP_CONTACT_MANAGER_H_
+#define HALDOR_APP_CONTACT_MANAGER_H_
 
 namespace hal {
 
@@ -30,8 +30,8 @@ struct ProgramResult {
 // A fault nobody handles ends the program through the run time's fault
 // report ("Proc NAME line 0, ..."), which also hands the terminal back. A
 // "N" to a Retry? question ends it with that status.
-ProgramResult RunNameProgram(Runtime& rt, const RecordCommands& commands);
+ProgramResult RunContactManager(Runtime& rt, const RecordCommands& commands);
 
 }  // namespace hal
 
-#endif  // HALDOR_APP_NAME_PROGRAM_H_
+#endif  // HALDOR_APP_CONTACT_MANAGER_H_

@@ -9,8 +9,8 @@
 // run: LF_CONT_ (the last search found a record and may be continued),
 // LK_FLD_ (the field of the last field search, upper-cased for character
 // fields) and LK_LOOKR_ (the value of the last field or memo search).
-#ifndef HALDOR_FIND_SEARCH_ME_H_
-#define HALDOR_FIND_SEARCH_ME_H_
+#ifndef HALDOR_FIND_RECORD_SEARCH_H_
+#define HALDOR_FIND_RECORD_SEARCH_H_
 
 #include <array>
 #include <optional>
@@ -74,8 +74,8 @@ inline constexpr std::array<std::string_view, 3> kMemoOperators = {"$  contains"
 // found, End of file, Beginning of File: false; Esc or "Never Mind" on the
 // menu leaves everything as it was. Esc at a value prompt ends the search
 // as well, without scanning.
-void SearchMe(Runtime& rt, SearchMemory& memory, std::optional<SearchFields> fields = std::nullopt);
+void SearchForRecord(Runtime& rt, SearchMemory& memory, std::optional<SearchFields> fields = std::nullopt);
 
 }  // namespace hal
 
-#endif  // HALDOR_FIND_SEARCH_ME_H_
+#endif  // HALDOR_FIND_RECORD_SEARCH_H_

@@ -1,4 +1,4 @@
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "runtime/runtime.h"
 #include "tests/support/temp_cwd.h"
 #include "ui/helpers/field_array_types.h"
-#include "ui/helpers/set_exact.h"
+#include "ui/helpers/exact_comparison.h"
 #include "ui/helpers/toolkit_functions.h"
 
 namespace hal {
@@ -26,7 +26,7 @@ void UseDisplay(Runtime& rt, bool colour) {
   rt.console().set_backend(std::move(backend));
 }
 
-TEST(InitSup, ColourAndMonochromeDefaults) {
+TEST(StartToolkit, ColourAndMonochromeDefaults) {
   testing::TempCwd cwd;
   struct Case {
     bool colour;
@@ -37,7 +37,7 @@ TEST(InitSup, ColourAndMonochromeDefaults) {
   for (const Case& c : cases) {
     Runtime rt;
     UseDisplay(rt, c.colour);
-    EXPECT_EQ(ui::InitSup(rt), "");
+    EXPECT_EQ(ui::StartToolkit(rt), "");
     EXPECT_EQ(Text(rt, "C_NORMCOL"), c.normcol);
     EXPECT_EQ(Text(rt, "C_POPMENU"), c.popmenu);
     EXPECT_EQ(rt.memvars().Find("C_SHADATT")->number(), c.shadatt);
@@ -49,18 +49,18 @@ TEST(InitSup, ColourAndMonochromeDefaults) {
   }
 }
 
-TEST(InitSup, OnlyTheFirstCallActs) {
+TEST(StartToolkit, OnlyTheFirstCallActs) {
   testing::TempCwd cwd;
   Runtime rt;
-  ui::InitSup(rt);
+  ui::StartToolkit(rt);
   rt.memvars().Assign("_SUPERPRN", Value::Chars("LPT2"));
   rt.memvars().Assign("C_POPCOL", Value::Chars("W/B"));
-  ui::InitSup(rt);
+  ui::StartToolkit(rt);
   EXPECT_EQ(Text(rt, "_SUPERPRN"), "LPT2");
   EXPECT_EQ(Text(rt, "C_POPCOL"), "W/B");
 }
 
-TEST(InitSup, SchemeFileOnAColourDisplayOnly) {
+TEST(StartToolkit, SchemeFileOnAColourDisplayOnly) {
   testing::TempCwd cwd;
   {
     Runtime writer;
@@ -73,7 +73,7 @@ TEST(InitSup, SchemeFileOnAColourDisplayOnly) {
   }
   Runtime rt;
   UseDisplay(rt, true);
-  ui::InitSup(rt);
+  ui::StartToolkit(rt);
   EXPECT_EQ(Text(rt, "C_POPCOL"), "W+/B");
   EXPECT_TRUE(rt.memvars().Find("C_NORMCOL")->is_logical());  // not in the file: stays false
   EXPECT_EQ(rt.memvars().Find("C_SHADATT")->number(), 7);    // not a number in the file
@@ -84,20 +84,20 @@ TEST(InitSup, SchemeFileOnAColourDisplayOnly) {
   Runtime mono;
   UseDisplay(mono, true);
   mono.memvars().Assign("_SUPISCOLOR", Value::Logical(false));
-  ui::InitSup(mono);
+  ui::StartToolkit(mono);
   EXPECT_EQ(Text(mono, "C_POPCOL"), "n/w,+w/n,,,w/n");
 }
 
-TEST(SetExact, ReturnsThePreviousSetting) {
+TEST(SwitchExactComparison, ReturnsThePreviousSetting) {
   Runtime rt;
-  EXPECT_FALSE(ui::SetExact(rt, true));
+  EXPECT_FALSE(ui::SwitchExactComparison(rt, true));
   EXPECT_TRUE(rt.switches().exact);
-  EXPECT_TRUE(ui::SetExact(rt));
-  EXPECT_TRUE(ui::SetExact(rt, false));
+  EXPECT_TRUE(ui::SwitchExactComparison(rt));
+  EXPECT_TRUE(ui::SwitchExactComparison(rt, false));
   EXPECT_FALSE(rt.switches().exact);
 }
 
-TEST(FillArr, TypesWidthsAndDecimalsOfNamesAndExpressions) {
+TEST(FillValueDescriptions, TypesWidthsAndDecimalsOfNamesAndExpressions) {
   Runtime rt;
   ui::RegisterToolkitFunctions(rt.functions());
   rt.memvars().Assign("AMOUNT", Value::Number(12.5, Value::kNoWidth, 2));
@@ -106,7 +106,7 @@ TEST(FillArr, TypesWidthsAndDecimalsOfNamesAndExpressions) {
   const char* texts[] = {"AMOUNT", "WHO", "NOSUCH", "DATE()", "PROPER(WHO)"};
   for (int i = 0; i < 5; ++i) names.array().at(i + 1) = Value::Chars(texts[i]);
   Value types = Value::NewArray(6), widths = Value::NewArray(6), decimals = Value::NewArray(6);
-  ui::FillArr(rt, names, types, widths, decimals);
+  ui::FillValueDescriptions(rt, names, types, widths, decimals);
   EXPECT_EQ(types.array().at(1).text(), "N");
   EXPECT_EQ(decimals.array().at(1).number(), 2);
   EXPECT_EQ(widths.array().at(2).number(), 10);
@@ -117,11 +117,11 @@ TEST(FillArr, TypesWidthsAndDecimalsOfNamesAndExpressions) {
   EXPECT_EQ(decimals.array().at(6).number(), 0);
 }
 
-TEST(EvalQ, EvaluatesTheTextNow) {
+TEST(EvaluateQuery, EvaluatesTheTextNow) {
   Runtime rt;
   ui::RegisterToolkitFunctions(rt.functions());
   rt.memvars().Assign("X", Value::Number(2));
-  EXPECT_EQ(ui::EvalQ(rt, "X*3").number(), 6);
+  EXPECT_EQ(ui::EvaluateQuery(rt, "X*3").number(), 6);
   EXPECT_EQ(EvaluateText(rt, "EVALQ('X+1')").number(), 3);
   EXPECT_EQ(TypeOfText(rt, "EVALQ('X+1')"), "UI");
 }

@@ -1,7 +1,7 @@
 // POPREAD: a pop-up box, centred unless placed, with one to five prompted
 // entry fields read as one form.
-#ifndef HALDOR_UI_DIALOGS_POP_READ_H_
-#define HALDOR_UI_DIALOGS_POP_READ_H_
+#ifndef HALDOR_UI_DIALOGS_POPUP_FORM_H_
+#define HALDOR_UI_DIALOGS_POPUP_FORM_H_
 
 #include <optional>
 #include <span>
@@ -16,21 +16,21 @@ class Runtime;
 namespace hal::ui {
 
 // The most fields a box shows; later ones are ignored.
-inline constexpr size_t kPopReadMaxFields = 5;
+inline constexpr size_t kPopupFormMaxFields = 5;
 // The widest a box gets.
-inline constexpr int kPopReadMaxWidth = 75;
+inline constexpr int kPopupFormMaxWidth = 75;
 
 // One prompted field: the prompt, the variable edited in place (its value is
 // the initial content, its width the field's width) and the picture ("" for
 // none).
-struct PopReadField {
+struct PopupFormField {
   std::string_view prompt;
   Value& variable;
   std::string_view picture;
 };
 
 // The box's top row and left column when the caller places it.
-struct PopReadPosition {
+struct PopupFormPosition {
   int top = 0;
   int left = 0;
 };
@@ -47,8 +47,8 @@ struct PopReadPosition {
 // value it had before). The box then closes, the colour setting comes back
 // and the cursor is hidden. Returns false when the form ended with Esc.
 // Pending GETs of the caller are kept aside meanwhile and come back after.
-bool PopRead(Runtime& rt, bool below, std::span<const PopReadField> fields,
-             std::optional<PopReadPosition> position = std::nullopt);
+bool RunPopupForm(Runtime& rt, bool below, std::span<const PopupFormField> fields,
+                  std::optional<PopupFormPosition> position = std::nullopt);
 
 // POPREAD as a call passes it: args[0] is `below` (anything but .T. counts
 // as false), then triples of prompt, variable and picture, the variables
@@ -57,8 +57,8 @@ bool PopRead(Runtime& rt, bool below, std::span<const PopReadField> fields,
 // the prompts start with the second. An incomplete last triple is ignored,
 // as is any field past the fifth. Prompts that are not texts are shown as
 // text; pictures that are not texts count as none.
-bool PopRead(Runtime& rt, std::span<Value> args);
+bool RunPopupForm(Runtime& rt, std::span<Value> args);
 
 }  // namespace hal::ui
 
-#endif  // HALDOR_UI_DIALOGS_POP_READ_H_
+#endif  // HALDOR_UI_DIALOGS_POPUP_FORM_H_

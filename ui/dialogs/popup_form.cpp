@@ -1,4 +1,4 @@
-#include "ui/dialogs/pop_read.h"
+#include "ui/dialogs/popup_form.h"
 
 #include <algorithm>
 #include <string>
@@ -23,20 +23,21 @@ constexpr int kMinWidth = 4;
 
 int Length(std::string_view text) { return static_cast<int>(std::min<size_t>(text.size(), 1000)); }
 
-int BoxWidth(bool below, std::span<const PopReadField> fields) {
+int BoxWidth(bool below, std::span<const PopupFormField> fields) {
   int width = kMinWidth;
-  for (const PopReadField& f : fields) {
+  for (const PopupFormField& f : fields) {
     const int prompt = Length(f.prompt);
-    const int value = static_cast<int>(std::min<size_t>(Varlen(f.variable), 1000));
+    const int value = static_cast<int>(std::min<size_t>(ValueTextLength(f.variable), 1000));
     width = std::max(width, below ? std::max(prompt, value) + 2 : prompt + value + 4);
   }
-  return std::min(width, kPopReadMaxWidth);
+  return std::min(width, kPopupFormMaxWidth);
 }
 
 }  // namespace
 
-bool PopRead(Runtime& rt, bool below, std::span<const PopReadField> fields, std::optional<PopReadPosition> position) {
-  fields = fields.first(std::min(fields.size(), kPopReadMaxFields));
+bool RunPopupForm(Runtime& rt, bool below, std::span<const PopupFormField> fields,
+                  std::optional<PopupFormPosition> position) {
+  fields = fields.first(std::min(fields.size(), kPopupFormMaxFields));
   const int n = static_cast<int>(fields.size());
   const int width = BoxWidth(below, fields);
   int top = below ? (24 - 2 * n) / 2 - 1 : (24 - n) / 2 - 1;
@@ -59,7 +60,7 @@ bool PopRead(Runtime& rt, bool below, std::span<const PopReadField> fields, std:
     rt.memvars().DeclarePrivate(names.back()) = fields[k].variable;
   }
 
-  const std::string handle = MakeBox(rt, top, left, bottom, right, ToolkitColor(rt, "C_POPCOL"));
+  const std::string handle = OpenPopup(rt, top, left, bottom, right, ToolkitColor(rt, "C_POPCOL"));
   console.SetCursorOn(true);
   int row = top;
   for (int k = 0; k < n; ++k) {
@@ -75,23 +76,23 @@ bool PopRead(Runtime& rt, bool below, std::span<const PopReadField> fields, std:
   FormReader(rt).Read();
   for (int k = 0; k < n; ++k) fields[k].variable = *rt.memvars().Find(names[k]);
   console.SetCursorOn(false);
-  UnBox(rt, handle);
+  ClosePopup(rt, handle);
   return console.keyboard().last_key() != key::kEsc;
 }
 
-bool PopRead(Runtime& rt, std::span<Value> args) {
+bool RunPopupForm(Runtime& rt, std::span<Value> args) {
   if (args.empty()) return true;
   const bool below = args[0].is_logical() && args[0].logical();
   std::span<Value> rest = args.subspan(1);
-  std::optional<PopReadPosition> position;
+  std::optional<PopupFormPosition> position;
   if (!rest.empty() && rest[0].is_number()) {
-    PopReadPosition place;
+    PopupFormPosition place;
     place.top = static_cast<int>(std::clamp(rest[0].number(), -1000.0, 1000.0));
     if (rest.size() > 1 && rest[1].is_number()) place.left = static_cast<int>(std::clamp(rest[1].number(), -1000.0, 1000.0));
     position = place;
     rest = rest.subspan(std::min<size_t>(3, rest.size()));
   }
-  const size_t n = std::min(rest.size() / 3, kPopReadMaxFields);
+  const size_t n = std::min(rest.size() / 3, kPopupFormMaxFields);
   std::vector<std::string> prompts;
   std::vector<std::string> pictures;
   prompts.reserve(n);
@@ -102,10 +103,10 @@ bool PopRead(Runtime& rt, std::span<Value> args) {
     prompts.push_back(prompt.is_text() ? prompt.text() : ValueToText(prompt));
     pictures.push_back(picture.is_text() ? picture.text() : std::string());
   }
-  std::vector<PopReadField> fields;
+  std::vector<PopupFormField> fields;
   fields.reserve(n);
-  for (size_t k = 0; k < n; ++k) fields.push_back(PopReadField{prompts[k], rest[3 * k + 1], pictures[k]});
-  return PopRead(rt, below, fields, position);
+  for (size_t k = 0; k < n; ++k) fields.push_back(PopupFormField{prompts[k], rest[3 * k + 1], pictures[k]});
+  return RunPopupForm(rt, below, fields, position);
 }
 
 }  // namespace hal::ui

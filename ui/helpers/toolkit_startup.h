@@ -1,8 +1,8 @@
 // The toolkit's start-up: the colour scheme, the printer port and the query
-// variable. Every toolkit entry point may call InitSup(); only the first
+// variable. Every toolkit entry point may call StartToolkit(); only the first
 // call of a run acts.
-#ifndef HALDOR_UI_HELPERS_INIT_SUP_H_
-#define HALDOR_UI_HELPERS_INIT_SUP_H_
+#ifndef HALDOR_UI_HELPERS_TOOLKIT_STARTUP_H_
+#define HALDOR_UI_HELPERS_TOOLKIT_STARTUP_H_
 
 #include <string>
 
@@ -24,8 +24,8 @@ inline constexpr const char* kToolkitVersion = "Haldor toolkit 1.0";
 // monochrome defaults. _SUPISCOLOR, when it is a logical variable, overrides
 // the display's own answer. Then sets _SUPERFUNC, _SUPERPRN ("LPT1") and
 // QUERY_EXP ("") as publics. Returns "".
-std::string InitSup(Runtime& rt);
+std::string StartToolkit(Runtime& rt);
 
 }  // namespace hal::ui
 
-#endif  // HALDOR_UI_HELPERS_INIT_SUP_H_
+#endif  // HALDOR_UI_HELPERS_TOOLKIT_STARTUP_H_

@@ -1,7 +1,7 @@
 // Whether a value is one of a short list of values (a key among the keys a
 // menu accepts, a priority among the allowed ones).
-#ifndef HALDOR_UI_HELPERS_IS_PART_H_
-#define HALDOR_UI_HELPERS_IS_PART_H_
+#ifndef HALDOR_UI_HELPERS_IS_ONE_OF_H_
+#define HALDOR_UI_HELPERS_IS_ONE_OF_H_
 
 #include <span>
 
@@ -13,13 +13,13 @@ class Runtime;
 
 namespace hal::ui {
 
-// True when `n` equals one of `candidates`; false when there are none.
-// Values of another type than `n` never equal it. Texts compare as the
+// ISPART: true when `n` equals one of `candidates`; false when there are
+// none. Values of another type than `n` never equal it. Texts compare as the
 // language's "=" does: with exact comparison off (rt.switches().exact) a
 // text equals a candidate it begins with, an empty candidate matching every
 // text; with it on, the whole texts must be the same.
-bool Ispart(const Runtime& rt, const Value& n, std::span<const Value> candidates);
+bool IsOneOf(const Runtime& rt, const Value& n, std::span<const Value> candidates);
 
 }  // namespace hal::ui
 
-#endif  // HALDOR_UI_HELPERS_IS_PART_H_
+#endif  // HALDOR_UI_HELPERS_IS_ONE_OF_H_

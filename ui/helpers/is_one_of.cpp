@@ -1,4 +1,4 @@
-#include "ui/helpers/is_part.h"
+#include "ui/helpers/is_one_of.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ bool Equals(const Value& n, const Value& candidate, bool exact) {
 
 }  // namespace
 
-bool Ispart(const Runtime& rt, const Value& n, std::span<const Value> candidates) {
+bool IsOneOf(const Runtime& rt, const Value& n, std::span<const Value> candidates) {
   const bool exact = rt.switches().exact;
   return std::any_of(candidates.begin(), candidates.end(),
                      [&](const Value& candidate) { return Equals(n, candidate, exact); });

@@ -1,4 +1,4 @@
-#include "ui/dialogs/pop_read.h"
+#include "ui/dialogs/popup_form.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 namespace hal::ui {
 namespace {
 
-class PopReadTest : public ::testing::Test {
+class RunPopupFormTest : public ::testing::Test {
  protected:
-  PopReadTest() {
+  RunPopupFormTest() {
     rt.switches().bell = false;
     rt.switches().scoreboard = false;
     rt.memvars().Assign("C_POPCOL", Value::Chars("W+/R,N/W"));
@@ -47,7 +47,7 @@ struct GeometryCase {
   int field_row, field_col;  // where the last field shown sits; -1 for an empty one
 };
 
-TEST_F(PopReadTest, GeometryFollowsPromptsAndValues) {
+TEST_F(RunPopupFormTest, GeometryFollowsPromptsAndValues) {
   const std::string key_prompt = "Last Name to seek (ENTER for Lookup Table - ESC quits): ";
   const std::vector<GeometryCase> cases = {
       // Width 56 + 2; centred under the fields.
@@ -68,9 +68,9 @@ TEST_F(PopReadTest, GeometryFollowsPromptsAndValues) {
     con.Clear();
     std::vector<Value> values;
     for (size_t w : c.widths) values.push_back(Value::Chars(std::string(w, ' ')));
-    std::vector<PopReadField> fields;
-    for (size_t k = 0; k < values.size(); ++k) fields.push_back(PopReadField{c.prompts[k], values[k], ""});
-    EXPECT_FALSE(harness.Run([&] { PopRead(rt, c.below, fields); }));
+    std::vector<PopupFormField> fields;
+    for (size_t k = 0; k < values.size(); ++k) fields.push_back(PopupFormField{c.prompts[k], values[k], ""});
+    EXPECT_FALSE(harness.Run([&] { RunPopupForm(rt, c.below, fields); }));
     ExpectBox(c.top, c.left, c.bottom, c.right);
     EXPECT_EQ(harness.Text(c.top + 1, c.left + 2, static_cast<int>(std::min<size_t>(c.prompts[0].size(), 10))),
               c.prompts[0].substr(0, 10));
@@ -81,15 +81,15 @@ TEST_F(PopReadTest, GeometryFollowsPromptsAndValues) {
   }
 }
 
-TEST_F(PopReadTest, EnterKeepsWhatWasTypedAndRestoresTheScreen) {
+TEST_F(RunPopupFormTest, EnterKeepsWhatWasTypedAndRestoresTheScreen) {
   const std::string before = con.screen().Save(0, 0, 24, 79);
   const std::string colour = con.SetColor("");
   Value name = Value::Chars(std::string(10, ' '));
   Value count = Value::Number(1);
-  const PopReadField fields[] = {{"Name", name, "@!"}, {"Spaces", count, "99"}};
+  const PopupFormField fields[] = {{"Name", name, "@!"}, {"Spaces", count, "99"}};
   bool result = false;
   harness.Type("smith").Key("Enter").Type("12");
-  ASSERT_TRUE(harness.Run([&] { result = PopRead(rt, false, fields); }));
+  ASSERT_TRUE(harness.Run([&] { result = RunPopupForm(rt, false, fields); }));
   EXPECT_TRUE(result);
   EXPECT_EQ(name.text(), "SMITH     ");
   EXPECT_EQ(count.number(), 12);
@@ -100,33 +100,33 @@ TEST_F(PopReadTest, EnterKeepsWhatWasTypedAndRestoresTheScreen) {
   EXPECT_EQ(rt.memvars().Find("POPREAD1"), nullptr);
 }
 
-TEST_F(PopReadTest, EscAnswersFalse) {
+TEST_F(RunPopupFormTest, EscAnswersFalse) {
   Value name = Value::Chars("old       ");
-  const PopReadField fields[] = {{"Name", name, ""}};
+  const PopupFormField fields[] = {{"Name", name, ""}};
   bool result = true;
   harness.Type("new").Key("Esc");
-  ASSERT_TRUE(harness.Run([&] { result = PopRead(rt, true, fields); }));
+  ASSERT_TRUE(harness.Run([&] { result = RunPopupForm(rt, true, fields); }));
   EXPECT_FALSE(result);
   // The console's READ gives an abandoned form's variables their values back.
   EXPECT_EQ(name.text(), "old       ");
   EXPECT_FALSE(con.screen().cursor_on());
 }
 
-TEST_F(PopReadTest, CallersPendingGetsSurvive) {
+TEST_F(RunPopupFormTest, CallersPendingGetsSurvive) {
   rt.memvars().Assign("OUTER", Value::Chars("xx"));
   Value inner = Value::Chars("  ");
-  const PopReadField fields[] = {{"Inner", inner, ""}};
+  const PopupFormField fields[] = {{"Inner", inner, ""}};
   harness.Type("ab").Key("Enter");
   ASSERT_TRUE(harness.Run([&] {
     DeclareGet(rt, 1, 1, "OUTER");
-    PopRead(rt, true, fields);
+    RunPopupForm(rt, true, fields);
   }));
   EXPECT_EQ(inner.text(), "ab");
   ASSERT_EQ(con.pending_gets().size(), 1u);
   EXPECT_EQ(con.pending_gets()[0].name, "OUTER");
 }
 
-TEST_F(PopReadTest, CallFormTakesPositionTriplesAndDropsExtras) {
+TEST_F(RunPopupFormTest, CallFormTakesPositionTriplesAndDropsExtras) {
   // below, a position triple, six prompt triples and a stray prompt: the box
   // sits at (3, 5) and shows five fields.
   std::vector<Value> args = {Value::Logical(false), Value::Number(3), Value::Number(5), Value::Chars("ignored")};
@@ -139,7 +139,7 @@ TEST_F(PopReadTest, CallFormTakesPositionTriplesAndDropsExtras) {
   harness.Type("aa").Type("bb").Type("cc").Type("dd").Type("ee");
   bool result = false;
   ASSERT_TRUE(harness.Run([&] {
-    result = PopRead(rt, args);
+    result = RunPopupForm(rt, args);
   }));
   EXPECT_TRUE(result);
   EXPECT_EQ(args[5].text(), "aa");
@@ -149,34 +149,34 @@ TEST_F(PopReadTest, CallFormTakesPositionTriplesAndDropsExtras) {
   // The same call waiting for its first key shows the box where it was put:
   // width 2 + 2 + 4 = 8, five rows beside.
   con.Clear();
-  EXPECT_FALSE(harness.Run([&] { PopRead(rt, args); }));
+  EXPECT_FALSE(harness.Run([&] { RunPopupForm(rt, args); }));
   ExpectBox(3, 5, 9, 14);
   EXPECT_EQ(harness.Text(4, 7, 2), "P1");
   EXPECT_EQ(harness.Text(8, 7, 2), "P5");
   EXPECT_EQ(harness.Text(8, 11, 2), "ee");
 }
 
-TEST_F(PopReadTest, BoxPlacedPastTheScreenEdgeStillReads) {
+TEST_F(RunPopupFormTest, BoxPlacedPastTheScreenEdgeStillReads) {
   const std::string before = con.screen().Save(0, 0, 24, 79);
   Value wide = Value::Chars(std::string(40, ' '));
-  const PopReadField fields[] = {{"Far out", wide, ""}, {"Further", wide, ""}};
-  const PopReadPosition places[] = {{22, 60}, {-3, -10}, {24, 79}};
-  for (const PopReadPosition& place : places) {
+  const PopupFormField fields[] = {{"Far out", wide, ""}, {"Further", wide, ""}};
+  const PopupFormPosition places[] = {{22, 60}, {-3, -10}, {24, 79}};
+  for (const PopupFormPosition& place : places) {
     harness.Type("x").Key("Enter").Key("Enter");
     bool result = false;
-    ASSERT_TRUE(harness.Run([&] { result = PopRead(rt, true, fields, place); }));
+    ASSERT_TRUE(harness.Run([&] { result = RunPopupForm(rt, true, fields, place); }));
     EXPECT_TRUE(result);
     EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before);
   }
 }
 
-TEST_F(PopReadTest, CallFormWithoutFieldsOpensAnEmptyBox) {
+TEST_F(RunPopupFormTest, CallFormWithoutFieldsOpensAnEmptyBox) {
   std::vector<Value> args = {Value::Logical(true), Value::Chars("half"), Value::Chars("")};
   bool result = false;
-  ASSERT_TRUE(harness.Run([&] { result = PopRead(rt, args); }));
+  ASSERT_TRUE(harness.Run([&] { result = RunPopupForm(rt, args); }));
   EXPECT_TRUE(result);
   std::vector<Value> nothing;
-  ASSERT_TRUE(harness.Run([&] { result = PopRead(rt, nothing); }));
+  ASSERT_TRUE(harness.Run([&] { result = RunPopupForm(rt, nothing); }));
   EXPECT_TRUE(result);
 }
 

@@ -11,7 +11,7 @@
 
 #include "app/contact_tables.h"
 #include "app/installation.h"
-#include "app/name_program.h"
+#include "app/contact_manager.h"
 #include "app/record_context.h"
 #include "app/record_commands.h"
 #include "runtime/core/clock.h"
@@ -72,7 +72,7 @@ class ProgramTest : public ::testing::Test {
 
   // Runs the program until it ends (true) or waits for a key it was not given.
   bool RunProgram() {
-    return harness.Run([&] { result = RunNameProgram(rt, commands); });
+    return harness.Run([&] { result = RunContactManager(rt, commands); });
   }
 
   TempCwd cwd;

@@ -1,7 +1,7 @@
 // ONE_READ: a pop-up form of up to four prompted fields, each on the row
 // under its prompt, editing variables named by the caller.
-#ifndef HALDOR_UI_DIALOGS_ONE_READ_H_
-#define HALDOR_UI_DIALOGS_ONE_READ_H_
+#ifndef HALDOR_UI_DIALOGS_NAMED_VARIABLE_FORM_H_
+#define HALDOR_UI_DIALOGS_NAMED_VARIABLE_FORM_H_
 
 #include <span>
 #include <string_view>
@@ -13,11 +13,11 @@ class Runtime;
 namespace hal::ui {
 
 // The most fields the form takes; later ones are ignored.
-inline constexpr size_t kOneReadMaxFields = 4;
+inline constexpr size_t kNamedVariableMaxFields = 4;
 
 // A prompt, the name of a public or private variable the caller can see,
 // and the picture ("" for none).
-struct OneReadField {
+struct NamedVariableField {
   std::string_view prompt;
   std::string_view variable;
   std::string_view picture;
@@ -33,8 +33,8 @@ struct OneReadField {
 // they had); the cursor is then hidden and the window closed. The caller's
 // pending GETs are kept aside meanwhile. A name that is neither a variable
 // nor a field raises RuntimeFault (kUndefined) before anything is drawn.
-void OneRead(Runtime& rt, std::span<const OneReadField> fields);
+void EditNamedVariables(Runtime& rt, std::span<const NamedVariableField> fields);
 
 }  // namespace hal::ui
 
-#endif  // HALDOR_UI_DIALOGS_ONE_READ_H_
+#endif  // HALDOR_UI_DIALOGS_NAMED_VARIABLE_FORM_H_

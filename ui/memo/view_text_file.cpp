@@ -1,4 +1,4 @@
-#include "ui/memo/file_read.h"
+#include "ui/memo/view_text_file.h"
 
 #include <algorithm>
 #include <string>
@@ -11,9 +11,9 @@
 #include "runtime/runtime.h"
 #include "ui/helpers/current_colors.h"
 #include "ui/memo/file_pick_list.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/dialogs/one_read.h"
+#include "ui/dialogs/named_variable_form.h"
 #include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/memo/text_file_viewer.h"
@@ -47,12 +47,12 @@ std::string Upper(std::string_view text) {
 std::string AskFileName(Runtime& rt) {
   MemvarStore::Frame frame(rt.memvars(), "FILEREAD");
   rt.memvars().DeclarePrivate(kNameVariable) = Value::Chars(std::string(kNameWidth, ' '));
-  const OneReadField field{kFileReadPrompt, kNameVariable, ""};
-  OneRead(rt, std::span(&field, 1));
+  const NamedVariableField field{kViewFilePrompt, kNameVariable, ""};
+  EditNamedVariables(rt, std::span(&field, 1));
   if (rt.console().keyboard().last_key() == key::kEsc) return "";
   std::string name = Trim(rt.memvars().Find(kNameVariable)->text());
   if (name.empty()) name = "*.*";
-  if (name.find('*') != std::string::npos) name = PopEx(rt, name);
+  if (name.find('*') != std::string::npos) name = PickFile(rt, name);
   return name;
 }
 
@@ -81,8 +81,8 @@ bool Usable(const ViewerWindow& w) {
 
 }  // namespace
 
-bool FileRead(Runtime& rt, std::optional<ViewerWindow> window, std::optional<std::string_view> file) {
-  InitSup(rt);
+bool ViewTextFile(Runtime& rt, std::optional<ViewerWindow> window, std::optional<std::string_view> file) {
+  StartToolkit(rt);
   const std::string name = file ? std::string(*file) : AskFileName(rt);
   if (name.empty()) return false;
   ViewerWindow w = window.value_or(ViewerWindow{});
@@ -93,14 +93,14 @@ bool FileRead(Runtime& rt, std::optional<ViewerWindow> window, std::optional<std
   FileHandleTable& files = rt.files();
   const int handle = files.Open(name, FileHandleTable::kRead);
   if (handle < 0) {
-    Msg(rt, {"Error opening file : " + name});
+    ShowMessage(rt, {"Error opening file : " + name});
     return true;
   }
 
   Console& console = rt.console();
   console.SetCursorOn(false);
-  const std::string box = MakeBox(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, "C_POPCOL"), 0);
-  const int attr = Standard(console);
+  const std::string box = OpenPopup(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, "C_POPCOL"), 0);
+  const int attr = CurrentStandardAttribute(console);
   ScreenBuffer& screen = console.screen();
   const int separator = w.bottom - 2;
   screen.Fill(separator, w.left, separator, w.right, 0xC4, static_cast<uint8_t>(attr));
@@ -120,8 +120,8 @@ bool FileRead(Runtime& rt, std::optional<ViewerWindow> window, std::optional<std
     for (;;) {
       if (viewer.not_text()) {
         open_file.Close();
-        Msg(rt, {"---- Unable to read this file ----", "---- (It does not appear to   ----",
-                 "----   be a TEXT file)        ----"});
+        ShowMessage(rt, {"---- Unable to read this file ----", "---- (It does not appear to   ----",
+                         "----   be a TEXT file)        ----"});
         break;
       }
       const int key = console.keyboard().Inkey(0);
@@ -133,7 +133,7 @@ bool FileRead(Runtime& rt, std::optional<ViewerWindow> window, std::optional<std
     }
   }
   console.SetCursorOn(true);
-  UnBox(rt, box);
+  ClosePopup(rt, box);
   return true;
 }
 

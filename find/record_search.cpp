@@ -1,4 +1,4 @@
-#include "find/search_me.h"
+#include "find/record_search.h"
 
 #include <algorithm>
 #include <string>
@@ -16,12 +16,12 @@
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/array_pick.h"
 #include "ui/input/edit_picture.h"
-#include "ui/helpers/init_sup.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/windows/please_wait.h"
-#include "ui/dialogs/pop_read.h"
+#include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
-#include "ui/helpers/set_exact.h"
+#include "ui/helpers/exact_comparison.h"
 #include "ui/dialogs/vertical_menu.h"
 
 namespace hal {
@@ -66,8 +66,8 @@ Value ArrayOf(const Texts& texts, size_t count) {
   return array;
 }
 
-ui::MChoiceOptions Titled(std::string_view title) {
-  ui::MChoiceOptions options;
+ui::PickFromArrayOptions Titled(std::string_view title) {
+  ui::PickFromArrayOptions options;
   options.title = title;
   return options;
 }
@@ -83,10 +83,10 @@ class Search {
         start_(area_.recno()) {}
 
   void Run() {
-    ui::MessYnOptions choices;
+    ui::AskQuestionOptions choices;
     choices.first_prompt = kContinueChoice;
     choices.second_prompt = kNewSearchChoice;
-    if (Flag("LF_CONT_") && ui::MessYn(rt_, kContinueQuestion, choices)) {
+    if (Flag("LF_CONT_") && ui::AskQuestion(rt_, kContinueQuestion, choices)) {
       ContinueLast();
       return;
     }
@@ -102,7 +102,7 @@ class Search {
   void SetFound(bool found) { rt_.memvars().Assign("LF_CONT_", Value::Logical(found)); }
 
   void ContinueLast() {
-    ui::SetExact(rt_, false);
+    ui::SwitchExactComparison(rt_, false);
     const SearchCondition* condition = memory_.Last(area_);
     bool found = false;
     {
@@ -120,14 +120,14 @@ class Search {
     }
     if (!found) {
       area_.Goto(start_);
-      ui::Msg(rt_, {kNoMoreMatches});
+      ui::ShowMessage(rt_, {kNoMoreMatches});
     }
     SetFound(found);
   }
 
   Next Menu() {
     std::vector<std::string> options(kSearchMenu.begin(), kSearchMenu.end());
-    switch (static_cast<MenuChoice>(ui::MenuV(rt_, kSearchMenuTitle, options))) {
+    switch (static_cast<MenuChoice>(ui::VerticalMenu(rt_, kSearchMenuTitle, options))) {
       case MenuChoice::kFieldMatch: return FieldSearch();
       case MenuChoice::kEndOfFile:
         area_.GoBottom();
@@ -147,13 +147,13 @@ class Search {
 
   Next FieldSearch() {
     const std::vector<std::string>& list = list_descriptions_ ? fields_.descriptions : fields_.names;
-    const int pick = ui::MChoice(rt_, ArrayOf(list, list.size()), 5, 20, 20, 50, Titled(kFieldTitle));
+    const int pick = ui::PickFromArray(rt_, ArrayOf(list, list.size()), 5, 20, 20, 50, Titled(kFieldTitle));
     if (pick <= 0) return Next::kDone;
     const size_t i = static_cast<size_t>(pick - 1);
     const std::string& name = fields_.names[i];
     const std::string& type = fields_.types[i];
     if (type == "M") {
-      ui::Msg(rt_, {kUseMemoSearch});
+      ui::ShowMessage(rt_, {kUseMemoSearch});
       return Next::kMenu;
     }
     if (type != "C" && type != "N" && type != "D" && type != "L") return Next::kMenu;
@@ -163,7 +163,7 @@ class Search {
       const size_t offered = type == "C" ? kFieldOperators.size() : kNumberOperatorCount;
       const std::string title = "[ Locate record where" + name + ": ] ";
       const int chosen =
-          ui::MChoice(rt_, ArrayOf(kFieldOperators, offered), 5, 20, 15, 60, Titled(title));
+          ui::PickFromArray(rt_, ArrayOf(kFieldOperators, offered), 5, 20, 15, 60, Titled(title));
       if (chosen <= 0 || rt_.console().keyboard().last_key() == key::kEsc ||
           chosen == static_cast<int>(kFieldOperators.size())) {
         return Next::kDone;
@@ -194,7 +194,7 @@ class Search {
     } else if (type == "N") {
       prompt = lead + op_text + "  : " + std::string(15, ' ');
       variable = Value::Number(0);
-      picture = ui::EdGPic(rt_, name);
+      picture = ui::EditPicture(rt_, name);
     } else if (type == "L") {
       prompt = lead + "=" + "  : " + " ";
       variable = Value::Logical(false);
@@ -202,8 +202,8 @@ class Search {
       prompt = lead + op_text + "  : " + " ";
       variable = Value::BlankDate();
     }
-    ui::PopReadField field{prompt, variable, picture};
-    if (!ui::PopRead(rt_, true, std::span<const ui::PopReadField>(&field, 1))) return std::nullopt;
+    ui::PopupFormField field{prompt, variable, picture};
+    if (!ui::RunPopupForm(rt_, true, std::span<const ui::PopupFormField>(&field, 1))) return std::nullopt;
     if (type == "C" && variable.is_text()) {
       std::string text = op == SearchOp::kEqual ? variable.text() : Trimmed(variable.text());
       return Value::Chars(Upper(std::move(text)));
@@ -214,30 +214,30 @@ class Search {
   Next MemoSearch() {
     const size_t walk = std::min(fields_.size(), static_cast<size_t>(area_.FieldCount()));
     if (std::count(fields_.types.begin(), fields_.types.begin() + static_cast<long>(walk), "M") == 0) {
-      ui::Msg(rt_, {kNoMemoFields});
+      ui::ShowMessage(rt_, {kNoMemoFields});
       return Next::kMenu;
     }
     std::vector<std::string> memos;
-    SrMfig(memos, fields_, area_.FieldCount());
+    CollectMemoFieldNames(memos, fields_, area_.FieldCount());
     Console& console = rt_.console();
     console.SetCursorOn(true);
     std::string memo = memos.front();
     if (memos.size() > 1) {
-      const int pick = ui::MChoice(rt_, ArrayOf(memos, memos.size()), 2, 50, 9, 77, Titled(kMemoFieldTitle));
+      const int pick = ui::PickFromArray(rt_, ArrayOf(memos, memos.size()), 2, 50, 9, 77, Titled(kMemoFieldTitle));
       if (pick <= 0) return Next::kMenu;
       memo = memos[static_cast<size_t>(pick - 1)];
     }
     console.SetCursorOn(false);
     const std::string title = "Locate record where memo" + memo + ":";
-    const int test = ui::MChoice(rt_, ArrayOf(kMemoOperators, kMemoOperators.size()), 5, 20, 13, 60,
-                                 Titled(title));
+    const int test = ui::PickFromArray(rt_, ArrayOf(kMemoOperators, kMemoOperators.size()), 5, 20, 13, 60,
+                                       Titled(title));
     if (test <= 0) return Next::kDone;
     const int field = area_.FieldIndex(memo);
     if (test == 1) {
       Value variable = Value::Chars(std::string(kMemoValueWidth, ' '));
       const std::string prompt = Padded("Locate for " + memo + " contains  : ", kPromptWidth);
-      ui::PopReadField entry{prompt, variable, ""};
-      if (!ui::PopRead(rt_, true, std::span<const ui::PopReadField>(&entry, 1))) return Next::kDone;
+      ui::PopupFormField entry{prompt, variable, ""};
+      if (!ui::RunPopupForm(rt_, true, std::span<const ui::PopupFormField>(&entry, 1))) return Next::kDone;
       std::string text = variable.is_text() ? Trimmed(variable.text()) : std::string();
       if (text.empty()) return Next::kMenu;
       rt_.memvars().Assign("LK_LOOKR_", Value::Chars(text));
@@ -252,7 +252,7 @@ class Search {
   // polled before each so that Esc stops the scan.
   void Scan(SearchCondition condition) {
     area_.GoTop();
-    ui::SetExact(rt_, false);
+    ui::SwitchExactComparison(rt_, false);
     bool found = false;
     bool aborted = false;
     {
@@ -274,7 +274,7 @@ class Search {
     memory_.Remember(area_, std::move(condition));
     if (!found) {
       area_.Goto(start_);
-      ui::Msg(rt_, {aborted ? kUserAborted : kNoMatch});
+      ui::ShowMessage(rt_, {aborted ? kUserAborted : kNoMatch});
     }
     SetFound(found);
   }
@@ -293,8 +293,8 @@ void CreatePublicFlag(Runtime& rt, std::string_view name) {
 
 }  // namespace
 
-void SearchMe(Runtime& rt, SearchMemory& memory, std::optional<SearchFields> fields) {
-  ui::InitSup(rt);
+void SearchForRecord(Runtime& rt, SearchMemory& memory, std::optional<SearchFields> fields) {
+  ui::StartToolkit(rt);
   WorkArea& area = rt.work_areas().current();
   const bool given = fields.has_value();
   SearchFields list = given ? std::move(*fields) : SearchFieldsFromTable(area);

@@ -1,8 +1,8 @@
-#include "ui/helpers/takeout.h"
+#include "ui/helpers/delimited_field.h"
 
 namespace hal::ui {
 
-std::string Takeout(std::string_view text, std::string_view delimiter, int64_t n) {
+std::string DelimitedField(std::string_view text, std::string_view delimiter, int64_t n) {
   if (n < 1 || text.empty()) return "";
   if (delimiter.empty()) return n == 1 ? std::string(text) : "";
   const char sep = delimiter.front();
