@@ -162,7 +162,6 @@ void WorkArea::Close() {
   blank_.clear();
   cursor_synced_ = false;
   filter_.reset();
-  filter_text_.clear();
   locate_for_.reset();
   locate_while_.reset();
   areas_.Invalidate();

@@ -182,7 +182,6 @@ class WorkArea {
   // clears the filter. Throws RuntimeFault(kSyntax) for a text that does not
   // parse (the old filter then stays). Does not move the pointer.
   void SetFilter(std::string_view text);
-  const std::string& filter_text() const { return filter_text_; }
 
   // LOCATE FOR cond [WHILE cond2]: without WHILE searches from the first
   // record, with it from the current one, stopping (FOUND() false, on that
@@ -338,7 +337,6 @@ class WorkArea {
   uint32_t scan_recno_ = 0;
 
   std::shared_ptr<Expression> filter_;
-  std::string filter_text_;
   std::shared_ptr<Expression> locate_for_;
   std::shared_ptr<Expression> locate_while_;
 

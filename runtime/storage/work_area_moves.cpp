@@ -282,11 +282,9 @@ void WorkArea::SetFilter(std::string_view text) {
   RequireTable("SET FILTER");
   if (AllBlanks(text)) {
     filter_.reset();
-    filter_text_.clear();
     return;
   }
   filter_ = Expression::Compile(rt_, text);
-  filter_text_ = std::string(text);
 }
 
 bool WorkArea::DoLocate(Start start) {
