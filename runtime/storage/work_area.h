@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,8 +82,10 @@ class WorkArea {
   bool used() const { return table_ != nullptr; }
   // ALIAS(): upper case; "" when nothing is open.
   const std::string& alias() const { return alias_; }
-  // The open table; nullptr when none.
-  DbfTable* table() const { return table_.get(); }
+  // The open table's path as it was opened; "" when nothing is open.
+  std::string path() const { return table_ ? table_->path() : std::string(); }
+  // The table is open for exclusive use (USE ... EXCLUSIVE).
+  bool exclusive() const { return table_ && table_->exclusive(); }
 
   // --- opening and closing ---------------------------------------------------
 
@@ -203,6 +206,9 @@ class WorkArea {
 
   // FCOUNT() and the structure; 0 / empty when nothing is open.
   int FieldCount() const { return table_ ? table_->field_count() : 0; }
+  std::span<const DbfField> fields() const {
+    return table_ ? std::span<const DbfField>(table_->fields()) : std::span<const DbfField>();
+  }
   // FIELDNAME(n), 1-based; "" out of range.
   std::string FieldName(int n) const;
   // The 0-based position of a field (any case); -1 when there is none.
@@ -254,6 +260,10 @@ class WorkArea {
   void Pack();
   // ZAP: removes every record; exclusive use and failures as Pack().
   void Zap();
+  // Rewrites the memo file with only the texts the records point to, every
+  // record (marked ones too) staying in its place, then goes to the first
+  // record. Exclusive use and failures as Pack().
+  void CompactMemo();
 
   // LOCK(): tries once to lock the current record; true in exclusive use.
   bool Lock();

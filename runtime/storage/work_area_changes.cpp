@@ -203,6 +203,12 @@ void WorkArea::Zap() {
   GoTop();
 }
 
+void WorkArea::CompactMemo() {
+  RequireTable("PACK");
+  table_->CompactMemo();
+  GoTop();
+}
+
 bool WorkArea::Lock() {
   if (!table_ || eof_) return false;
   return table_->LockRecord(recno_);
