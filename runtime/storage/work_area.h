@@ -199,6 +199,7 @@ class WorkArea {
 
   // FCOUNT() and the structure; 0 / empty when nothing is open.
   int FieldCount() const { return table_ ? table_->field_count() : 0; }
+  // The fields in table order (name, type, width, decimals).
   std::span<const DbfField> fields() const {
     return table_ ? std::span<const DbfField>(table_->fields()) : std::span<const DbfField>();
   }
@@ -291,6 +292,7 @@ class WorkArea {
   class ScanScope;
 
   void RequireTable(const char* command) const;
+  // IndexSet::Prepare(), forgetting the cursor when it may have moved.
   void PrepareIndexes(bool all);
 
   bool Visible(std::string_view record, uint32_t recno);

@@ -26,7 +26,9 @@ class TablePackingTest : public ::testing::Test {
     WorkArea::UseOptions shared;
     shared.alias = "PEOPLE";
     EXPECT_TRUE(area().Use("NAME", shared));
-    for (const char* last : {"Smith", "Jones", "Brown", "Adams"}) testing::AddContact(area(), {last, "A", "", "", "", ""});
+    for (const char* last : {"Smith", "Jones", "Brown", "Adams"}) {
+      testing::AddContact(area(), {last, "A", "", "", "", ""});
+    }
     testing::IndexContacts(area());
     area().Goto(1);
     area().Delete();
