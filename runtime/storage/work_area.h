@@ -2,7 +2,8 @@
 // with the end-of-file and beginning-of-file flags, its open indexes (one
 // of them controlling, or none: record order), a filter and the clauses of
 // the last LOCATE. Every dBase-style table command acts on one of these;
-// WorkAreas (runtime/work_areas.h) numbers them and knows which is current.
+// WorkAreas (runtime/storage/work_areas.h) numbers them and knows which is
+// current.
 //
 // Position: RECNO() is 1 .. LASTREC() on a record, LASTREC() + 1 at end of
 // file, where every field reads blank. BOF() is set by a move back past the
