@@ -2,10 +2,10 @@
 
 #include "app/contact_tables.h"
 #include "runtime/runtime.h"
+#include "runtime/storage/table_packing.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/windows/please_wait.h"
-#include "ui/records/table_packing.h"
 
 namespace hal {
 
@@ -28,7 +28,7 @@ std::vector<std::string> PackAllTables(Runtime& rt) {
     wait.On(kPackingNotice);
     for (const PackedTable& table : ProgramTables()) {
       areas.Select(1);
-      if (ui::PackTableFile(rt, table.file, table.indexes) == ui::PackOutcome::kInUse) in_use.push_back(table.file);
+      if (PackTableFile(areas.current(), table.file, table.indexes) == PackOutcome::kInUse) in_use.push_back(table.file);
     }
     OpenContactTables(rt);
     wait.Off();

@@ -7,9 +7,9 @@
 
 #include "app/contact_layout.h"
 #include "app/us_states.h"
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
+#include "runtime/storage/table_creation.h"
 
 namespace hal {
 
@@ -27,24 +27,13 @@ std::string PrepareDataDirectory(const std::string& dir) {
     if (!existing.empty()) return existing + " exists already: nothing was changed";
   }
   try {
-    DbfTable::Options options;
-    options.exclusive = true;
-    DbfTable::Create(dir + "/NAME.DBF", ContactTableStructure(), options);
+    CreateTable(dir + "/NAME.DBF", ContactTableStructure());
 
     std::vector<DbfField> state_fields = {NormalizedField("STATE", 'C', 2, 0),
                                           NormalizedField("NAME", 'C', 30, 0)};
-    DbfTable::Create(dir + "/STATE.DBF", state_fields, options);
-    options.sync = DbfTable::SyncMode::kDeferred;
-    auto states = DbfTable::Open(dir + "/STATE.DBF", options);
-    std::string record = states->BlankRecord();
-    for (const StateEntry& s : UsStates()) {
-      std::string r = record;
-      states->SetField(&r, 0, Value::Chars(s.code));
-      states->SetField(&r, 1, Value::Chars(s.name));
-      states->AppendRecord(r);
-    }
-    states->Flush();
-    states->Close();
+    std::vector<std::vector<Value>> states;
+    for (const StateEntry& s : UsStates()) states.push_back({Value::Chars(s.code), Value::Chars(s.name)});
+    CreateTableHolding(dir + "/STATE.DBF", state_fields, states);
   } catch (const RuntimeFault& fault) {
     // Leave nothing half made: a directory with some of the files would be
     // refused by the next attempt and would not start either.

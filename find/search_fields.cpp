@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/storage/dbf/dbf_table.h"
+#include "runtime/storage/dbf/dbf_field.h"
 #include "runtime/storage/work_area.h"
 
 namespace hal {
@@ -34,9 +34,7 @@ SearchFields SearchFieldsFromArrays(const Value& names, const Value& types, cons
 
 SearchFields SearchFieldsFromTable(const WorkArea& area) {
   SearchFields out;
-  const DbfTable* table = area.table();
-  if (table == nullptr) return out;
-  for (const DbfField& field : table->fields()) {
+  for (const DbfField& field : area.fields()) {
     out.names.push_back(field.name);
     out.types.push_back(std::string(1, field.type));
     out.widths.push_back(field.width);

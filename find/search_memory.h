@@ -23,21 +23,21 @@ class SearchMemory {
 
   // Keeps `condition` as the last one of `area`.
   void Remember(const WorkArea& area, SearchCondition condition) {
-    last_.insert_or_assign(area.number(), Entry{area.alias(), area.table(), std::move(condition)});
+    last_.insert_or_assign(area.number(), Entry{area.alias(), area.path(), std::move(condition)});
   }
 
   // The last condition of `area`, or nullptr when there is none for the
   // table open there now.
   const SearchCondition* Last(const WorkArea& area) const {
     auto it = last_.find(area.number());
-    if (it == last_.end() || it->second.alias != area.alias() || it->second.table != area.table()) return nullptr;
+    if (it == last_.end() || it->second.alias != area.alias() || it->second.path != area.path()) return nullptr;
     return &it->second.condition;
   }
 
  private:
   struct Entry {
     std::string alias;
-    const void* table;  // compared only, never followed
+    std::string path;  // of the table the condition was made on
     SearchCondition condition;
   };
   std::map<int, Entry> last_;

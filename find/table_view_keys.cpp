@@ -6,7 +6,6 @@
 #include "find/navigation_help.h"
 #include "runtime/screen/console.h"
 #include "runtime/core/date.h"
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
 #include "runtime/forms/form_reader.h"
@@ -263,7 +262,7 @@ int TableViewKeyHandler::CellEdit(const TableViewColumn& column) {
 bool TableViewKeyHandler::IsMemo(const TableViewColumn& column) const {
   const WorkArea& area = rt_.work_areas().current();
   const int field = area.FieldIndex(column.field);
-  return field >= 0 && area.table()->fields()[static_cast<size_t>(field)].type == 'M';
+  return field >= 0 && area.fields()[static_cast<size_t>(field)].type == 'M';
 }
 
 std::string TableViewKeyHandler::KeyValue() const {

@@ -36,7 +36,7 @@ Value Afields(Runtime& rt, std::span<Value> args) {
   BuiltinArgs a("AFIELDS", args);
   WorkArea& area = Current(rt);
   if (!area.used()) return Number(0);
-  const auto& fields = area.table()->fields();
+  const auto fields = area.fields();
   size_t filled = 0;
   for (size_t which = 0; which < 4 && which < a.size(); ++which) {
     if (!a.Has(which)) continue;

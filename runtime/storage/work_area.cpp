@@ -1,18 +1,9 @@
-// WorkArea: opening and closing tables, and the index files of a table:
-// opening them with their checks, building and rebuilding them.
+// WorkArea: opening and closing tables, reading fields, and the commands on
+// its indexes, which its IndexSet carries out.
 #include "runtime/storage/work_area.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
 
 #include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
-#include "runtime/core/file_names.h"
-#include "runtime/storage/index/index_builder.h"
-#include "runtime/storage/index/index_format.h"
-#include "runtime/storage/index/index_key.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area_internal.h"
 #include "runtime/storage/work_areas.h"
@@ -21,13 +12,6 @@ namespace hal {
 
 namespace {
 
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool HasExtension(const std::string& path) { return BaseName(path).find('.') != std::string::npos; }
-
 std::string UpperAscii(std::string s) {
   for (char& c : s) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -35,52 +19,25 @@ std::string UpperAscii(std::string s) {
   return s;
 }
 
-// The header of an index file that IndexFile::Open refused, when it can
-// still be read (a file left "not clean" by a crash keeps a sound header).
-bool ReadRawIndexHeader(const std::string& path, IndexHeader* out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::string bytes(kMaxIndexPageSize, '\0');
-  ssize_t n = ::pread(fd, bytes.data(), bytes.size(), 0);
-  ::close(fd);
-  if (n < static_cast<ssize_t>(kMinIndexPageSize)) return false;
-  return DecodeIndexHeader(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<size_t>(n), out).empty();
-}
-
 }  // namespace
 
-bool KeyIsUpperCased(std::string_view key_text) {
-  std::string text;
-  for (char c : key_text) {
-    if (c == ' ') continue;
-    text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  if (text.empty()) return false;
-  // Split at the "+" outside parentheses; each term must be upper( ... ).
-  size_t start = 0;
-  int depth = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    const char c = i < text.size() ? text[i] : '+';
-    if (c == '(') ++depth;
-    if (c == ')' && --depth < 0) return false;
-    if (c == '+' && depth == 0) {
-      std::string_view term(text.data() + start, i - start);
-      if (term.size() < 7 || term.substr(0, 6) != "upper(" || term.back() != ')') return false;
-      // The parenthesis opened by upper( must be the one closing the term.
-      int d = 0;
-      for (size_t k = 5; k < term.size(); ++k) {
-        if (term[k] == '(') ++d;
-        if (term[k] == ')' && --d == 0 && k + 1 != term.size()) return false;
-      }
-      start = i + 1;
-    }
-  }
-  return depth == 0;
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+bool HasExtension(const std::string& path) { return BaseName(path).find('.') != std::string::npos; }
 
 std::string TableFileName(const std::string& file) { return HasExtension(file) ? file : file + ".dbf"; }
 
-WorkArea::WorkArea(Runtime& rt, WorkAreas& areas, int number) : rt_(rt), areas_(areas), number_(number) {}
+WorkArea::WorkArea(Runtime& rt, WorkAreas& areas, int number)
+    : rt_(rt),
+      areas_(areas),
+      number_(number),
+      indexes_(rt, [this](Expression& key, std::string_view record, uint32_t recno) -> const Value& {
+        ScanScope scope(*this, record, recno);
+        return key.Evaluate(rt_);
+      }) {}
 
 WorkArea::~WorkArea() {
   try {
@@ -124,11 +81,11 @@ bool WorkArea::Use(const std::string& file, const UseOptions& options) {
     areas_.set_neterr(true);
     return false;
   }
-  index_lock_ = std::make_unique<IndexLock>(table->path(), options.exclusive);
+  IndexOptions index_options = options.index_options;
+  index_options.auto_flush = false;  // each operation flushes once, under the index lock
+  indexes_.Attach(*table, index_options);
   blank_ = table->BlankRecord();
   table_ = std::move(table);
-  options_ = options;
-  options_.index_options.auto_flush = false;  // each operation flushes once, under the index lock
   alias_ = alias;
   areas_.Invalidate();
   GoTop();
@@ -137,23 +94,14 @@ bool WorkArea::Use(const std::string& file, const UseOptions& options) {
 
 void WorkArea::Close() {
   if (!table_) return;
-  std::string error;
-  for (auto& ix : indexes_) {
-    try {
-      ix->file->Close();
-    } catch (const RuntimeFault& f) {
-      if (error.empty()) error = f.what();
-    }
-  }
-  indexes_.clear();
-  order_ = 0;
+  std::string error = indexes_.CloseAll();
   try {
     table_->Close();
   } catch (const RuntimeFault& f) {
     if (error.empty()) error = f.what();
   }
   table_.reset();
-  index_lock_.reset();
+  indexes_.Detach();
   alias_.clear();
   recno_ = 0;
   eof_ = bof_ = true;
@@ -162,7 +110,6 @@ void WorkArea::Close() {
   blank_.clear();
   cursor_synced_ = false;
   filter_.reset();
-  filter_text_.clear();
   locate_for_.reset();
   locate_while_.reset();
   areas_.Invalidate();
@@ -192,267 +139,40 @@ Value WorkArea::GetField(std::string_view name) const {
 
 // --- indexes -----------------------------------------------------------------
 
-std::string WorkArea::IndexFileName(const std::string& file) const {
-  return HasExtension(file) ? file : file + kIndexExtension;
-}
-
-std::string WorkArea::IndexKey(int n) const {
-  if (n == 0) n = order_;
-  if (n < 1 || n > index_count()) return "";
-  return indexes_[static_cast<size_t>(n - 1)]->file->key_expression();
-}
-
-std::string WorkArea::IndexPath(int n) const {
-  if (n < 1 || n > index_count()) return "";
-  return indexes_[static_cast<size_t>(n - 1)]->path;
-}
-
 void WorkArea::SetOrder(int order) {
   RequireTable("SET ORDER");
-  if (order < 0 || order > index_count()) {
-    throw RuntimeFault(FaultKind::kBadArgument, "SET ORDER TO " + std::to_string(order) + ": there is no such index");
-  }
-  order_ = order;
+  indexes_.SetOrder(order);
   cursor_synced_ = false;
-}
-
-void WorkArea::ComputeKey(const Expression& key, KeyType type, size_t length, std::string_view record,
-                          uint32_t recno, std::string* out) {
-  ScanScope scope(*this, record, recno);
-  const Value& v = const_cast<Expression&>(key).Evaluate(rt_);
-  EncodeKey(v, type, length, out);
-}
-
-void WorkArea::ComputeKey(OpenIndex& index, std::string_view record, uint32_t recno, std::string* out) {
-  ComputeKey(*index.key, index.file->key_type(), index.file->key_length(), record, recno, out);
-}
-
-void WorkArea::FlushIndexes() {
-  for (auto& ix : indexes_) ix->file->Flush();
-}
-
-void WorkArea::BuildIndexes(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions) {
-  if (targets.empty()) return;
-  IndexOptions o = options_.index_options;
-  o.sort_memory = std::max<size_t>(size_t{8} << 20, o.sort_memory / targets.size());
-  std::vector<std::unique_ptr<IndexBuilder>> builders;
-  for (size_t i = 0; i < targets.size(); ++i) {
-    builders.push_back(std::make_unique<IndexBuilder>(targets[i]->path, definitions[i], o));
-  }
-  const uint32_t count = table_->record_count();
-  const size_t length = static_cast<size_t>(table_->record_length());
-  const uint32_t per_batch = static_cast<uint32_t>(std::max<size_t>(1, kScanBatchBytes / length));
-  for (uint32_t first = 1; first <= count;) {
-    uint32_t n = std::min(per_batch, count - first + 1);
-    table_->ReadRecords(first, n, &batch_);
-    for (uint32_t i = 0; i < n; ++i) {
-      std::string_view record(batch_.data() + i * length, length);
-      for (size_t t = 0; t < targets.size(); ++t) {
-        ComputeKey(*targets[t]->key, definitions[t].key_type, definitions[t].key_length, record, first + i, &key_);
-        builders[t]->Add(key_, first + i);
-      }
-    }
-    first += n;
-  }
-  for (size_t t = 0; t < targets.size(); ++t) {
-    // The builder writes aside and renames over the old file; the old
-    // handle (if any) is dropped only once the new file is in place.
-    std::unique_ptr<IndexFile> built = builders[t]->Finish();
-    targets[t]->file = std::move(built);
-  }
-  cursor_synced_ = false;
-}
-
-IndexDefinition WorkArea::DefinitionFor(const std::string& key_text, const Expression& key, bool unique) {
-  std::string first;
-  std::string_view record = blank_;
-  if (table_->record_count() > 0) {
-    table_->ReadRecord(1, &first);
-    record = first;
-  }
-  IndexDefinition definition;
-  definition.key_expression = key_text;
-  definition.unique = unique;
-  {
-    ScanScope scope(*this, record, table_->record_count() > 0 ? 1 : table_->record_count() + 1);
-    const Value& v = const_cast<Expression&>(key).Evaluate(rt_);
-    definition.key_type = KeyTypeOf(v);
-    definition.key_length = KeyLengthOf(v);
-  }
-  return definition;
-}
-
-bool WorkArea::IndexAgrees(OpenIndex& index) {
-  IndexFile& f = *index.file;
-  const uint64_t count = table_->record_count();
-  if (f.unique() ? f.entry_count() > count : f.entry_count() != count) return false;
-  if (f.entry_count() == 0) return count == 0;
-  try {
-    for (int end = 0; end < 2; ++end) {
-      if (!(end == 0 ? f.First() : f.Last())) return false;
-      uint32_t recno = f.recno();
-      if (recno == 0 || recno > count) return false;
-      std::string stored(f.key());
-      table_->ReadRecord(recno, &scratch_);
-      ComputeKey(index, scratch_, recno, &key_);
-      if (key_ != stored) return false;
-    }
-  } catch (const RuntimeFault& fault) {
-    if (fault.kind() == FaultKind::kData || fault.kind() == FaultKind::kTypeMismatch) return false;
-    throw;
-  }
-  return true;
-}
-
-std::unique_ptr<WorkArea::OpenIndex> WorkArea::OpenChecked(const std::string& file) {
-  const std::string wanted = IndexFileName(file);
-  const std::string path = FindFileAnyCase(wanted);
-  if (path.empty()) throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open index file " + wanted);
-  const std::string name = BaseName(path);
-
-  auto index = std::make_unique<OpenIndex>();
-  index->path = path;
-  IndexDefinition definition;
-  bool rebuild = false;
-  try {
-    index->file = IndexFile::Open(path, options_.index_options);
-    definition.key_expression = index->file->key_expression();
-    definition.key_type = index->file->key_type();
-    definition.key_length = index->file->key_length();
-    definition.unique = index->file->unique();
-  } catch (const RuntimeFault& fault) {
-    if (fault.kind() != FaultKind::kData) throw;
-    IndexHeader header;
-    if (!ReadRawIndexHeader(path, &header)) {
-      throw RuntimeFault(FaultKind::kData, name + " is damaged and its key expression cannot be read (" +
-                                               fault.what() + "); build it again with INDEX ON");
-    }
-    definition.key_expression = header.key_expression;
-    definition.key_type = header.key_type;
-    definition.key_length = header.key_length;
-    definition.unique = header.unique;
-    rebuild = true;
-  }
-  index->folds_case = KeyIsUpperCased(definition.key_expression);
-  try {
-    index->key = Expression::Compile(rt_, definition.key_expression);
-  } catch (const RuntimeFault& fault) {
-    throw RuntimeFault(FaultKind::kData, name + " cannot be used: its key expression \"" + definition.key_expression +
-                                             "\" is not valid (" + fault.what() + ")");
-  }
-  // The key must evaluate on this table to the type the file holds; an
-  // index of another table names fields this one lacks.
-  IndexDefinition actual;
-  try {
-    actual = DefinitionFor(definition.key_expression, *index->key, definition.unique);
-  } catch (const RuntimeFault& fault) {
-    throw RuntimeFault(FaultKind::kData, name + " does not belong to " + table_->label() + ": its key \"" +
-                                             definition.key_expression + "\" fails on it (" + fault.what() + ")");
-  }
-  if (actual.key_type != definition.key_type) {
-    definition.key_type = actual.key_type;
-    definition.key_length = actual.key_length;
-    rebuild = true;
-  }
-  if (!rebuild && !IndexAgrees(*index)) rebuild = true;
-  if (rebuild) {
-    IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
-    table_->Refresh();
-    BuildIndexes({index.get()}, {definition});
-  }
-  return index;
 }
 
 void WorkArea::SetIndex(const std::vector<std::string>& files) {
   RequireTable("SET INDEX");
-  for (auto& ix : indexes_) ix->file->Close();
-  indexes_.clear();
-  order_ = 0;
   cursor_synced_ = false;
   {
     WorkAreas::ScopedSelect select(areas_, number_);
-    IndexLock::Guard read(*index_lock_, LockMode::kShared);
-    if (!table_->exclusive()) table_->Refresh();
-    std::vector<std::unique_ptr<OpenIndex>> opened;
-    for (const std::string& f : files) opened.push_back(OpenChecked(f));
-    indexes_ = std::move(opened);
+    indexes_.Open(files);
   }
-  order_ = indexes_.empty() ? 0 : 1;
   GoTop();
 }
 
 void WorkArea::IndexOn(const std::string& key_text, const std::string& file) {
   RequireTable("INDEX ON");
   WorkAreas::ScopedSelect select(areas_, number_);
-  std::shared_ptr<Expression> key = Expression::Compile(rt_, key_text);
-  auto index = std::make_unique<OpenIndex>();
-  index->path = ResolveFileName(IndexFileName(file));
-  index->key = key;
-  index->folds_case = KeyIsUpperCased(key_text);
-  {
-    IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
-    if (!table_->exclusive()) table_->Refresh();
-    IndexDefinition definition = DefinitionFor(key_text, *key, rt_.switches().unique);
-    for (auto& ix : indexes_) ix->file->Flush();
-    BuildIndexes({index.get()}, {definition});
-  }
-  for (auto& ix : indexes_) ix->file->Close();
-  indexes_.clear();
-  indexes_.push_back(std::move(index));
-  order_ = 1;
+  indexes_.Build(key_text, file);
   cursor_synced_ = false;
   GoTop();
 }
 
-void WorkArea::RebuildOpenIndexes() {
-  std::vector<OpenIndex*> targets;
-  std::vector<IndexDefinition> definitions;
-  for (auto& ix : indexes_) {
-    ix->file->Flush();
-    IndexDefinition definition;
-    definition.key_expression = ix->file->key_expression();
-    definition.key_type = ix->file->key_type();
-    definition.key_length = ix->file->key_length();
-    definition.unique = ix->file->unique();
-    targets.push_back(ix.get());
-    definitions.push_back(definition);
-  }
-  BuildIndexes(targets, definitions);
+void WorkArea::PrepareIndexes(bool all) {
+  if (indexes_.Prepare(all)) cursor_synced_ = false;
 }
 
 void WorkArea::Reindex() {
   RequireTable("REINDEX");
   WorkAreas::ScopedSelect select(areas_, number_);
-  {
-    IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
-    if (!table_->exclusive()) table_->Refresh();
-    RebuildOpenIndexes();
-  }
+  indexes_.Reindex();
+  cursor_synced_ = false;
   GoTop();
-}
-
-void WorkArea::PrepareIndexes(bool all) {
-  if (table_->exclusive()) return;  // nobody else can have changed anything
-  table_->Refresh();
-  for (int i = 1; i <= index_count(); ++i) {
-    if (!all && i != order_) continue;
-    OpenIndex& ix = *indexes_[static_cast<size_t>(i - 1)];
-    try {
-      if (ix.file->Reload() && i == order_) cursor_synced_ = false;
-    } catch (const RuntimeFault& fault) {
-      if (fault.kind() != FaultKind::kData) throw;
-      // Another user was stopped in the middle of an update (or the file
-      // was damaged): rebuild it from the key text before anything reads it.
-      IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
-      table_->Refresh();
-      IndexDefinition definition;
-      definition.key_expression = ix.file->key_expression();
-      definition.key_type = ix.file->key_type();
-      definition.key_length = ix.file->key_length();
-      definition.unique = ix.file->unique();
-      BuildIndexes({&ix}, {definition});
-    }
-  }
 }
 
 }  // namespace hal

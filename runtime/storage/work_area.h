@@ -2,7 +2,8 @@
 // with the end-of-file and beginning-of-file flags, its open indexes (one
 // of them controlling, or none: record order), a filter and the clauses of
 // the last LOCATE. Every dBase-style table command acts on one of these;
-// WorkAreas (runtime/work_areas.h) numbers them and knows which is current.
+// WorkAreas (runtime/storage/work_areas.h) numbers them and knows which is
+// current.
 //
 // Position: RECNO() is 1 .. LASTREC() on a record, LASTREC() + 1 at end of
 // file, where every field reads blank. BOF() is set by a move back past the
@@ -11,35 +12,29 @@
 // movement (SKIP, GO TOP/BOTTOM, SEEK, LOCATE, CONTINUE) passes over records
 // that are not visible; GOTO n goes to record n whatever it holds.
 //
-// Indexes are kept current on every change made through this class: an
-// append inserts the new record's keys, a field change moves the record's
-// entries when its keys change (the old key is computed from the record as
-// it is on disk before the change), PACK and ZAP rebuild every open index.
-// The ordering of writes makes a kill at any moment harmless: an index file
-// is marked "not clean" before the table record changes and clean again
-// once it agrees, and an index that is not clean, or that counts a
-// different number of entries than the table has records, is rebuilt from
-// its key text when it is opened.
+// The open indexes are an IndexSet (runtime/storage/index_set.h), which
+// checks them when they are opened, rebuilds them, and keeps them current on
+// every change made through this class.
 //
 // Shared use: the table's locks are DbfTable's; the index files are guarded
-// by the IndexLock protocol (runtime/index_lock.h). Each move or seek first
-// re-reads the table's record count and reloads the index files that other
-// users changed, so it sees their records and entries.
+// by the IndexLock protocol (runtime/storage/index/index_lock.h). Each move
+// or seek first re-reads the table's record count and reloads the index
+// files that other users changed, so it sees their records and entries.
 #ifndef HALDOR_RUNTIME_STORAGE_WORK_AREA_H_
 #define HALDOR_RUNTIME_STORAGE_WORK_AREA_H_
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/storage/dbf/dbf_table.h"
-#include "runtime/storage/index/index_file.h"
-#include "runtime/storage/index/index_lock.h"
-#include "runtime/storage/index/index_options.h"
 #include "runtime/storage/dbf/table_copy.h"
+#include "runtime/storage/index/index_options.h"
+#include "runtime/storage/index_set.h"
 #include "runtime/lang/value.h"
 
 namespace hal {
@@ -67,7 +62,7 @@ class WorkArea {
   };
 
   // The default extension of index files, INDEXEXT().
-  static constexpr const char* kIndexExtension = ".ntx";
+  static constexpr const char* kIndexExtension = IndexSet::kExtension;
 
   // Area `number` (from 1) of `areas`, evaluating texts with `rt`.
   WorkArea(Runtime& rt, WorkAreas& areas, int number);
@@ -81,8 +76,10 @@ class WorkArea {
   bool used() const { return table_ != nullptr; }
   // ALIAS(): upper case; "" when nothing is open.
   const std::string& alias() const { return alias_; }
-  // The open table; nullptr when none.
-  DbfTable* table() const { return table_.get(); }
+  // The open table's path as it was opened; "" when nothing is open.
+  std::string path() const { return table_ ? table_->path() : std::string(); }
+  // The table is open for exclusive use (USE ... EXCLUSIVE).
+  bool exclusive() const { return table_ && table_->exclusive(); }
 
   // --- opening and closing ---------------------------------------------------
 
@@ -129,13 +126,13 @@ class WorkArea {
   // 0 .. index_count(). The record pointer stays where it is.
   void SetOrder(int order);
   // INDEXORD(): 0 in record order.
-  int order() const { return order_; }
-  int index_count() const { return static_cast<int>(indexes_.size()); }
+  int order() const { return indexes_.order(); }
+  int index_count() const { return indexes_.count(); }
   // INDEXKEY(n): the key text of index n exactly as it was built, the
   // controlling index for 0; "" when there is none.
-  std::string IndexKey(int n) const;
+  std::string IndexKey(int n) const { return indexes_.KeyText(n); }
   // The path of index n (1-based) as opened.
-  std::string IndexPath(int n) const;
+  std::string IndexPath(int n) const { return indexes_.Path(n); }
 
   // --- movement --------------------------------------------------------------
 
@@ -182,7 +179,6 @@ class WorkArea {
   // clears the filter. Throws RuntimeFault(kSyntax) for a text that does not
   // parse (the old filter then stays). Does not move the pointer.
   void SetFilter(std::string_view text);
-  const std::string& filter_text() const { return filter_text_; }
 
   // LOCATE FOR cond [WHILE cond2]: without WHILE searches from the first
   // record, with it from the current one, stopping (FOUND() false, on that
@@ -204,6 +200,10 @@ class WorkArea {
 
   // FCOUNT() and the structure; 0 / empty when nothing is open.
   int FieldCount() const { return table_ ? table_->field_count() : 0; }
+  // The fields in table order (name, type, width, decimals).
+  std::span<const DbfField> fields() const {
+    return table_ ? std::span<const DbfField>(table_->fields()) : std::span<const DbfField>();
+  }
   // FIELDNAME(n), 1-based; "" out of range.
   std::string FieldName(int n) const;
   // The 0-based position of a field (any case); -1 when there is none.
@@ -255,6 +255,10 @@ class WorkArea {
   void Pack();
   // ZAP: removes every record; exclusive use and failures as Pack().
   void Zap();
+  // Rewrites the memo file with only the texts the records point to, every
+  // record (marked ones too) staying in its place, then goes to the first
+  // record. Exclusive use and failures as Pack().
+  void CompactMemo();
 
   // LOCK(): tries once to lock the current record; true in exclusive use.
   bool Lock();
@@ -282,25 +286,15 @@ class WorkArea {
   std::string_view view() const { return scanning_ ? scan_record_ : std::string_view(record_); }
 
  private:
-  struct OpenIndex;
+  using OpenIndex = IndexSet::OpenIndex;
   enum class Start { kTop, kCurrent, kAfterCurrent, kCursor };
   enum class Step { kNext, kStopHere, kStopEof };
   using Visitor = std::function<Step(uint32_t recno, std::string_view record, std::string_view key)>;
   class ScanScope;
 
   void RequireTable(const char* command) const;
-  std::string IndexFileName(const std::string& file) const;
-  std::unique_ptr<OpenIndex> OpenChecked(const std::string& file);
-  IndexDefinition DefinitionFor(const std::string& key_text, const Expression& key, bool unique);
-  void BuildIndexes(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions);
-  void RebuildOpenIndexes();
-  bool IndexAgrees(OpenIndex& index);
-  void ComputeKey(const Expression& key, KeyType type, size_t length, std::string_view record, uint32_t recno,
-                  std::string* out);
-  void ComputeKey(OpenIndex& index, std::string_view record, uint32_t recno, std::string* out);
+  // IndexSet::Prepare(), forgetting the cursor when it may have moved.
   void PrepareIndexes(bool all);
-  OpenIndex* controlling() const { return order_ == 0 ? nullptr : indexes_[order_ - 1].get(); }
-  void FlushIndexes();
 
   bool Visible(std::string_view record, uint32_t recno);
   void SetPosition(uint32_t recno, std::string_view record);
@@ -319,10 +313,7 @@ class WorkArea {
   int number_;
   std::unique_ptr<DbfTable> table_;
   std::string alias_;
-  UseOptions options_;
-  std::unique_ptr<IndexLock> index_lock_;
-  std::vector<std::unique_ptr<OpenIndex>> indexes_;
-  int order_ = 0;
+  IndexSet indexes_;
 
   uint32_t recno_ = 0;
   bool eof_ = true;
@@ -338,13 +329,12 @@ class WorkArea {
   uint32_t scan_recno_ = 0;
 
   std::shared_ptr<Expression> filter_;
-  std::string filter_text_;
   std::shared_ptr<Expression> locate_for_;
   std::shared_ptr<Expression> locate_while_;
 
   std::string scratch_;  // a record read during movement
   std::string batch_;    // records read in one go during scans
-  std::string key_;      // a key being computed
+  std::string key_;      // the current record's key in the controlling index
 };
 
 }  // namespace hal

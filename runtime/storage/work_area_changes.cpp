@@ -5,7 +5,6 @@
 
 #include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
-#include "runtime/core/file_names.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_area_internal.h"
@@ -26,48 +25,17 @@ std::vector<std::pair<int, const Value*>> WorkArea::ResolveValues(const std::vec
   return out;
 }
 
-// The record is written between the index updates so that a kill at any
-// point leaves every index either current or marked "not clean" (and so
-// rebuilt on its next open): old entries are erased first, which marks the
-// file not clean on disk before anything else happens, then the record is
-// written, then the new entries go in and the files are flushed clean.
+// The index entries move around the write of the record (IndexSet::Rewrite).
 bool WorkArea::Rewrite(const std::function<bool(std::string* record)>& change) {
   if (!table_ || eof_) return false;
   WorkAreas::ScopedSelect select(areas_, number_);
-  IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
+  IndexLock::Guard write(indexes_.lock(), LockMode::kExclusive);
   PrepareIndexes(true);
   std::string old;
   table_->ReadRecord(recno_, &old);
   std::string now = old;
   if (!change(&now)) return false;
-  const size_t n = indexes_.size();
-  std::vector<std::string> old_keys(n), new_keys(n);
-  for (size_t i = 0; i < n; ++i) {
-    ComputeKey(*indexes_[i], old, recno_, &old_keys[i]);
-    ComputeKey(*indexes_[i], now, recno_, &new_keys[i]);
-  }
-  std::vector<bool> erased(n, false);
-  for (size_t i = 0; i < n; ++i) {
-    if (old_keys[i] != new_keys[i]) erased[i] = indexes_[i]->file->Erase(old_keys[i], recno_);
-  }
-  try {
-    table_->WriteRecord(recno_, now);
-  } catch (...) {
-    // The record stays as it was: put its entries back.
-    try {
-      for (size_t i = 0; i < n; ++i) {
-        if (erased[i]) indexes_[i]->file->Insert(old_keys[i], recno_);
-      }
-      FlushIndexes();
-    } catch (const RuntimeFault&) {
-      // The index stays marked not clean and is rebuilt when next opened.
-    }
-    throw;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    if (old_keys[i] != new_keys[i]) indexes_[i]->file->Insert(new_keys[i], recno_);
-  }
-  FlushIndexes();
+  indexes_.Rewrite(recno_, old, now, [&] { table_->WriteRecord(recno_, now); });
   record_ = std::move(now);
   cursor_synced_ = false;
   return true;
@@ -107,60 +75,26 @@ void WorkArea::Recall() {
   });
 }
 
-// The new record's entries go in first, under the number it will get, so
-// the indexes are marked not clean before the table grows; the table's
-// append then either succeeds (and the indexes are flushed clean) or adds
-// nothing (and the entries are taken out again).
+// The new record is filed in the indexes around the table's append
+// (IndexSet::Append).
 bool WorkArea::Append(std::string_view record) {
   RequireTable("APPEND");
   areas_.set_neterr(false);
   WorkAreas::ScopedSelect select(areas_, number_);
   try {
-    IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
+    IndexLock::Guard write(indexes_.lock(), LockMode::kExclusive);
     PrepareIndexes(true);
-    const size_t n = indexes_.size();
-    const uint32_t predicted = table_->record_count() + 1;
-    std::vector<std::string> keys(n);
-    std::vector<bool> inserted(n, false);
-    for (size_t i = 0; i < n; ++i) ComputeKey(*indexes_[i], record, predicted, &keys[i]);
-    auto undo = [&] {
-      for (size_t i = 0; i < n; ++i) {
-        if (inserted[i]) indexes_[i]->file->Erase(keys[i], predicted);
-        inserted[i] = false;
-      }
-      FlushIndexes();
-    };
-    for (size_t i = 0; i < n; ++i) inserted[i] = indexes_[i]->file->Insert(keys[i], predicted);
-    uint32_t recno = 0;
-    // The new record is the one this user now holds; locks of earlier
-    // appends would otherwise pile up and shut every other user out of
-    // every record added in this session.
-    table_->UnlockAll();
-    try {
-      recno = table_->AppendRecord(record);
-    } catch (...) {
-      try {
-        undo();
-      } catch (const RuntimeFault&) {
-        // left not clean: rebuilt on the next open
-      }
-      throw;
-    }
+    const uint32_t recno = indexes_.Append(record, [&] {
+      // The new record is the one this user now holds; locks of earlier
+      // appends would otherwise pile up and shut every other user out of
+      // every record added in this session.
+      table_->UnlockAll();
+      return table_->AppendRecord(record);
+    });
     if (recno == 0) {
-      undo();
       areas_.set_neterr(true);
       return false;
     }
-    if (recno != predicted) {
-      // Someone appended without taking the index lock (an outside tool):
-      // file the entries under the real number.
-      undo();
-      for (size_t i = 0; i < n; ++i) {
-        ComputeKey(*indexes_[i], record, recno, &keys[i]);
-        indexes_[i]->file->Insert(keys[i], recno);
-      }
-    }
-    FlushIndexes();
     SetPosition(recno, record);
     cursor_synced_ = false;
     return true;
@@ -188,18 +122,26 @@ bool WorkArea::AppendRecordWith(const std::vector<FieldValue>& values) {
 void WorkArea::Pack() {
   RequireTable("PACK");
   WorkAreas::ScopedSelect select(areas_, number_);
-  FlushIndexes();
+  indexes_.Flush();
   table_->Pack(false);  // refuses shared use; on failure the table is as it was
-  RebuildOpenIndexes();
+  indexes_.RebuildAll();
+  cursor_synced_ = false;
   GoTop();
 }
 
 void WorkArea::Zap() {
   RequireTable("ZAP");
   WorkAreas::ScopedSelect select(areas_, number_);
-  FlushIndexes();
+  indexes_.Flush();
   table_->Zap();
-  RebuildOpenIndexes();
+  indexes_.RebuildAll();
+  cursor_synced_ = false;
+  GoTop();
+}
+
+void WorkArea::CompactMemo() {
+  RequireTable("PACK");
+  table_->CompactMemo();
   GoTop();
 }
 
@@ -275,7 +217,7 @@ AppendResult WorkArea::AppendFrom(const std::string& source, std::string_view fo
     cond = Expression::Compile(rt_, for_text);
   }
   WorkAreas::ScopedSelect select(areas_, number_);
-  IndexLock::Guard write(*index_lock_, LockMode::kExclusive);
+  IndexLock::Guard write(indexes_.lock(), LockMode::kExclusive);
   PrepareIndexes(true);
   const uint32_t before = table_->record_count();
   AppendResult result = hal::AppendFrom(*table_, *from.table_, [&](uint32_t recno, std::string_view record) {
@@ -285,23 +227,7 @@ AppendResult WorkArea::AppendFrom(const std::string& source, std::string_view fo
   });
   table_->Refresh();
   const uint32_t after = table_->record_count();
-  // File the new records in every open index. A kill half-way leaves the
-  // entry count short of the record count, which the next open notices.
-  const size_t length = static_cast<size_t>(table_->record_length());
-  const uint32_t per_batch = static_cast<uint32_t>(std::max<size_t>(1, kScanBatchBytes / length));
-  for (uint32_t first = before + 1; first <= after && !indexes_.empty();) {
-    uint32_t n = std::min(per_batch, after - first + 1);
-    table_->ReadRecords(first, n, &batch_);
-    for (uint32_t i = 0; i < n; ++i) {
-      std::string_view record(batch_.data() + i * length, length);
-      for (auto& ix : indexes_) {
-        ComputeKey(*ix, record, first + i, &key_);
-        ix->file->Insert(key_, first + i);
-      }
-    }
-    first += n;
-  }
-  FlushIndexes();
+  indexes_.AddRecords(before + 1, after);
   if (after > before) {
     table_->ReadRecord(after, &scratch_);
     SetPosition(after, scratch_);

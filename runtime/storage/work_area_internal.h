@@ -1,4 +1,5 @@
-// Pieces of WorkArea shared by its implementation files only.
+// Pieces shared by the implementation files of WorkArea and its IndexSet
+// only.
 #ifndef HALDOR_RUNTIME_STORAGE_WORK_AREA_INTERNAL_H_
 #define HALDOR_RUNTIME_STORAGE_WORK_AREA_INTERNAL_H_
 
@@ -8,7 +9,6 @@
 #include <string_view>
 
 #include "runtime/lang/expression.h"
-#include "runtime/storage/index/index_file.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 
@@ -22,19 +22,10 @@ inline constexpr size_t kFirstScanBatchBytes = size_t{8} << 10;
 // `file` with ".dbf" added when its name has no extension.
 std::string TableFileName(const std::string& file);
 
-// True when a key text is UPPER(...) terms joined by "+" (any case and
-// spacing), as every contact key is: its keys then hold no lower-case
-// letter, so a SEEK value can be upper-cased without changing what it
-// matches except that typed lower case now finds the record.
-bool KeyIsUpperCased(std::string_view key_text);
-
-// An open index of a work area: its file and its compiled key.
-struct WorkArea::OpenIndex {
-  std::string path;
-  std::unique_ptr<IndexFile> file;
-  std::shared_ptr<Expression> key;
-  bool folds_case = false;  // KeyIsUpperCased(key text)
-};
+// The last component of `path`.
+std::string BaseName(const std::string& path);
+// True when the last component of `path` has an extension.
+bool HasExtension(const std::string& path);
 
 // For its lifetime, the area is current and its fields read from `record`,
 // with RECNO() `recno`: how keys, filters and conditions are evaluated on

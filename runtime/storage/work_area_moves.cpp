@@ -64,7 +64,7 @@ bool WorkArea::SyncCursor(OpenIndex& index) {
   // Another user may have changed the record's key: look for it where its
   // key is now.
   if (!table_->exclusive() && recno_ <= table_->record_count()) table_->ReadRecord(recno_, &record_);
-  ComputeKey(index, record_, recno_, &key_);
+  indexes_.ComputeKey(index, record_, recno_, &key_);
   cursor_exact_ = index.file->SeekEntry(key_, recno_);
   cursor_synced_ = true;
   return cursor_exact_;
@@ -77,10 +77,10 @@ bool WorkArea::SyncCursor(OpenIndex& index) {
 
 void WorkArea::ScanForward(Start start, const Visitor& visit) {
   if (!table_) return;
-  OpenIndex* ix = controlling();
+  OpenIndex* ix = indexes_.controlling();
   if (ix != nullptr) {
     WorkAreas::ScopedSelect select(areas_, number_);
-    IndexLock::Guard read(*index_lock_, LockMode::kShared);
+    IndexLock::Guard read(indexes_.lock(), LockMode::kShared);
     PrepareIndexes(false);
     IndexFile& f = *ix->file;
     bool ok = false;
@@ -163,11 +163,11 @@ void WorkArea::ScanForward(Start start, const Visitor& visit) {
 }
 
 void WorkArea::SkipBack(int64_t n, bool from_bottom) {
-  OpenIndex* ix = controlling();
+  OpenIndex* ix = indexes_.controlling();
   int64_t left = n;
   if (ix != nullptr) {
     WorkAreas::ScopedSelect select(areas_, number_);
-    IndexLock::Guard read(*index_lock_, LockMode::kShared);
+    IndexLock::Guard read(indexes_.lock(), LockMode::kShared);
     PrepareIndexes(false);
     IndexFile& f = *ix->file;
     bool ok;
@@ -253,10 +253,10 @@ void WorkArea::Goto(uint32_t recno) {
 
 bool WorkArea::Seek(const Value& value) {
   RequireTable("SEEK");
-  OpenIndex* ix = controlling();
+  OpenIndex* ix = indexes_.controlling();
   if (ix == nullptr) throw RuntimeFault(FaultKind::kOther, "SEEK: no index is controlling in " + alias_);
   WorkAreas::ScopedSelect select(areas_, number_);
-  IndexLock::Guard read(*index_lock_, LockMode::kShared);
+  IndexLock::Guard read(indexes_.lock(), LockMode::kShared);
   PrepareIndexes(false);
   IndexFile& f = *ix->file;
   std::string seek = EncodeSeekKey(value, f.key_type(), f.key_length());
@@ -282,11 +282,9 @@ void WorkArea::SetFilter(std::string_view text) {
   RequireTable("SET FILTER");
   if (AllBlanks(text)) {
     filter_.reset();
-    filter_text_.clear();
     return;
   }
   filter_ = Expression::Compile(rt_, text);
-  filter_text_ = std::string(text);
 }
 
 bool WorkArea::DoLocate(Start start) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,7 @@ bool CheckCodeOrPick(Runtime& rt, const CheckCodeOrPickOptions& options) {
 
   // The browse: one column of the code (as text, padded to the wider of its
   // field and heading) and, when asked, a blank and the name.
-  const std::vector<DbfField>& fields = area.table()->fields();
+  const std::span<const DbfField> fields = area.fields();
   const DbfField& code_def = fields[static_cast<size_t>(code_index)];
   const size_t code_width = std::max(static_cast<size_t>(code_def.width), options.code_heading.size());
   double total = 6 + static_cast<double>(code_width);

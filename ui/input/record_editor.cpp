@@ -121,7 +121,7 @@ void RecordEditor::LoadFields() {
     } else {
       const int index = area.FieldIndex(BareName(upper));
       if (index < 0) throw RuntimeFault(FaultKind::kUndefined, "Variable does not exist: " + upper);
-      f.type = area.table()->fields()[static_cast<size_t>(index)].type;
+      f.type = area.fields()[static_cast<size_t>(index)].type;
       f.memo = f.type == 'M';
       area.ReadField(index, &value);
     }

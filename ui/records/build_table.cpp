@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "runtime/storage/dbf/dbf_field.h"
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
 #include "runtime/runtime.h"
+#include "runtime/storage/table_creation.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/helpers/delimited_field.h"
 
@@ -65,10 +65,7 @@ bool CreateTableFromFieldList(Runtime& rt, const std::string& file, const Value&
 
   const std::string path = HasExtension(file) ? file : file + ".dbf";
   try {
-    DbfTable::Options options;
-    options.exclusive = true;
-    options.clock = &rt.clock();
-    DbfTable::Create(path, list, options);
+    CreateTable(path, list, &rt.clock());
   } catch (const RuntimeFault&) {
     return false;
   }

@@ -4,12 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
 #include "runtime/runtime.h"
+#include "runtime/storage/table_packing.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/helpers/array_measures.h"
@@ -25,47 +26,12 @@ namespace {
 
 constexpr size_t kTagCapacity = 100;
 
-// Runs `change` on the current area's table opened for exclusive use, then
-// opens it again as it was (shared, same indexes, order and record). Returns
-// false, with the table untouched, when another user holds it.
-bool WithExclusiveUse(Runtime& rt, const std::function<void(WorkArea&)>& change) {
-  WorkArea& area = rt.work_areas().current();
-  if (area.table()->exclusive()) {
-    change(area);
-    return true;
+// Runs `change` on the current area's table for exclusive use (see
+// hal::WithExclusiveUse), telling the user when another user holds it.
+void ChangeExclusively(Runtime& rt, const std::function<void(WorkArea&)>& change) {
+  if (!hal::WithExclusiveUse(rt.work_areas().current(), change)) {
+    ShowMessage(rt, {"The table is in use by another user.", "It was left as it was."});
   }
-  const std::string path = area.table()->path();
-  WorkArea::UseOptions shared;
-  shared.alias = area.alias();
-  std::vector<std::string> indexes;
-  for (int k = 1; k <= area.index_count(); ++k) indexes.push_back(area.IndexPath(k));
-  const int order = area.order();
-  const uint32_t recno = area.recno();
-  area.Close();
-  WorkArea::UseOptions exclusive = shared;
-  exclusive.exclusive = true;
-  bool done = false;
-  try {
-    if (area.Use(path, exclusive)) {
-      area.SetIndex(indexes);
-      change(area);
-      done = true;
-    }
-  } catch (const RuntimeFault& fault) {
-    if (fault.kind() != FaultKind::kInUse) {
-      area.Close();
-      area.Use(path, shared);
-      area.SetIndex(indexes);
-      throw;
-    }
-  }
-  area.Close();
-  area.Use(path, shared);
-  area.SetIndex(indexes);
-  area.SetOrder(order);
-  area.Goto(recno);
-  if (!done) ShowMessage(rt, {"The table is in use by another user.", "It was left as it was."});
-  return done;
 }
 
 uintmax_t SizeOf(const std::string& file) {
@@ -100,10 +66,7 @@ void PackMemo(Runtime& rt) {
       wait.On("Packing MEMO file...");
       // The memo file is rewritten aside and swapped in whole: the records
       // keep their places and marks, and a failure leaves the old files.
-      WithExclusiveUse(rt, [](WorkArea& a) {
-        a.table()->CompactMemo();
-        a.GoTop();
-      });
+      ChangeExclusively(rt, [](WorkArea& a) { a.CompactMemo(); });
       wait.Off();
     }
   }
@@ -135,7 +98,7 @@ std::string PurgeTaggedRecords(Runtime& rt, const PurgeOptions& options) {
       if (options.pack && AskQuestion(rt, "Permanently remove these deleted records?")) {
         PleaseWait wait(rt);
         wait.On("Packing...");
-        WithExclusiveUse(rt, [](WorkArea& a) { a.Pack(); });
+        ChangeExclusively(rt, [](WorkArea& a) { a.Pack(); });
         wait.Off();
       }
     }

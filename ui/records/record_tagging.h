@@ -45,8 +45,6 @@ class TaggingKeyHandler {
   // order and redraws; C clears the tags made in this call; Esc ends.
   int operator()(BrowseMode mode, int column);
 
-  int tags_made() const { return made_; }
-
  private:
   void ShowState(bool tagged);
 

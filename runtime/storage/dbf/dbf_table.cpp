@@ -437,10 +437,6 @@ void DbfTable::UnlockAll() {
   table_locked_ = false;
 }
 
-bool DbfTable::HoldsRecordLock(uint32_t recno) const {
-  return options_.exclusive || table_locked_ || locked_records_.count(recno) != 0;
-}
-
 void DbfTable::Flush() {
   if (fd_ < 0 || read_only_ || options_.sync != SyncMode::kDeferred) return;
   if (memo_) memo_->Sync();

@@ -204,9 +204,6 @@ class DbfTable {
   bool LockTable();
   // UNLOCK: releases every record lock and the table lock of this open.
   void UnlockAll();
-  // True when this open holds a lock on the record (or on the whole table,
-  // or has the table for exclusive use).
-  bool HoldsRecordLock(uint32_t recno) const;
 
   // --- whole table ---------------------------------------------------------
 

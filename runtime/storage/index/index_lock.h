@@ -47,9 +47,6 @@ class IndexLock {
   // stays a write lock until then).
   void Release();
 
-  // True while this user holds a write lock (or the table exclusively).
-  bool holds_write() const { return exclusive_ || (depth_ > 0 && mode_ == LockMode::kExclusive); }
-
   // Holds the lock for a scope.
   class Guard {
    public:

@@ -1,0 +1,184 @@
+// The open indexes of a work area's table (runtime/storage/work_area.h) and
+// how they are kept: opened and checked against the table, built, rebuilt,
+// reloaded when other users changed them, and kept in step with every
+// change to the table's records. At most one is controlling (the order
+// movement follows); order 0 is record order.
+//
+// Indexes are kept current on every change: an append files the new
+// record's keys, a field change moves the record's entries when its keys
+// change (the old key is computed from the record as it is on disk before
+// the change), PACK and ZAP rebuild every open index. The ordering of
+// writes makes a kill at any moment harmless: an index file is marked "not
+// clean" before the table record changes and clean again once it agrees,
+// and an index that is not clean, or that counts a different number of
+// entries than the table has records, is rebuilt from its key text when it
+// is opened.
+//
+// Shared use: the index files are guarded by the IndexLock protocol
+// (runtime/storage/index/index_lock.h); the set holds the table's lock and
+// its callers take it around each operation. Prepare() re-reads the table's
+// record count and reloads the index files that other users changed.
+#ifndef HALDOR_RUNTIME_STORAGE_INDEX_SET_H_
+#define HALDOR_RUNTIME_STORAGE_INDEX_SET_H_
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/lang/value.h"
+#include "runtime/storage/index/index_file.h"
+#include "runtime/storage/index/index_lock.h"
+#include "runtime/storage/index/index_options.h"
+
+namespace hal {
+
+class DbfTable;
+class Expression;
+class Runtime;
+
+class IndexSet {
+ public:
+  // An open index: its file and its compiled key.
+  struct OpenIndex {
+    std::string path;
+    std::unique_ptr<IndexFile> file;
+    std::shared_ptr<Expression> key;
+    bool folds_case = false;  // the key text is UPPER() terms joined by "+"
+  };
+
+  // Evaluates a key on `record`, numbered `recno`, as the work area's own
+  // record: its fields and RECNO() read from it. The reference stays valid
+  // until the next evaluation of that key.
+  using RecordEvaluator = std::function<const Value&(Expression& key, std::string_view record, uint32_t recno)>;
+
+  // The default extension of index files, INDEXEXT().
+  static constexpr const char* kExtension = ".ntx";
+
+  // A set with no table, evaluating keys with `evaluate`. Texts are
+  // compiled with `rt`; callers select the area first.
+  IndexSet(Runtime& rt, RecordEvaluator evaluate);
+  ~IndexSet();
+  IndexSet(const IndexSet&) = delete;
+  IndexSet& operator=(const IndexSet&) = delete;
+
+  // --- the table -------------------------------------------------------------
+
+  // Serves `table`, just opened, with no index open; the indexes opened or
+  // built use `options`. Throws RuntimeFault(kOpenFailed) when the table's
+  // index lock cannot be had; the set is then as it was.
+  void Attach(DbfTable& table, const IndexOptions& options);
+  // Closes every open index (each one, even after a failure) and returns
+  // the first failure's description; "" when none.
+  std::string CloseAll();
+  // Lets go of the table and its index lock, once the table is closed.
+  void Detach();
+
+  // --- opening and building --------------------------------------------------
+
+  // SET INDEX TO: closes the open indexes and opens `files` (".ntx" added
+  // when a name has no extension); the first becomes controlling; an empty
+  // list leaves record order. Each index is checked against the table
+  // first, and rebuilt from its stored key text when the file is damaged,
+  // was left in the middle of an update, or disagrees with the table (entry
+  // count, first and last entries). Throws RuntimeFault: kOpenFailed for a
+  // missing file, kData when an index is damaged and its key text cannot
+  // be read or does not compile (a rebuild is impossible); no index is
+  // open then.
+  void Open(const std::vector<std::string>& files);
+
+  // INDEX ON: builds the index of `key_text` over every record (with SET
+  // UNIQUE only the first record of each key), replaces `file` with it and
+  // makes it the only, controlling index. Throws RuntimeFault for a key text
+  // that does not compile or evaluates to a type no index holds; an
+  // existing file and the open indexes are then left as they were.
+  void Build(const std::string& key_text, const std::string& file);
+
+  // REINDEX: rebuilds every open index from its key text under the write
+  // lock.
+  void Reindex();
+  // Flushes and rebuilds every open index; for PACK and ZAP, which have the
+  // table for exclusive use.
+  void RebuildAll();
+  // Writes out what the open indexes hold in memory and marks them clean.
+  void Flush();
+
+  // --- order -----------------------------------------------------------------
+
+  // SET ORDER TO n: 0 is record order, 1.. the open indexes in the order
+  // they were given. Throws RuntimeFault(kBadArgument) for a number outside
+  // 0 .. count().
+  void SetOrder(int order);
+  // INDEXORD(): 0 in record order.
+  int order() const { return order_; }
+  int count() const { return static_cast<int>(indexes_.size()); }
+  // INDEXKEY(n): the key text of index n exactly as it was built, the
+  // controlling index for 0; "" when there is none.
+  std::string KeyText(int n) const;
+  // The path of index n (1-based) as opened; "" when there is none.
+  std::string Path(int n) const;
+  // The controlling index; nullptr in record order.
+  OpenIndex* controlling() const { return order_ == 0 ? nullptr : indexes_[static_cast<size_t>(order_ - 1)].get(); }
+  // The table's index lock; only while a table is attached.
+  IndexLock& lock() { return *lock_; }
+
+  // --- reading ---------------------------------------------------------------
+
+  // Before reading under the lock in shared use: re-reads the table's
+  // record count and reloads the controlling index (`all`: every index)
+  // when another user changed it; an index another user left in the middle
+  // of an update is rebuilt from its key text. Returns true when the
+  // controlling index's cursor may have moved. Nothing in exclusive use.
+  bool Prepare(bool all);
+  // The key `index` holds for `record`, numbered `recno`.
+  void ComputeKey(const OpenIndex& index, std::string_view record, uint32_t recno, std::string* out);
+
+  // --- changes (under the write lock, after Prepare(true)) -------------------
+
+  // Moves the entries of record `recno` whose keys differ between `old` and
+  // `now` around `write`, which writes the record: the old entries go out
+  // first (marking the files not clean), then `write`, then the new
+  // entries go in and the files are flushed clean. When `write` throws,
+  // the old entries are put back and the fault passes on.
+  void Rewrite(uint32_t recno, std::string_view old, std::string_view now, const std::function<void()>& write);
+
+  // Files `record` in every index under the number the table will give it
+  // and runs `append`, which adds it to the table and returns its number (0
+  // when it could not). The entries are taken out again when that is 0 or
+  // `append` throws (the fault passes on), and filed under the real number
+  // when someone appended without the index lock; then the files are
+  // flushed. Returns what `append` returned.
+  uint32_t Append(std::string_view record, const std::function<uint32_t()>& append);
+
+  // Files records `first` .. `last`, already in the table, in every index
+  // and flushes the files. A kill half-way leaves the entry count short of
+  // the record count, which the next open notices.
+  void AddRecords(uint32_t first, uint32_t last);
+
+ private:
+  std::string FileName(const std::string& file) const;
+  std::unique_ptr<OpenIndex> OpenChecked(const std::string& file);
+  IndexDefinition DefinitionFor(const std::string& key_text, Expression& key, bool unique);
+  bool Agrees(const OpenIndex& index);
+  void BuildInto(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions);
+  void ComputeKey(Expression& key, KeyType type, size_t length, std::string_view record, uint32_t recno,
+                  std::string* out);
+
+  Runtime& rt_;
+  RecordEvaluator evaluate_;
+  DbfTable* table_ = nullptr;
+  IndexOptions options_;
+  std::unique_ptr<IndexLock> lock_;
+  std::vector<std::unique_ptr<OpenIndex>> indexes_;
+  int order_ = 0;
+
+  std::string scratch_;  // a record read to check an index
+  std::string batch_;    // records read in one go during builds
+  std::string key_;      // a key being computed
+};
+
+}  // namespace hal
+
+#endif  // HALDOR_RUNTIME_STORAGE_INDEX_SET_H_

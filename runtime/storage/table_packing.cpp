@@ -1,0 +1,82 @@
+#include "runtime/storage/table_packing.h"
+
+#include <cstdint>
+
+#include "runtime/core/fault.h"
+#include "runtime/core/file_names.h"
+#include "runtime/storage/work_area.h"
+
+namespace hal {
+
+namespace {
+
+std::string WithExtension(const std::string& name, const char* extension) {
+  return name.find('.') == std::string::npos ? name + extension : name;
+}
+
+}  // namespace
+
+PackOutcome PackTableFile(WorkArea& area, const std::string& file, const std::vector<std::string>& indexes) {
+  if (FindFileAnyCase(WithExtension(file, ".DBF")).empty()) return PackOutcome::kMissing;
+  WorkArea::UseOptions exclusive;
+  exclusive.exclusive = true;
+  try {
+    if (!area.Use(file, exclusive)) return PackOutcome::kInUse;
+  } catch (const RuntimeFault& fault) {
+    if (fault.kind() == FaultKind::kInUse) return PackOutcome::kInUse;
+    throw;
+  }
+  std::vector<std::string> present;
+  for (const std::string& index : indexes) {
+    if (!FindFileAnyCase(WithExtension(index, WorkArea::kIndexExtension)).empty()) present.push_back(index);
+  }
+  try {
+    area.SetIndex(present);
+    area.Pack();
+  } catch (...) {
+    area.Close();
+    throw;
+  }
+  area.Close();
+  return PackOutcome::kPacked;
+}
+
+bool WithExclusiveUse(WorkArea& area, const std::function<void(WorkArea&)>& change) {
+  if (area.exclusive()) {
+    change(area);
+    return true;
+  }
+  const std::string path = area.path();
+  WorkArea::UseOptions shared;
+  shared.alias = area.alias();
+  std::vector<std::string> indexes;
+  for (int k = 1; k <= area.index_count(); ++k) indexes.push_back(area.IndexPath(k));
+  const int order = area.order();
+  const uint32_t recno = area.recno();
+  area.Close();
+  WorkArea::UseOptions exclusive = shared;
+  exclusive.exclusive = true;
+  bool done = false;
+  try {
+    if (area.Use(path, exclusive)) {
+      area.SetIndex(indexes);
+      change(area);
+      done = true;
+    }
+  } catch (const RuntimeFault& fault) {
+    if (fault.kind() != FaultKind::kInUse) {
+      area.Close();
+      area.Use(path, shared);
+      area.SetIndex(indexes);
+      throw;
+    }
+  }
+  area.Close();
+  area.Use(path, shared);
+  area.SetIndex(indexes);
+  area.SetOrder(order);
+  area.Goto(recno);
+  return done;
+}
+
+}  // namespace hal
