@@ -55,6 +55,7 @@
 #include "runtime/storage/dbf/dbf_field.h"
 #include "runtime/storage/dbf/dbf_header.h"
 #include "runtime/storage/dbf/dbt_memo.h"
+#include "runtime/core/file_descriptor.h"
 #include "runtime/core/file_io.h"
 #include "runtime/lang/value.h"
 
@@ -260,7 +261,7 @@ class DbfTable {
 
   std::string path_;
   std::string label_;
-  int fd_;
+  FileDescriptor fd_;
   Options options_;
   std::unique_ptr<Clock> own_clock_;
   DbfHeader header_;
