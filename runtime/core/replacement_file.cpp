@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kOpenFlags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY;
 
-// Creates a file of a name no other file has, "<dir>/.<base>.XXXXXX".
+// Creates a file of a name no other file has, "<dir>/.<base>.XXXXXX.tmp".
 int CreateUnique(const std::string& target, mode_t mode, std::string* path) {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device seed;
@@ -25,6 +25,7 @@ int CreateUnique(const std::string& target, mode_t mode, std::string* path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = stem;
     for (int i = 0; i < 6; ++i) name.push_back(kLetters[pick(random)]);
+    name += ".tmp";
     int fd = ::open(name.c_str(), kOpenFlags, mode);
     if (fd >= 0) {
       *path = std::move(name);

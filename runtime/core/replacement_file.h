@@ -25,7 +25,7 @@ class ReplacementFile {
   struct Options {
     enum class AsideName {
       kDotNew,  // "<target>.new"; a leftover of that name is removed first
-      kUnique,  // ".<name>.XXXXXX", a name of its own beside the target
+      kUnique,  // ".<name>.XXXXXX.tmp", a name of its own beside the target
     };
     AsideName aside_name = AsideName::kUnique;
     // Permission bits of a new file (less the umask).
