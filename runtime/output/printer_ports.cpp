@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "runtime/core/file_descriptor.h"
 #include "runtime/output/child_process.h"
 #include "runtime/output/printer_status.h"
 
@@ -31,12 +32,11 @@ std::string ParentDirectory(const std::string& path) {
 uint8_t DeviceStatus(const std::string& path) {
   // O_NONBLOCK: the lp driver then opens even when the printer is off line,
   // so the status lines can be read; a FIFO without a reader refuses.
-  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return kPrinterUnreachable;
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) return kPrinterUnreachable;
   int reg = 0;
   uint8_t status = kPrinterReady;
-  if (::ioctl(fd, LPGETSTATUS, &reg) == 0) status = StatusFromParallelRegister(reg);
-  ::close(fd);
+  if (::ioctl(fd.get(), LPGETSTATUS, &reg) == 0) status = StatusFromParallelRegister(reg);
   return status;
 }
 
