@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "runtime/core/file_descriptor.h"
+#include "runtime/core/path_parts.h"
 #include "runtime/output/child_process.h"
 #include "runtime/output/printer_status.h"
 
@@ -21,12 +22,6 @@ std::optional<std::string> ProcessEnvironment(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (value == nullptr) return std::nullopt;
   return std::string(value);
-}
-
-std::string ParentDirectory(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 uint8_t DeviceStatus(const std::string& path) {
@@ -123,7 +118,7 @@ uint8_t PrinterPorts::StatusOf(const PrinterDestination& destination) {
       if (::access(path.c_str(), F_OK) == 0) {
         return ::access(path.c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnreachable;
       }
-      return ::access(ParentDirectory(path).c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnreachable;
+      return ::access(DirectoryOf(path).c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnreachable;
     }
   }
   return kPrinterNoDestination;

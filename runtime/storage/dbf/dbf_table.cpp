@@ -11,6 +11,7 @@
 
 #include "runtime/core/fault.h"
 #include "runtime/core/full_io.h"
+#include "runtime/core/path_parts.h"
 #include "runtime/core/replacement_file.h"
 #include "runtime/storage/dbf/field_codec.h"
 #include "runtime/core/file_names.h"
@@ -21,11 +22,6 @@
 
 namespace hal {
 namespace {
-
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 [[noreturn]] void Fault(FaultKind kind, const std::string& text) { throw RuntimeFault(kind, text); }
 
@@ -56,7 +52,7 @@ bool ReadAll(int fd, char* buf, size_t size, uint64_t offset) {
 }  // namespace
 
 DbfTable::DbfTable(std::string path, int fd, Options options)
-    : path_(std::move(path)), label_(BaseName(path_)), fd_(fd), options_(std::move(options)) {
+    : path_(std::move(path)), label_(BaseNameOf(path_)), fd_(fd), options_(std::move(options)) {
   if (!options_.io) options_.io = std::make_shared<PosixFileIo>();
   if (options_.clock == nullptr) {
     own_clock_ = std::make_unique<SystemClock>();
@@ -73,7 +69,7 @@ DbfTable::~DbfTable() {
 }
 
 void DbfTable::Close() {
-  if (fd_.get() < 0) return;
+  if (!fd_.valid()) return;
   std::string error;
   try {
     Flush();
@@ -96,7 +92,7 @@ std::string DbfTable::MemoPathFor(const std::string& dbf_path) {
 
 std::unique_ptr<DbfTable> DbfTable::Open(const std::string& path, const Options& options) {
   const std::string resolved = ResolveFileName(path);
-  const std::string label = BaseName(resolved);
+  const std::string label = BaseNameOf(resolved);
   std::shared_ptr<FileIo> io = options.io ? options.io : std::make_shared<PosixFileIo>();
   const bool writable_fd = options.exclusive || !options.read_only;
   for (int attempt = 0; attempt < 5; ++attempt) {
@@ -174,7 +170,7 @@ void DbfTable::LoadHeader() {
 void DbfTable::OpenMemo() {
   if (!header_.has_memo()) return;
   std::string found = FindFileAnyCase(MemoPathFor(path_));
-  if (found.empty()) Fault(FaultKind::kOpenFailed, BaseName(MemoPathFor(path_)) + " does not exist");
+  if (found.empty()) Fault(FaultKind::kOpenFailed, BaseNameOf(MemoPathFor(path_)) + " does not exist");
   DbtMemo::Options mo;
   mo.read_only = options_.read_only;
   mo.shared = !options_.exclusive;
@@ -192,7 +188,7 @@ int DbfTable::FieldIndex(std::string_view name) const {
 }
 
 void DbfTable::CheckWritable() const {
-  if (fd_.get() < 0) Fault(FaultKind::kOther, label_ + " is closed");
+  if (!fd_.valid()) Fault(FaultKind::kOther, label_ + " is closed");
   if (!damage_.empty()) Fault(FaultKind::kData, damage_);
   if (read_only_) Fault(FaultKind::kOther, label_ + " is open for reading only");
 }
@@ -209,7 +205,7 @@ uint32_t DbfTable::ReadCountFromDisk() const {
 }
 
 bool DbfTable::Refresh() {
-  if (fd_.get() < 0 || options_.exclusive) return false;
+  if (!fd_.valid() || options_.exclusive) return false;
   uint32_t n = ReadCountFromDisk();
   const uint64_t size = FileSize();
   uint64_t whole = size >= header_.header_length ? (size - header_.header_length) / header_.record_length : 0;
@@ -303,7 +299,8 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
   char head[7];
   DbfHeader::EncodeDate(options_.clock->Today(), head);
   for (int i = 0; i < 4; ++i) head[3 + i] = static_cast<char>((last >> (8 * i)) & 0xFF);
-  if (!options_.io->WriteAt(fd_.get(), head, sizeof head, DbfHeader::kDateOffset) || (sync && !options_.io->SyncData(fd_.get())))
+  if (!options_.io->WriteAt(fd_.get(), head, sizeof head, DbfHeader::kDateOffset) ||
+      (sync && !options_.io->SyncData(fd_.get())))
     fail("header");
   date_written_ = true;
   count_ = last;
@@ -385,7 +382,7 @@ bool DbfTable::LockTable() {
 }
 
 void DbfTable::UnlockAll() {
-  if (options_.exclusive || fd_.get() < 0) return;
+  if (options_.exclusive || !fd_.valid()) return;
   UnlockRange(fd_.get(), LockLayout::kRecordBase, LockLayout::kRecordSpan);
   locked_records_.clear();
   table_locked_ = false;
@@ -396,7 +393,7 @@ bool DbfTable::HoldsRecordLock(uint32_t recno) const {
 }
 
 void DbfTable::Flush() {
-  if (fd_.get() < 0 || read_only_ || options_.sync != SyncMode::kDeferred) return;
+  if (!fd_.valid() || read_only_ || options_.sync != SyncMode::kDeferred) return;
   if (memo_) memo_->Sync();
   if (!options_.io->SyncData(fd_.get())) WriteFailed("sync");
 }
@@ -414,7 +411,7 @@ void DbfTable::Create(const std::string& path, const std::vector<DbfField>& fiel
   std::shared_ptr<FileIo> io = options.io ? options.io : std::make_shared<PosixFileIo>();
 
   const std::string dbf = ResolveFileName(path);
-  const std::string label = BaseName(dbf);
+  const std::string label = BaseNameOf(dbf);
   // An existing table is replaced only when nobody has it open; our lock on
   // it keeps others out until the new one is in place.
   FileDescriptor old_fd(::open(dbf.c_str(), O_RDWR | O_CLOEXEC));
@@ -428,7 +425,7 @@ void DbfTable::Create(const std::string& path, const std::vector<DbfField>& fiel
     std::string dbt = ResolveFileName(MemoPathFor(dbf));
     memo_file = ReplacementFile::Create(dbt, TableAsideOptions(), *io);
     if (!memo_file || !DbtMemo::WriteEmpty(memo_file->fd(), *io))
-      Fault(FaultKind::kOther, "Cannot create " + BaseName(dbt) + ": " + std::strerror(errno));
+      Fault(FaultKind::kOther, "Cannot create " + BaseNameOf(dbt) + ": " + std::strerror(errno));
     files.push_back(memo_file.get());
   }
   std::unique_ptr<ReplacementFile> table_file = ReplacementFile::Create(dbf, TableAsideOptions(), *io);
@@ -471,7 +468,7 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
     const std::string aside = AsidePath(memo_->path());
     memo_file = ReplacementFile::Create(memo_->path(), TableAsideOptions(), io);
     if (!memo_file || !DbtMemo::WriteEmpty(memo_file->fd(), io))
-      Fault(FaultKind::kOther, "Cannot write " + BaseName(aside) + ": " + std::strerror(errno));
+      Fault(FaultKind::kOther, "Cannot write " + BaseNameOf(aside) + ": " + std::strerror(errno));
     DbtMemo::Options mo;
     mo.sync_each_write = false;
     mo.io = options_.io;
