@@ -51,8 +51,8 @@ bool ReadAll(int fd, char* buf, size_t size, uint64_t offset) {
 
 }  // namespace
 
-DbfTable::DbfTable(std::string path, int fd, Options options)
-    : path_(std::move(path)), label_(BaseNameOf(path_)), fd_(fd), options_(std::move(options)) {
+DbfTable::DbfTable(std::string path, FileDescriptor fd, Options options)
+    : path_(std::move(path)), label_(BaseNameOf(path_)), fd_(std::move(fd)), options_(std::move(options)) {
   if (!options_.io) options_.io = std::make_shared<PosixFileIo>();
   if (options_.clock == nullptr) {
     own_clock_ = std::make_unique<SystemClock>();
@@ -106,12 +106,13 @@ std::unique_ptr<DbfTable> DbfTable::Open(const std::string& path, const Options&
       FinishInterruptedReplacement(resolved, *io);
       continue;
     }
-    int fd = ::open(resolved.c_str(), (writable_fd ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor opened(::open(resolved.c_str(), (writable_fd ? O_RDWR : O_RDONLY) | O_CLOEXEC));
+    if (!opened.valid()) {
       if (errno == ENOENT) Fault(FaultKind::kOpenFailed, label + " does not exist");
       Fault(FaultKind::kOpenFailed, "Cannot open " + label + ": " + std::strerror(errno));
     }
-    std::unique_ptr<DbfTable> table(new DbfTable(resolved, fd, options));
+    const int fd = opened.get();
+    std::unique_ptr<DbfTable> table(new DbfTable(resolved, std::move(opened), options));
     table->options_.io = io;
     LockMode mode = options.exclusive ? LockMode::kExclusive : LockMode::kShared;
     if (!TryLockRange(fd, LockLayout::kOpenByte, 1, mode)) Fault(FaultKind::kInUse, label + " is in use");

@@ -238,7 +238,7 @@ class DbfTable {
   DbtMemo* memo() const { return memo_.get(); }
 
  private:
-  DbfTable(std::string path, int fd, Options options);
+  DbfTable(std::string path, FileDescriptor fd, Options options);
 
   void LoadHeader();
   void OpenMemo();
