@@ -1,4 +1,5 @@
-// The writes the table layer makes to disk, behind one small interface so
+// The writes the storage layers make to disk - tables, memo files, index
+// files and the files that replace them - behind one small interface so
 // that tests can make a write fail (a full disk, an I/O error) at a chosen
 // point and check that nothing already saved is harmed.
 #ifndef HALDOR_RUNTIME_CORE_FILE_IO_H_

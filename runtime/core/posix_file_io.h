@@ -11,7 +11,7 @@ class PosixFileIo : public FileIo {
  public:
   PosixFileIo() = default;
 
-  // pwrite until every byte is written; retries after EINTR.
+  // WriteFullyAt(): every byte, retried after EINTR.
   bool WriteAt(int fd, const void* data, size_t size, uint64_t offset) override;
   bool SyncData(int fd) override;
   bool Sync(int fd) override;

@@ -1,15 +1,19 @@
 #include "runtime/lang/memvar_file.h"
 
-#include <unistd.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/file_descriptor.h"
+#include "runtime/core/full_io.h"
+#include "runtime/core/posix_file_io.h"
+#include "runtime/core/replacement_file.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/core/skeleton_match.h"
 
@@ -151,28 +155,19 @@ std::vector<MemvarEntry> DecodeMemvars(std::string_view bytes) {
 
 void SaveMemvars(const MemvarStore& memvars, const std::string& path, std::string_view pattern) {
   const std::string image = EncodeMemvars(memvars, pattern);
-  const std::string temp = path + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) throw RuntimeFault(FaultKind::kOpenFailed, "Cannot create " + path + ": " + std::strerror(errno));
-  bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    std::remove(temp.c_str());
-    throw RuntimeFault(FaultKind::kOpenFailed, "Cannot write " + path + ": " + std::strerror(err));
-  }
+  PosixFileIo io;
+  std::unique_ptr<ReplacementFile> file = ReplacementFile::Create(path, ReplacementFile::Options(), io);
+  if (!file) throw RuntimeFault(FaultKind::kOpenFailed, "Cannot create " + path + ": " + std::strerror(errno));
+  if (!io.WriteAt(file->fd(), image.data(), image.size(), 0) || !file->Commit())
+    throw RuntimeFault(FaultKind::kOpenFailed, "Cannot write " + path + ": " + std::strerror(errno));
 }
 
 int RestoreMemvars(MemvarStore& memvars, const std::string& path, bool additive) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open " + path + ": " + std::strerror(errno));
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open " + path + ": " + std::strerror(errno));
   std::string bytes;
-  char buf[8192];
-  size_t n;
-  while (bytes.size() < kMaxFileBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  std::fclose(f);
+  ReadToEnd(fd.get(), &bytes, kMaxFileBytes);  // a read error keeps what came before it, as a short file
+  fd.Close();
   std::vector<MemvarEntry> entries = DecodeMemvars(bytes);
   if (!additive) memvars.Clear();
   for (MemvarEntry& e : entries) memvars.Assign(e.name, std::move(e.value));

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "runtime/core/full_io.h"
 #include "runtime/output/file_ops.h"
 
 namespace hal {
@@ -27,25 +28,24 @@ bool AlternateFile::SetTo(std::string_view name) {
   name = TrimBlanks(name);
   if (name.empty()) return closed;
   std::string path = TypedFileName(name);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) {
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+  if (!fd.valid()) {
     error_ = errno;
     return false;
   }
-  fd_ = fd;
+  fd_ = std::move(fd);
   path_ = path;
   error_ = closed ? 0 : error_;
   return closed;
 }
 
 bool AlternateFile::Close() {
-  if (fd_ < 0) return true;
+  if (!fd_.valid()) return true;
   bool ok = Flush();
-  if (::close(fd_) != 0 && errno != EINTR && ok) {
+  if (!fd_.Close() && ok) {
     error_ = errno;
     ok = false;
   }
-  fd_ = -1;
   path_.clear();
   buffer_.clear();
   return ok;
@@ -54,24 +54,19 @@ bool AlternateFile::Close() {
 bool AlternateFile::NewLine() { return Write("\r\n"); }
 
 bool AlternateFile::Write(std::string_view text) {
-  if (fd_ < 0) return true;
+  if (!fd_.valid()) return true;
   buffer_.append(text);
   if (buffer_.size() < kBufferLimit && error_ == 0) return true;
   return Flush();
 }
 
 bool AlternateFile::Flush() {
-  if (fd_ < 0) return true;
+  if (!fd_.valid()) return true;
   size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? errno : EIO;
-      buffer_.erase(0, done);
-      return false;
-    }
-    done += static_cast<size_t>(n);
+  if (!WriteFully(fd_.get(), buffer_.data(), buffer_.size(), &done)) {
+    error_ = errno;
+    buffer_.erase(0, done);
+    return false;
   }
   buffer_.clear();
   error_ = 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/file_descriptor.h"
+
 namespace hal {
 
 class AlternateFile {
@@ -27,7 +29,7 @@ class AlternateFile {
   // false, error() set, when the rest could not be written.
   bool Close();
 
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return fd_.valid(); }
   // The file's path as opened; "" when none is open.
   const std::string& path() const { return path_; }
 
@@ -43,7 +45,7 @@ class AlternateFile {
   int error() const { return error_; }
 
  private:
-  int fd_ = -1;
+  FileDescriptor fd_;
   std::string path_;
   std::string buffer_;
   int error_ = 0;

@@ -11,6 +11,9 @@
 
 #include <cstdlib>
 
+#include "runtime/core/file_descriptor.h"
+#include "runtime/core/full_io.h"
+
 namespace hal {
 
 namespace {
@@ -75,32 +78,24 @@ ChildResult RunChild(const std::vector<std::string>& argv, int stdin_fd, bool ca
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
-  int out_pipe[2] = {-1, -1};
-  if (capture_stdout && ::pipe2(out_pipe, O_CLOEXEC) != 0) return result;
-  int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-  if (devnull < 0) {
-    if (capture_stdout) {
-      ::close(out_pipe[0]);
-      ::close(out_pipe[1]);
-    }
-    return result;
-  }
+  int pipe_fds[2] = {-1, -1};
+  if (capture_stdout && ::pipe2(pipe_fds, O_CLOEXEC) != 0) return result;
+  FileDescriptor out_read(pipe_fds[0]), out_write(pipe_fds[1]);
+  FileDescriptor devnull(::open("/dev/null", O_RDWR | O_CLOEXEC));
+  if (!devnull.valid()) return result;
 
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(stdin_fd >= 0 ? stdin_fd : devnull, 0);
-    ::dup2(capture_stdout ? out_pipe[1] : devnull, 1);
-    ::dup2(devnull, 2);
+    ::dup2(stdin_fd >= 0 ? stdin_fd : devnull.get(), 0);
+    ::dup2(capture_stdout ? out_write.get() : devnull.get(), 1);
+    ::dup2(devnull.get(), 2);
     ::signal(SIGPIPE, SIG_DFL);
     ::execvp(args[0], args.data());
     ::_exit(127);
   }
-  ::close(devnull);
-  if (capture_stdout) ::close(out_pipe[1]);
-  if (pid < 0) {
-    if (capture_stdout) ::close(out_pipe[0]);
-    return result;
-  }
+  devnull.reset();
+  out_write.reset();  // the child's copy is the only writer left: its exit ends the output
+  if (pid < 0) return result;
   result.started = true;
   long long deadline = NowMs() + timeout_ms;
 
@@ -109,16 +104,15 @@ ChildResult RunChild(const std::vector<std::string>& argv, int stdin_fd, bool ca
     for (;;) {
       long long left = deadline - NowMs();
       if (left <= 0) break;
-      pollfd p{out_pipe[0], POLLIN, 0};
+      pollfd p{out_read.get(), POLLIN, 0};
       int n = ::poll(&p, 1, static_cast<int>(left));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
-      ssize_t got = ::read(out_pipe[0], buf, sizeof buf);
-      if (got < 0 && errno == EINTR) continue;
+      ssize_t got = ReadSome(out_read.get(), buf, sizeof buf);
       if (got <= 0) break;
       if (result.output.size() < (1u << 20)) result.output.append(buf, static_cast<size_t>(got));
     }
-    ::close(out_pipe[0]);
+    out_read.reset();
   }
   Reap(pid, deadline, &result);
   // A program that is not there makes the child exit with 127 from execvp.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/full_io.h"
 #include "runtime/output/file_ops.h"
 
 namespace hal {
@@ -16,18 +17,15 @@ constexpr int64_t kReadChunk = 64 * 1024;
 
 }  // namespace
 
-FileHandleTable::~FileHandleTable() {
-  for (auto& [handle, fd] : fds_) ::close(fd);
-}
+FileHandleTable::~FileHandleTable() = default;
 
-int FileHandleTable::Add(int fd) {
+int FileHandleTable::Add(FileDescriptor fd) {
   if (next_handle_ == INT32_MAX) {
-    ::close(fd);
     error_ = EMFILE;
-    return -1;
+    return -1;  // `fd` closes as it goes
   }
   int handle = next_handle_++;
-  fds_[handle] = fd;
+  fds_[handle] = std::move(fd);
   error_ = 0;
   return handle;
 }
@@ -38,7 +36,7 @@ int FileHandleTable::Fd(int handle) {
     error_ = EBADF;
     return -1;
   }
-  return it->second;
+  return it->second.get();
 }
 
 int FileHandleTable::Create(std::string_view name) {
@@ -47,12 +45,12 @@ int FileHandleTable::Create(std::string_view name) {
     error_ = ENOENT;
     return -1;
   }
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) {
+  FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+  if (!fd.valid()) {
     error_ = errno;
     return -1;
   }
-  return Add(fd);
+  return Add(std::move(fd));
 }
 
 int FileHandleTable::Open(std::string_view name, int mode) {
@@ -67,12 +65,12 @@ int FileHandleTable::Open(std::string_view name, int mode) {
     error_ = ENOENT;
     return -1;
   }
-  int fd = ::open(path.c_str(), kFlags[access] | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
+  FileDescriptor fd(::open(path.c_str(), kFlags[access] | O_CLOEXEC | O_NOCTTY));
+  if (!fd.valid()) {
     error_ = errno;
     return -1;
   }
-  return Add(fd);
+  return Add(std::move(fd));
 }
 
 int64_t FileHandleTable::Read(int handle, std::string* buffer, int64_t count) {
@@ -89,14 +87,14 @@ int64_t FileHandleTable::Read(int handle, std::string* buffer, int64_t count) {
   while (done < count) {
     int64_t want = std::min(count - done, kReadChunk);
     data.resize(static_cast<size_t>(done + want));
-    ssize_t n = ::read(fd, data.data() + done, static_cast<size_t>(want));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
+    size_t got = 0;
+    bool ok = ReadFully(fd, data.data() + done, static_cast<size_t>(want), &got);
+    done += static_cast<int64_t>(got);
+    if (!ok) {
       error_ = errno;
       break;
     }
-    if (n == 0) break;
-    done += n;
+    if (got < static_cast<size_t>(want)) break;  // the end of the file
   }
   data.resize(static_cast<size_t>(done));
   if (buffer->size() < data.size()) buffer->resize(data.size());
@@ -121,16 +119,7 @@ int64_t FileHandleTable::Write(int handle, std::string_view text, int64_t count)
   if (fd < 0) return 0;
   if (count >= 0 && static_cast<uint64_t>(count) < text.size()) text = text.substr(0, static_cast<size_t>(count));
   size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error_ = n < 0 ? errno : ENOSPC;
-      return static_cast<int64_t>(done);
-    }
-    done += static_cast<size_t>(n);
-  }
-  error_ = 0;
+  error_ = WriteFully(fd, text.data(), text.size(), &done) ? 0 : errno;
   return static_cast<int64_t>(done);
 }
 
@@ -152,10 +141,14 @@ int64_t FileHandleTable::Seek(int handle, int64_t offset, int origin) {
 }
 
 bool FileHandleTable::Close(int handle) {
-  int fd = Fd(handle);
-  if (fd < 0) return false;
-  fds_.erase(handle);
-  if (::close(fd) != 0 && errno != EINTR) {
+  auto it = fds_.find(handle);
+  if (it == fds_.end()) {
+    error_ = EBADF;
+    return false;
+  }
+  FileDescriptor fd = std::move(it->second);
+  fds_.erase(it);
+  if (!fd.Close()) {
     error_ = errno;
     return false;
   }

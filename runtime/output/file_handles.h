@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/file_descriptor.h"
+
 namespace hal {
 
 class FileHandleTable {
@@ -70,10 +72,10 @@ class FileHandleTable {
   size_t open_count() const { return fds_.size(); }
 
  private:
-  int Add(int fd);
+  int Add(FileDescriptor fd);
   int Fd(int handle);
 
-  std::map<int, int> fds_;  // handle -> descriptor
+  std::map<int, FileDescriptor> fds_;  // handle -> descriptor
   int next_handle_ = 1;
   int error_ = 0;
 };

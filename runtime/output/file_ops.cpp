@@ -12,7 +12,11 @@
 #include <unistd.h>
 
 #include "runtime/core/date.h"
+#include "runtime/core/file_descriptor.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/full_io.h"
+#include "runtime/core/posix_file_io.h"
+#include "runtime/core/replacement_file.h"
 #include "runtime/core/skeleton_match.h"
 
 namespace hal {
@@ -74,20 +78,6 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   if (errno == EEXIST) return EEXIST;
   if (::access(to.c_str(), F_OK) == 0) return EEXIST;
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 // The existing path that `path` names with every component matched without
@@ -219,20 +209,11 @@ int RunShellCommand(const std::string& command) {
 std::string MemoRead(std::string_view name) {
   std::string path = TypedFileName(name);
   if (path.empty()) return "";
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return "";
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (!fd.valid()) return "";
   struct stat st {};
   std::string text;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    char buf[64 * 1024];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      text.append(buf, static_cast<size_t>(n));
-    }
-  }
-  ::close(fd);
+  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) ReadToEnd(fd.get(), &text);
   return text;
 }
 
@@ -260,40 +241,13 @@ bool MemoWrite(std::string_view name, std::string_view text, int* error) {
     err = EISDIR;
     return false;
   }
-  std::string dir, base;
-  SplitPath(path, &dir, &base);
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    char suffix[32];
-    ::snprintf(suffix, sizeof suffix, ".%ld.%d.tmp", static_cast<long>(::getpid()), attempt + ::rand() % 100000);
-    temp = dir + "/." + base + suffix;
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
+  PosixFileIo io;
+  ReplacementFile::Options options;
+  options.keep_mode = true;
+  std::unique_ptr<ReplacementFile> file = ReplacementFile::Create(path, options, io);
+  if (!file || !io.WriteAt(file->fd(), text.data(), text.size(), 0) || !file->Commit()) {
     err = errno;
     return false;
-  }
-  bool ok = WriteAll(fd, text) && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && ::fsync(fd) == 0;
-  if (!ok) err = errno;
-  if (::close(fd) != 0 && ok) {
-    err = errno;
-    ok = false;
-  }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // Make the new name itself durable.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
   }
   return true;
 }

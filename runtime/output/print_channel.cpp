@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/file_descriptor.h"
+#include "runtime/core/full_io.h"
 #include "runtime/output/child_process.h"
 
 namespace hal {
@@ -31,14 +33,12 @@ size_t WriteFd(int fd, std::string_view bytes, int* error) {
   size_t done = 0;
   long long last_progress = NowMs();
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-      last_progress = NowMs();
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    size_t n = 0;
+    bool ok = WriteFully(fd, bytes.data() + done, bytes.size() - done, &n);
+    done += n;
+    if (ok) break;
+    if (n > 0) last_progress = NowMs();
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
       if (NowMs() - last_progress >= kDeviceStallMs) {
         *error = ETIMEDOUT;
         return done;
@@ -47,7 +47,7 @@ size_t WriteFd(int fd, std::string_view bytes, int* error) {
       if (::poll(&p, 1, 50) < 0 && errno != EINTR) ::usleep(50000);
       continue;
     }
-    *error = n < 0 ? errno : EIO;
+    *error = errno;
     return done;
   }
   return done;
@@ -56,25 +56,19 @@ size_t WriteFd(int fd, std::string_view bytes, int* error) {
 // A file or a device, written as the bytes come.
 class FdChannel : public PrintChannel {
  public:
-  explicit FdChannel(int fd) : fd_(fd) {}
-  ~FdChannel() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  explicit FdChannel(FileDescriptor fd) : fd_(std::move(fd)) {}
 
   size_t Write(std::string_view bytes) override {
-    if (fd_ < 0) {
+    if (!fd_.valid()) {
       error_ = EBADF;
       return 0;
     }
     error_ = 0;
-    return WriteFd(fd_, bytes, &error_);
+    return WriteFd(fd_.get(), bytes, &error_);
   }
 
   bool Finish() override {
-    if (fd_ < 0) return true;
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) {
+    if (!fd_.Close()) {
       error_ = errno;
       return false;
     }
@@ -82,33 +76,29 @@ class FdChannel : public PrintChannel {
   }
 
  private:
-  int fd_;
+  FileDescriptor fd_;
 };
 
 // A job for the spooler: collected in an unnamed temporary file, then given
 // to `lp` on its standard input when the job ends.
 class SpoolChannel : public PrintChannel {
  public:
-  SpoolChannel(int fd, std::string queue) : fd_(fd), queue_(std::move(queue)) {}
-  ~SpoolChannel() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  SpoolChannel(FileDescriptor fd, std::string queue) : fd_(std::move(fd)), queue_(std::move(queue)) {}
 
   size_t Write(std::string_view bytes) override {
     error_ = 0;
-    size_t n = WriteFd(fd_, bytes, &error_);
+    size_t n = WriteFd(fd_.get(), bytes, &error_);
     size_ += n;
     return n;
   }
 
   bool Finish() override {
-    if (fd_ < 0) return true;
+    if (!fd_.valid()) return true;
     if (size_ == 0) {
-      ::close(fd_);
-      fd_ = -1;
+      fd_.reset();
       return true;
     }
-    if (::lseek(fd_, 0, SEEK_SET) != 0) {
+    if (::lseek(fd_.get(), 0, SEEK_SET) != 0) {
       error_ = errno;
       return false;
     }
@@ -117,7 +107,7 @@ class SpoolChannel : public PrintChannel {
       argv.push_back("-d");
       argv.push_back(queue_);
     }
-    ChildResult r = RunChild(argv, fd_, false, kSpoolTimeoutMs);
+    ChildResult r = RunChild(argv, fd_.get(), false, kSpoolTimeoutMs);
     if (!r.started) {
       error_ = ENOENT;
     } else if (r.timed_out) {
@@ -125,28 +115,27 @@ class SpoolChannel : public PrintChannel {
     } else if (r.exit_code != 0) {
       error_ = EIO;
     } else {
-      ::close(fd_);
-      fd_ = -1;
+      fd_.reset();
       return true;
     }
-    ::lseek(fd_, 0, SEEK_END);
+    ::lseek(fd_.get(), 0, SEEK_END);
     return false;
   }
 
  private:
-  int fd_;
+  FileDescriptor fd_;
   std::string queue_;
   size_t size_ = 0;
 };
 
-int OpenSpoolFile(int* error) {
+FileDescriptor OpenSpoolFile(int* error) {
   const char* tmp = ::getenv("TMPDIR");
   std::string dir = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
   std::string pattern = dir + "/haldor-print-XXXXXX";
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) {
+  FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (!fd.valid()) {
     *error = errno;
-    return -1;
+    return fd;
   }
   ::unlink(pattern.c_str());  // nobody else needs the name; it vanishes with the descriptor
   return fd;
@@ -163,29 +152,29 @@ std::unique_ptr<PrintChannel> OpenPrintChannel(const PrinterDestination& destina
       return nullptr;
     case Kind::kFile: {
       int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (empty_file ? O_TRUNC : O_APPEND);
-      int fd = ::open(destination.target.c_str(), flags, 0666);
-      if (fd < 0) {
+      FileDescriptor fd(::open(destination.target.c_str(), flags, 0666));
+      if (!fd.valid()) {
         *error = errno;
         return nullptr;
       }
-      return std::make_unique<FdChannel>(fd);
+      return std::make_unique<FdChannel>(std::move(fd));
     }
     case Kind::kDevice: {
-      int fd = ::open(destination.target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-      if (fd < 0) {
+      FileDescriptor fd(::open(destination.target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+      if (!fd.valid()) {
         *error = errno;
         return nullptr;
       }
-      return std::make_unique<FdChannel>(fd);
+      return std::make_unique<FdChannel>(std::move(fd));
     }
     case Kind::kQueue: {
       if (!destination.target.empty() && !IsPlainQueueName(destination.target)) {
         *error = EINVAL;
         return nullptr;
       }
-      int fd = OpenSpoolFile(error);
-      if (fd < 0) return nullptr;
-      return std::make_unique<SpoolChannel>(fd, destination.target);
+      FileDescriptor fd = OpenSpoolFile(error);
+      if (!fd.valid()) return nullptr;
+      return std::make_unique<SpoolChannel>(std::move(fd), destination.target);
     }
   }
   *error = ENXIO;

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "runtime/core/file_descriptor.h"
+#include "runtime/core/path_parts.h"
 #include "runtime/output/child_process.h"
 #include "runtime/output/printer_status.h"
 
@@ -22,21 +24,14 @@ std::optional<std::string> ProcessEnvironment(const std::string& name) {
   return std::string(value);
 }
 
-std::string ParentDirectory(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 uint8_t DeviceStatus(const std::string& path) {
   // O_NONBLOCK: the lp driver then opens even when the printer is off line,
   // so the status lines can be read; a FIFO without a reader refuses.
-  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return kPrinterUnreachable;
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) return kPrinterUnreachable;
   int reg = 0;
   uint8_t status = kPrinterReady;
-  if (::ioctl(fd, LPGETSTATUS, &reg) == 0) status = StatusFromParallelRegister(reg);
-  ::close(fd);
+  if (::ioctl(fd.get(), LPGETSTATUS, &reg) == 0) status = StatusFromParallelRegister(reg);
   return status;
 }
 
@@ -123,7 +118,7 @@ uint8_t PrinterPorts::StatusOf(const PrinterDestination& destination) {
       if (::access(path.c_str(), F_OK) == 0) {
         return ::access(path.c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnreachable;
       }
-      return ::access(ParentDirectory(path).c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnreachable;
+      return ::access(DirectoryOf(path).c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnreachable;
     }
   }
   return kPrinterNoDestination;

@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "runtime/core/fault.h"
+#include "runtime/core/file_descriptor.h"
+#include "runtime/core/full_io.h"
 #include "runtime/core/file_names.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
@@ -24,13 +26,13 @@ namespace {
 // The header of an index file that IndexFile::Open refused, when it can
 // still be read (a file left "not clean" by a crash keeps a sound header).
 bool ReadRawIndexHeader(const std::string& path, IndexHeader* out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return false;
   std::string bytes(kMaxIndexPageSize, '\0');
-  ssize_t n = ::pread(fd, bytes.data(), bytes.size(), 0);
-  ::close(fd);
-  if (n < static_cast<ssize_t>(kMinIndexPageSize)) return false;
-  return DecodeIndexHeader(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<size_t>(n), out).empty();
+  size_t n = 0;
+  ReadFullyAt(fd.get(), bytes.data(), bytes.size(), 0, &n);
+  if (n < kMinIndexPageSize) return false;
+  return DecodeIndexHeader(reinterpret_cast<const uint8_t*>(bytes.data()), n, out).empty();
 }
 
 // The definition an open index file was built with.

@@ -10,6 +10,9 @@
 #include <cstring>
 
 #include "runtime/core/fault.h"
+#include "runtime/core/full_io.h"
+#include "runtime/core/path_parts.h"
+#include "runtime/core/replacement_file.h"
 #include "runtime/storage/dbf/field_codec.h"
 #include "runtime/core/file_names.h"
 #include "runtime/storage/dbf/file_replacement.h"
@@ -20,44 +23,7 @@
 namespace hal {
 namespace {
 
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 [[noreturn]] void Fault(FaultKind kind, const std::string& text) { throw RuntimeFault(kind, text); }
-
-// A file written aside under its ".new" name; removed again unless Keep()
-// was called (the swap took it).
-class AsideFile {
- public:
-  explicit AsideFile(std::string final_path) : path_(AsidePath(final_path)) {
-    ::unlink(path_.c_str());  // a leftover of an earlier attempt that never committed
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  }
-  ~AsideFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!kept_) ::unlink(path_.c_str());
-  }
-  AsideFile(const AsideFile&) = delete;
-  AsideFile& operator=(const AsideFile&) = delete;
-
-  bool ok() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
-  const std::string& path() const { return path_; }
-  void Keep() { kept_ = true; }
-  // Hands the descriptor over to the caller (it stays open).
-  int Release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  bool kept_ = false;
-};
 
 // Releases the append byte of a file when it goes out of scope.
 class AppendLockGuard {
@@ -77,22 +43,16 @@ bool SameFile(int fd, const std::string& path) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Reads exactly `size` bytes at `offset`; false when the file ends before them.
 bool ReadAll(int fd, char* buf, size_t size, uint64_t offset) {
-  while (size > 0) {
-    ssize_t n = ::pread(fd, buf, size, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    buf += n;
-    size -= static_cast<size_t>(n);
-    offset += static_cast<uint64_t>(n);
-  }
-  return true;
+  size_t got = 0;
+  return ReadFullyAt(fd, buf, size, offset, &got) && got == size;
 }
 
 }  // namespace
 
-DbfTable::DbfTable(std::string path, int fd, Options options)
-    : path_(std::move(path)), label_(BaseName(path_)), fd_(fd), options_(std::move(options)) {
+DbfTable::DbfTable(std::string path, FileDescriptor fd, Options options)
+    : path_(std::move(path)), label_(BaseNameOf(path_)), fd_(std::move(fd)), options_(std::move(options)) {
   if (!options_.io) options_.io = std::make_shared<PosixFileIo>();
   if (options_.clock == nullptr) {
     own_clock_ = std::make_unique<SystemClock>();
@@ -109,7 +69,7 @@ DbfTable::~DbfTable() {
 }
 
 void DbfTable::Close() {
-  if (fd_ < 0) return;
+  if (!fd_.valid()) return;
   std::string error;
   try {
     Flush();
@@ -117,8 +77,7 @@ void DbfTable::Close() {
     error = f.description();
   }
   memo_.reset();
-  ::close(fd_);
-  fd_ = -1;
+  fd_.reset();
   if (!error.empty()) Fault(FaultKind::kOther, error);
 }
 
@@ -133,35 +92,27 @@ std::string DbfTable::MemoPathFor(const std::string& dbf_path) {
 
 std::unique_ptr<DbfTable> DbfTable::Open(const std::string& path, const Options& options) {
   const std::string resolved = ResolveFileName(path);
-  const std::string label = BaseName(resolved);
+  const std::string label = BaseNameOf(resolved);
   std::shared_ptr<FileIo> io = options.io ? options.io : std::make_shared<PosixFileIo>();
   const bool writable_fd = options.exclusive || !options.read_only;
   for (int attempt = 0; attempt < 5; ++attempt) {
     if (HasInterruptedReplacement(resolved)) {
       // A pack or zap was cut off after it committed: finish it first. That
       // needs the table to ourselves.
-      int rfd = ::open(resolved.c_str(), O_RDWR | O_CLOEXEC);
-      if (rfd < 0) Fault(FaultKind::kOpenFailed, "Cannot open " + label + ": " + std::strerror(errno));
-      bool mine = TryLockRange(rfd, LockLayout::kOpenByte, 1, LockMode::kExclusive);
-      if (!mine) {
-        ::close(rfd);
+      FileDescriptor rfd(::open(resolved.c_str(), O_RDWR | O_CLOEXEC));
+      if (!rfd.valid()) Fault(FaultKind::kOpenFailed, "Cannot open " + label + ": " + std::strerror(errno));
+      if (!TryLockRange(rfd.get(), LockLayout::kOpenByte, 1, LockMode::kExclusive))
         Fault(FaultKind::kInUse, label + " is in use");
-      }
-      try {
-        FinishInterruptedReplacement(resolved, *io);
-      } catch (...) {
-        ::close(rfd);
-        throw;
-      }
-      ::close(rfd);
+      FinishInterruptedReplacement(resolved, *io);
       continue;
     }
-    int fd = ::open(resolved.c_str(), (writable_fd ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor opened(::open(resolved.c_str(), (writable_fd ? O_RDWR : O_RDONLY) | O_CLOEXEC));
+    if (!opened.valid()) {
       if (errno == ENOENT) Fault(FaultKind::kOpenFailed, label + " does not exist");
       Fault(FaultKind::kOpenFailed, "Cannot open " + label + ": " + std::strerror(errno));
     }
-    std::unique_ptr<DbfTable> table(new DbfTable(resolved, fd, options));
+    const int fd = opened.get();
+    std::unique_ptr<DbfTable> table(new DbfTable(resolved, std::move(opened), options));
     table->options_.io = io;
     LockMode mode = options.exclusive ? LockMode::kExclusive : LockMode::kShared;
     if (!TryLockRange(fd, LockLayout::kOpenByte, 1, mode)) Fault(FaultKind::kInUse, label + " is in use");
@@ -186,7 +137,7 @@ std::unique_ptr<DbfTable> DbfTable::Open(const std::string& path, const Options&
 
 uint64_t DbfTable::FileSize() const {
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) return 0;
+  if (::fstat(fd_.get(), &st) != 0) return 0;
   return static_cast<uint64_t>(st.st_size);
 }
 
@@ -195,8 +146,8 @@ void DbfTable::LoadHeader() {
   // append writes its record before the count, so a count read first is
   // always covered by the size read after it, never the other way round.
   char prefix[DbfHeader::kPrefixSize];
-  ssize_t got = ::pread(fd_, prefix, sizeof prefix, 0);
-  size_t first = got > 0 ? static_cast<size_t>(got) : 0;
+  size_t first = 0;
+  ReadFullyAt(fd_.get(), prefix, sizeof prefix, 0, &first);
   const uint64_t size = FileSize();
   size_t want = first;
   if (first >= 12) {
@@ -204,7 +155,7 @@ void DbfTable::LoadHeader() {
     want = static_cast<size_t>(std::min<uint64_t>(size, std::max<size_t>(hl, first)));
   }
   std::string bytes(want, '\0');
-  if (want > 0 && !ReadAll(fd_, bytes.data(), want, 0)) bytes.clear();
+  if (want > 0 && !ReadAll(fd_.get(), bytes.data(), want, 0)) bytes.clear();
   if (bytes.size() >= first) std::memcpy(bytes.data(), prefix, first);  // keep the count read first
   header_ = DbfHeader::Parse(bytes, label_);
   const uint64_t whole = (size - header_.header_length) / header_.record_length;
@@ -220,7 +171,7 @@ void DbfTable::LoadHeader() {
 void DbfTable::OpenMemo() {
   if (!header_.has_memo()) return;
   std::string found = FindFileAnyCase(MemoPathFor(path_));
-  if (found.empty()) Fault(FaultKind::kOpenFailed, BaseName(MemoPathFor(path_)) + " does not exist");
+  if (found.empty()) Fault(FaultKind::kOpenFailed, BaseNameOf(MemoPathFor(path_)) + " does not exist");
   DbtMemo::Options mo;
   mo.read_only = options_.read_only;
   mo.shared = !options_.exclusive;
@@ -238,7 +189,7 @@ int DbfTable::FieldIndex(std::string_view name) const {
 }
 
 void DbfTable::CheckWritable() const {
-  if (fd_ < 0) Fault(FaultKind::kOther, label_ + " is closed");
+  if (!fd_.valid()) Fault(FaultKind::kOther, label_ + " is closed");
   if (!damage_.empty()) Fault(FaultKind::kData, damage_);
   if (read_only_) Fault(FaultKind::kOther, label_ + " is open for reading only");
 }
@@ -249,13 +200,13 @@ void DbfTable::WriteFailed(const std::string& what) const {
 
 uint32_t DbfTable::ReadCountFromDisk() const {
   unsigned char b[4];
-  if (!ReadAll(fd_, reinterpret_cast<char*>(b), 4, DbfHeader::kCountOffset)) return count_;
+  if (!ReadAll(fd_.get(), reinterpret_cast<char*>(b), 4, DbfHeader::kCountOffset)) return count_;
   return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
          static_cast<uint32_t>(b[3]) << 24;
 }
 
 bool DbfTable::Refresh() {
-  if (fd_ < 0 || options_.exclusive) return false;
+  if (!fd_.valid() || options_.exclusive) return false;
   uint32_t n = ReadCountFromDisk();
   const uint64_t size = FileSize();
   uint64_t whole = size >= header_.header_length ? (size - header_.header_length) / header_.record_length : 0;
@@ -271,7 +222,7 @@ void DbfTable::ReadRecord(uint32_t recno, std::string* record) const {
   if (recno < 1 || recno > count_)
     Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
   record->resize(header_.record_length);
-  if (!ReadAll(fd_, record->data(), record->size(), RecordOffset(recno)))
+  if (!ReadAll(fd_.get(), record->data(), record->size(), RecordOffset(recno)))
     Fault(FaultKind::kData, label_ + " is damaged: record " + std::to_string(recno) + " is cut short");
 }
 
@@ -279,7 +230,7 @@ void DbfTable::WriteDateOnce() {
   if (date_written_) return;
   char d[3];
   DbfHeader::EncodeDate(options_.clock->Today(), d);
-  if (!options_.io->WriteAt(fd_, d, 3, DbfHeader::kDateOffset)) WriteFailed("header");
+  if (!options_.io->WriteAt(fd_.get(), d, 3, DbfHeader::kDateOffset)) WriteFailed("header");
   date_written_ = true;
 }
 
@@ -290,10 +241,10 @@ void DbfTable::WriteRecord(uint32_t recno, std::string_view record) {
   if (recno > count_) Refresh();
   if (recno < 1 || recno > count_)
     Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
-  if (!options_.io->WriteAt(fd_, record.data(), record.size(), RecordOffset(recno)))
+  if (!options_.io->WriteAt(fd_.get(), record.data(), record.size(), RecordOffset(recno)))
     WriteFailed("record " + std::to_string(recno));
   WriteDateOnce();
-  if (options_.sync == SyncMode::kEveryWrite && !options_.io->SyncData(fd_)) WriteFailed("sync");
+  if (options_.sync == SyncMode::kEveryWrite && !options_.io->SyncData(fd_.get())) WriteFailed("sync");
 }
 
 uint32_t DbfTable::AppendRecord(std::string_view record) {
@@ -314,9 +265,9 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
   std::unique_ptr<AppendLockGuard> guard;
   const bool shared = !options_.exclusive;
   if (shared) {
-    if (!LockRangeWaiting(fd_, LockLayout::kAppendByte, 1, LockMode::kExclusive, LockLayout::kAppendWaitMs))
+    if (!LockRangeWaiting(fd_.get(), LockLayout::kAppendByte, 1, LockMode::kExclusive, LockLayout::kAppendWaitMs))
       return 0;
-    guard = std::make_unique<AppendLockGuard>(fd_);
+    guard = std::make_unique<AppendLockGuard>(fd_.get());
   }
   const uint32_t n = shared ? ReadCountFromDisk() : count_;
   if (n > 0xFFFFFFFFu - added) Fault(FaultKind::kOther, label_ + " is full");
@@ -330,10 +281,10 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
   const uint32_t first = n + 1;
   const uint32_t last = n + added;
   lock_new = lock_new && shared;
-  if (lock_new && !TryLockRange(fd_, LockLayout::kRecordBase + first, 1, LockMode::kExclusive)) return 0;
+  if (lock_new && !TryLockRange(fd_.get(), LockLayout::kRecordBase + first, 1, LockMode::kExclusive)) return 0;
   auto fail = [&](const char* what) {
     int saved = errno;
-    if (lock_new) UnlockRange(fd_, LockLayout::kRecordBase + first, 1);
+    if (lock_new) UnlockRange(fd_.get(), LockLayout::kRecordBase + first, 1);
     errno = saved;
     WriteFailed(what);
   };
@@ -343,13 +294,14 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
   const bool sync = options_.sync == SyncMode::kEveryWrite;
   // The records and the end mark first, the count after them: the count
   // never covers a record that is not in the file.
-  if (!options_.io->WriteAt(fd_, bytes.data(), bytes.size(), RecordOffset(first)) ||
-      (sync && !options_.io->SyncData(fd_)))
+  if (!options_.io->WriteAt(fd_.get(), bytes.data(), bytes.size(), RecordOffset(first)) ||
+      (sync && !options_.io->SyncData(fd_.get())))
     fail("new record");
   char head[7];
   DbfHeader::EncodeDate(options_.clock->Today(), head);
   for (int i = 0; i < 4; ++i) head[3 + i] = static_cast<char>((last >> (8 * i)) & 0xFF);
-  if (!options_.io->WriteAt(fd_, head, sizeof head, DbfHeader::kDateOffset) || (sync && !options_.io->SyncData(fd_)))
+  if (!options_.io->WriteAt(fd_.get(), head, sizeof head, DbfHeader::kDateOffset) ||
+      (sync && !options_.io->SyncData(fd_.get())))
     fail("header");
   date_written_ = true;
   count_ = last;
@@ -362,7 +314,7 @@ void DbfTable::ReadRecords(uint32_t first, uint32_t count, std::string* records)
     Fault(FaultKind::kBadArgument, label_ + " has no records " + std::to_string(first) + " to " +
                                        std::to_string(static_cast<uint64_t>(first) + count - 1));
   records->resize(static_cast<size_t>(count) * header_.record_length);
-  if (!ReadAll(fd_, records->data(), records->size(), RecordOffset(first)))
+  if (!ReadAll(fd_.get(), records->data(), records->size(), RecordOffset(first)))
     Fault(FaultKind::kData, label_ + " is damaged: the records from " + std::to_string(first) + " are cut short");
 }
 
@@ -413,34 +365,34 @@ bool DbfTable::LockRecord(uint32_t recno) {
   if (recno > count_) Refresh();
   if (recno < 1 || recno > count_) return false;
   if (locked_records_.count(recno) != 0 || table_locked_) return true;
-  if (!TryLockRange(fd_, LockLayout::kRecordBase + recno, 1, LockMode::kExclusive)) return false;
+  if (!TryLockRange(fd_.get(), LockLayout::kRecordBase + recno, 1, LockMode::kExclusive)) return false;
   locked_records_.insert(recno);
   return true;
 }
 
 void DbfTable::UnlockRecord(uint32_t recno) {
   if (locked_records_.erase(recno) != 0 && !table_locked_)
-    UnlockRange(fd_, LockLayout::kRecordBase + recno, 1);
+    UnlockRange(fd_.get(), LockLayout::kRecordBase + recno, 1);
 }
 
 bool DbfTable::LockTable() {
   if (options_.exclusive || table_locked_) return true;
-  if (!TryLockRange(fd_, LockLayout::kRecordBase, LockLayout::kRecordSpan, LockMode::kExclusive)) return false;
+  if (!TryLockRange(fd_.get(), LockLayout::kRecordBase, LockLayout::kRecordSpan, LockMode::kExclusive)) return false;
   table_locked_ = true;
   return true;
 }
 
 void DbfTable::UnlockAll() {
-  if (options_.exclusive || fd_ < 0) return;
-  UnlockRange(fd_, LockLayout::kRecordBase, LockLayout::kRecordSpan);
+  if (options_.exclusive || !fd_.valid()) return;
+  UnlockRange(fd_.get(), LockLayout::kRecordBase, LockLayout::kRecordSpan);
   locked_records_.clear();
   table_locked_ = false;
 }
 
 void DbfTable::Flush() {
-  if (fd_ < 0 || read_only_ || options_.sync != SyncMode::kDeferred) return;
+  if (!fd_.valid() || read_only_ || options_.sync != SyncMode::kDeferred) return;
   if (memo_) memo_->Sync();
-  if (!options_.io->SyncData(fd_)) WriteFailed("sync");
+  if (!options_.io->SyncData(fd_.get())) WriteFailed("sync");
 }
 
 void DbfTable::Create(const std::string& path, const std::vector<DbfField>& fields, const Options& options) {
@@ -456,38 +408,30 @@ void DbfTable::Create(const std::string& path, const std::vector<DbfField>& fiel
   std::shared_ptr<FileIo> io = options.io ? options.io : std::make_shared<PosixFileIo>();
 
   const std::string dbf = ResolveFileName(path);
-  const std::string label = BaseName(dbf);
+  const std::string label = BaseNameOf(dbf);
   // An existing table is replaced only when nobody has it open; our lock on
   // it keeps others out until the new one is in place.
-  int old_fd = ::open(dbf.c_str(), O_RDWR | O_CLOEXEC);
-  struct OldGuard {
-    int fd;
-    ~OldGuard() {
-      if (fd >= 0) ::close(fd);
-    }
-  } old_guard{old_fd};
-  if (old_fd >= 0 && !TryLockRange(old_fd, LockLayout::kOpenByte, 1, LockMode::kExclusive))
+  FileDescriptor old_fd(::open(dbf.c_str(), O_RDWR | O_CLOEXEC));
+  if (old_fd.valid() && !TryLockRange(old_fd.get(), LockLayout::kOpenByte, 1, LockMode::kExclusive))
     Fault(FaultKind::kInUse, label + " is in use");
-  if (old_fd >= 0 && HasInterruptedReplacement(dbf)) FinishInterruptedReplacement(dbf, *io);
+  if (old_fd.valid() && HasInterruptedReplacement(dbf)) FinishInterruptedReplacement(dbf, *io);
 
-  std::vector<std::string> finals;
-  std::unique_ptr<AsideFile> memo_file;
+  std::vector<ReplacementFile*> files;
+  std::unique_ptr<ReplacementFile> memo_file;
   if (header.has_memo()) {
     std::string dbt = ResolveFileName(MemoPathFor(dbf));
-    memo_file = std::make_unique<AsideFile>(dbt);
-    if (!memo_file->ok() || !DbtMemo::WriteEmpty(memo_file->fd(), *io) || !io->Sync(memo_file->fd()))
-      Fault(FaultKind::kOther, "Cannot create " + BaseName(dbt) + ": " + std::strerror(errno));
-    finals.push_back(dbt);
+    memo_file = ReplacementFile::Create(dbt, TableAsideOptions(), *io);
+    if (!memo_file || !DbtMemo::WriteEmpty(memo_file->fd(), *io))
+      Fault(FaultKind::kOther, "Cannot create " + BaseNameOf(dbt) + ": " + std::strerror(errno));
+    files.push_back(memo_file.get());
   }
-  AsideFile table_file(dbf);
+  std::unique_ptr<ReplacementFile> table_file = ReplacementFile::Create(dbf, TableAsideOptions(), *io);
   std::string bytes = header.Serialize();
   bytes.push_back('\x1A');
-  if (!table_file.ok() || !io->WriteAt(table_file.fd(), bytes.data(), bytes.size(), 0) || !io->Sync(table_file.fd()))
+  if (!table_file || !io->WriteAt(table_file->fd(), bytes.data(), bytes.size(), 0))
     Fault(FaultKind::kOther, "Cannot create " + label + ": " + std::strerror(errno));
-  finals.push_back(dbf);
-  CommitReplacement(dbf, finals, *io);
-  table_file.Keep();
-  if (memo_file) memo_file->Keep();
+  files.push_back(table_file.get());
+  CommitReplacement(dbf, files, *io);
 }
 
 uint32_t DbfTable::Pack(bool compact_memo) {
@@ -514,24 +458,25 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
   const bool drop_all = keep == Keep::kNone;
   FileIo& io = *options_.io;
   const bool new_memo = compact_memo && memo_ != nullptr;
-  std::vector<std::string> finals;
-  std::unique_ptr<AsideFile> memo_file;
+  std::vector<ReplacementFile*> files;
+  std::unique_ptr<ReplacementFile> memo_file;
   std::unique_ptr<DbtMemo> memo_out;
   if (new_memo) {
-    memo_file = std::make_unique<AsideFile>(memo_->path());
-    if (!memo_file->ok() || !DbtMemo::WriteEmpty(memo_file->fd(), io))
-      Fault(FaultKind::kOther, "Cannot write " + BaseName(memo_file->path()) + ": " + std::strerror(errno));
+    const std::string aside = AsidePath(memo_->path());
+    memo_file = ReplacementFile::Create(memo_->path(), TableAsideOptions(), io);
+    if (!memo_file || !DbtMemo::WriteEmpty(memo_file->fd(), io))
+      Fault(FaultKind::kOther, "Cannot write " + BaseNameOf(aside) + ": " + std::strerror(errno));
     DbtMemo::Options mo;
     mo.sync_each_write = false;
     mo.io = options_.io;
     memo_out = DbtMemo::Open(memo_file->path(), mo);
-    finals.push_back(memo_->path());
+    files.push_back(memo_file.get());
   }
-  AsideFile table_file(path_);
-  if (!table_file.ok()) WriteFailed("new copy");
+  std::unique_ptr<ReplacementFile> table_file = ReplacementFile::Create(path_, TableAsideOptions(), io);
+  if (!table_file) WriteFailed("new copy");
   // The new file carries our exclusive hold from the start, so nobody can
   // open it between the swap and our taking it over.
-  TryLockRange(table_file.fd(), LockLayout::kOpenByte, 1, LockMode::kExclusive);
+  TryLockRange(table_file->fd(), LockLayout::kOpenByte, 1, LockMode::kExclusive);
 
   DbfHeader header = header_;
   char d[3];
@@ -548,7 +493,7 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
   Value memo_text;
   auto flush_batch = [&] {
     if (batch.empty()) return;
-    if (!io.WriteAt(table_file.fd(), batch.data(), batch.size(), out_at)) WriteFailed("new copy");
+    if (!io.WriteAt(table_file->fd(), batch.data(), batch.size(), out_at)) WriteFailed("new copy");
     out_at += batch.size();
     batch.clear();
   };
@@ -577,32 +522,23 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
   flush_batch();
   header.record_count = written;
   std::string head = header.Serialize();
-  if (!io.WriteAt(table_file.fd(), head.data(), head.size(), 0) || !io.Sync(table_file.fd()))
-    WriteFailed("new copy");
-  if (new_memo && !io.Sync(memo_out->fd()))
-    Fault(FaultKind::kOther, "Cannot write " + BaseName(memo_file->path()) + ": " + std::strerror(errno));
+  if (!io.WriteAt(table_file->fd(), head.data(), head.size(), 0)) WriteFailed("new copy");
   memo_out.reset();
-  finals.push_back(path_);
+  files.push_back(table_file.get());
 
   try {
-    CommitReplacement(path_, finals, io);
+    CommitReplacement(path_, files, io);
   } catch (const RuntimeFault&) {
     if (HasInterruptedReplacement(path_)) {
       // The swap is half done; the next open finishes it. This handle still
       // points at the old files and must not write to them any more.
-      table_file.Keep();
-      if (memo_file) memo_file->Keep();
       memo_.reset();
-      ::close(fd_);
-      fd_ = -1;
+      fd_.reset();
     }
     throw;
   }
-  table_file.Keep();
-  if (memo_file) memo_file->Keep();
   // Take over the new files.
-  ::close(fd_);
-  fd_ = table_file.Release();
+  fd_ = table_file->TakeDescriptor();
   header_ = header;
   count_ = written;
   date_written_ = true;

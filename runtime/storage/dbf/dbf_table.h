@@ -55,6 +55,7 @@
 #include "runtime/storage/dbf/dbf_field.h"
 #include "runtime/storage/dbf/dbf_header.h"
 #include "runtime/storage/dbf/dbt_memo.h"
+#include "runtime/core/file_descriptor.h"
 #include "runtime/core/file_io.h"
 #include "runtime/lang/value.h"
 
@@ -234,7 +235,7 @@ class DbfTable {
   DbtMemo* memo() const { return memo_.get(); }
 
  private:
-  DbfTable(std::string path, int fd, Options options);
+  DbfTable(std::string path, FileDescriptor fd, Options options);
 
   void LoadHeader();
   void OpenMemo();
@@ -257,7 +258,7 @@ class DbfTable {
 
   std::string path_;
   std::string label_;
-  int fd_;
+  FileDescriptor fd_;
   Options options_;
   std::unique_ptr<Clock> own_clock_;
   DbfHeader header_;

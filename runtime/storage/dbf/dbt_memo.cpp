@@ -8,17 +8,14 @@
 #include <cstring>
 
 #include "runtime/core/fault.h"
+#include "runtime/core/full_io.h"
+#include "runtime/core/path_parts.h"
 #include "runtime/storage/dbf/lock_layout.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/storage/dbf/range_lock.h"
 
 namespace hal {
 namespace {
-
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Unlocks the append byte when it goes out of scope.
 class AppendGuard {
@@ -36,18 +33,18 @@ class AppendGuard {
 
 }  // namespace
 
-DbtMemo::DbtMemo(std::string path, int fd, Options options)
-    : path_(std::move(path)), label_(BaseName(path_)), fd_(fd), options_(std::move(options)) {
+DbtMemo::DbtMemo(std::string path, FileDescriptor fd, Options options)
+    : path_(std::move(path)), label_(BaseNameOf(path_)), fd_(std::move(fd)), options_(std::move(options)) {
   if (!options_.io) options_.io = std::make_shared<PosixFileIo>();
 }
 
-DbtMemo::~DbtMemo() { ::close(fd_); }
+DbtMemo::~DbtMemo() = default;
 
 std::unique_ptr<DbtMemo> DbtMemo::Open(const std::string& path, const Options& options) {
-  int fd = ::open(path.c_str(), (options.read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-  if (fd < 0)
-    throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open " + BaseName(path) + ": " + std::strerror(errno));
-  std::unique_ptr<DbtMemo> memo(new DbtMemo(path, fd, options));
+  FileDescriptor fd(::open(path.c_str(), (options.read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC));
+  if (!fd.valid())
+    throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open " + BaseNameOf(path) + ": " + std::strerror(errno));
+  std::unique_ptr<DbtMemo> memo(new DbtMemo(path, std::move(fd), options));
   if (memo->FileSize() < 4)
     throw RuntimeFault(FaultKind::kData, memo->label_ + " is damaged: the header is cut short");
   return memo;
@@ -62,13 +59,14 @@ bool DbtMemo::WriteEmpty(int fd, FileIo& io) {
 
 uint64_t DbtMemo::FileSize() const {
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) return 0;
+  if (::fstat(fd_.get(), &st) != 0) return 0;
   return static_cast<uint64_t>(st.st_size);
 }
 
 uint32_t DbtMemo::next_free_block() const {
   unsigned char b[4] = {0, 0, 0, 0};
-  if (::pread(fd_, b, 4, 0) != 4) return 0;
+  size_t got = 0;
+  if (!ReadFullyAt(fd_.get(), b, 4, 0, &got) || got != 4) return 0;
   return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
          static_cast<uint32_t>(b[3]) << 24;
 }
@@ -84,16 +82,16 @@ std::string DbtMemo::Read(uint32_t block) const {
   char buf[kBlockSize * 8];
   while (at < size) {
     size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof buf, size - at));
-    ssize_t n = ::pread(fd_, buf, want, static_cast<off_t>(at));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    size_t n = 0;
+    ReadFullyAt(fd_.get(), buf, want, at, &n);
+    if (n == 0) break;
     const void* end = std::memchr(buf, 0x1A, static_cast<size_t>(n));
     if (end != nullptr) {
       text.append(buf, static_cast<const char*>(end) - buf);
       return text;
     }
-    text.append(buf, static_cast<size_t>(n));
-    at += static_cast<uint64_t>(n);
+    text.append(buf, n);
+    at += n;
   }
   return text;  // no end mark before the end of the file: keep what is there
 }
@@ -112,9 +110,9 @@ uint32_t DbtMemo::Append(std::string_view text) {
 
   std::unique_ptr<AppendGuard> guard;
   if (options_.shared) {
-    if (!LockRangeWaiting(fd_, LockLayout::kAppendByte, 1, LockMode::kExclusive, LockLayout::kAppendWaitMs))
+    if (!LockRangeWaiting(fd_.get(), LockLayout::kAppendByte, 1, LockMode::kExclusive, LockLayout::kAppendWaitMs))
       throw RuntimeFault(FaultKind::kInUse, label_ + " is busy; the memo was not saved");
-    guard = std::make_unique<AppendGuard>(fd_);
+    guard = std::make_unique<AppendGuard>(fd_.get());
   }
   // New blocks go after everything in the file, whatever the header says:
   // a header left behind by a crash or another program must never lead us to
@@ -129,30 +127,31 @@ uint32_t DbtMemo::Append(std::string_view text) {
   if (size > kBlockSize) {
     uint64_t tail_at = (size - 1) / kBlockSize * kBlockSize;
     char tail[kBlockSize];
-    ssize_t n = ::pread(fd_, tail, static_cast<size_t>(size - tail_at), static_cast<off_t>(tail_at));
-    if (n > 0 && std::memchr(tail, 0x1A, static_cast<size_t>(n)) == nullptr) {
+    size_t n = 0;
+    ReadFullyAt(fd_.get(), tail, static_cast<size_t>(size - tail_at), tail_at, &n);
+    if (n > 0 && std::memchr(tail, 0x1A, n) == nullptr) {
       const char mark = 0x1A;
-      if (!options_.io->WriteAt(fd_, &mark, 1, size))
+      if (!options_.io->WriteAt(fd_.get(), &mark, 1, size))
         throw RuntimeFault(FaultKind::kOther, "Cannot write " + label_ + ": " + std::strerror(errno));
       first = (size + 1 + kBlockSize - 1) / kBlockSize;
     }
   }
   if (first + blocks > 0xFFFFFFFFull)
     throw RuntimeFault(FaultKind::kOther, label_ + " is full");
-  if (!options_.io->WriteAt(fd_, data.data(), data.size(), first * kBlockSize))
+  if (!options_.io->WriteAt(fd_.get(), data.data(), data.size(), first * kBlockSize))
     throw RuntimeFault(FaultKind::kOther, "Cannot write " + label_ + ": " + std::strerror(errno));
   uint32_t next = static_cast<uint32_t>(first + blocks);
   unsigned char h[4] = {static_cast<unsigned char>(next), static_cast<unsigned char>(next >> 8),
                         static_cast<unsigned char>(next >> 16), static_cast<unsigned char>(next >> 24)};
-  if (!options_.io->WriteAt(fd_, h, 4, 0))
+  if (!options_.io->WriteAt(fd_.get(), h, 4, 0))
     throw RuntimeFault(FaultKind::kOther, "Cannot write " + label_ + ": " + std::strerror(errno));
-  if (options_.sync_each_write && !options_.io->SyncData(fd_))
+  if (options_.sync_each_write && !options_.io->SyncData(fd_.get()))
     throw RuntimeFault(FaultKind::kOther, "Cannot write " + label_ + ": " + std::strerror(errno));
   return static_cast<uint32_t>(first);
 }
 
 void DbtMemo::Sync() {
-  if (!options_.read_only && !options_.io->SyncData(fd_))
+  if (!options_.read_only && !options_.io->SyncData(fd_.get()))
     throw RuntimeFault(FaultKind::kOther, "Cannot write " + label_ + ": " + std::strerror(errno));
 }
 

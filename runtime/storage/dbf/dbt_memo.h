@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/file_descriptor.h"
 #include "runtime/core/file_io.h"
 
 namespace hal {
@@ -68,15 +69,15 @@ class DbtMemo {
 
   const std::string& path() const { return path_; }
   const std::string& label() const { return label_; }
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
 
  private:
-  DbtMemo(std::string path, int fd, Options options);
+  DbtMemo(std::string path, FileDescriptor fd, Options options);
   uint64_t FileSize() const;
 
   std::string path_;
   std::string label_;
-  int fd_;
+  FileDescriptor fd_;
   Options options_;
 };
 

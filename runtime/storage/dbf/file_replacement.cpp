@@ -7,23 +7,18 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/core/directory_sync.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/file_descriptor.h"
+#include "runtime/core/full_io.h"
+#include "runtime/core/path_parts.h"
 
 namespace hal {
 namespace {
 
 constexpr char kNoteTitle[] = "HALDOR-REPLACE 1\n";
-
-std::string DirOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// A note names at most a few files; one longer than this is not ours.
+constexpr size_t kMaxNoteBytes = 9 * 1024;
 
 std::string Join(const std::string& dir, const std::string& base) {
   return dir == "." ? base : (dir == "/" ? "/" + base : dir + "/" + base);
@@ -40,50 +35,45 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-std::string AsidePath(const std::string& final_path) { return final_path + ".new"; }
+std::string AsidePath(const std::string& final_path) { return ReplacementFile::DotNewName(final_path); }
 
 std::string CommitNotePath(const std::string& dbf_path) { return dbf_path + ".commit"; }
 
-bool SyncDirectoryOf(const std::string& path, FileIo& io) {
-  int fd = ::open(DirOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = io.Sync(fd);
-  ::close(fd);
-  return ok;
+ReplacementFile::Options TableAsideOptions() {
+  ReplacementFile::Options o;
+  o.aside_name = ReplacementFile::Options::AsideName::kDotNew;
+  o.create_mode = 0644;
+  o.keep_open = true;
+  return o;
 }
 
-void CommitReplacement(const std::string& dbf_path, const std::vector<std::string>& finals, FileIo& io) {
-  const std::string label = BaseName(dbf_path);
-  if (finals.size() == 1) {
-    if (!io.Rename(AsidePath(finals[0]), finals[0])) Fail("Cannot replace " + label);
-    SyncDirectoryOf(dbf_path, io);
+void CommitReplacement(const std::string& dbf_path, const std::vector<ReplacementFile*>& files, FileIo& io) {
+  const std::string label = BaseNameOf(dbf_path);
+  if (files.size() == 1) {
+    if (!files[0]->Commit()) Fail("Cannot replace " + label);
     return;
   }
+  for (ReplacementFile* f : files)
+    if (!f->Sync()) Fail("Cannot replace " + label);
   std::string note = kNoteTitle;
-  for (const std::string& f : finals) note += BaseName(f) + "\n";
+  for (ReplacementFile* f : files) note += BaseNameOf(f->target()) + "\n";
   const std::string note_path = CommitNotePath(dbf_path);
-  const std::string note_aside = AsidePath(note_path);
-  int fd = ::open(note_aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) Fail("Cannot replace " + label);
-  bool ok = io.WriteAt(fd, note.data(), note.size(), 0) && io.Sync(fd);
-  int saved = errno;
-  ::close(fd);
-  if (!ok || !SyncDirectoryOf(dbf_path, io)) {
-    ::unlink(note_aside.c_str());
-    errno = saved;
+  ReplacementFile::Options note_options;
+  note_options.aside_name = ReplacementFile::Options::AsideName::kDotNew;
+  note_options.create_mode = 0644;
+  std::unique_ptr<ReplacementFile> note_file = ReplacementFile::Create(note_path, note_options, io);
+  if (!note_file) Fail("Cannot replace " + label);
+  // The names of the new files must be on disk before a note that sends the
+  // next open looking for them.
+  if (!io.WriteAt(note_file->fd(), note.data(), note.size(), 0) || !SyncDirectoryOf(dbf_path, io) ||
+      !note_file->Commit())
     Fail("Cannot replace " + label);
-  }
-  if (!io.Rename(note_aside, note_path)) {
-    saved = errno;
-    ::unlink(note_aside.c_str());
-    errno = saved;
-    Fail("Cannot replace " + label);
-  }
-  SyncDirectoryOf(dbf_path, io);
   // From here on the change has happened; whatever fails below, the next
   // open of the table finishes it from the note.
-  for (const std::string& f : finals)
-    if (!io.Rename(AsidePath(f), f)) Fail("Cannot finish replacing " + label + " (it is finished when next opened)");
+  for (ReplacementFile* f : files) f->Keep();
+  for (ReplacementFile* f : files)
+    if (!io.Rename(f->path(), f->target()))
+      Fail("Cannot finish replacing " + label + " (it is finished when next opened)");
   SyncDirectoryOf(dbf_path, io);
   ::unlink(note_path.c_str());
   SyncDirectoryOf(dbf_path, io);
@@ -93,15 +83,13 @@ bool HasInterruptedReplacement(const std::string& dbf_path) { return Exists(Comm
 
 void FinishInterruptedReplacement(const std::string& dbf_path, FileIo& io) {
   const std::string note_path = CommitNotePath(dbf_path);
-  const std::string label = BaseName(dbf_path);
-  int fd = ::open(note_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail("Cannot finish replacing " + label);
+  const std::string label = BaseNameOf(dbf_path);
+  FileDescriptor fd(::open(note_path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) Fail("Cannot finish replacing " + label);
   std::string note;
-  char buf[1024];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0 && note.size() < 8192) note.append(buf, static_cast<size_t>(n));
-  ::close(fd);
-  const std::string bad = "The note " + BaseName(note_path) + " of an interrupted rewrite of " + label +
+  ReadToEnd(fd.get(), &note, kMaxNoteBytes);
+  fd.Close();
+  const std::string bad = "The note " + BaseNameOf(note_path) + " of an interrupted rewrite of " + label +
                           " cannot be read; the files were left as they are";
   if (note.compare(0, sizeof kNoteTitle - 1, kNoteTitle) != 0) throw RuntimeFault(FaultKind::kData, bad);
   std::vector<std::string> names;
@@ -117,7 +105,7 @@ void FinishInterruptedReplacement(const std::string& dbf_path, FileIo& io) {
     at = end + 1;
   }
   if (names.empty() || names.size() > 4) throw RuntimeFault(FaultKind::kData, bad);
-  const std::string dir = DirOf(dbf_path);
+  const std::string dir = DirectoryOf(dbf_path);
   for (const std::string& name : names) {
     std::string final_path = Join(dir, name);
     if (Exists(AsidePath(final_path)) && !io.Rename(AsidePath(final_path), final_path))

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "runtime/core/fault.h"
+#include "runtime/core/file_descriptor.h"
+#include "runtime/core/full_io.h"
 
 namespace hal {
 
@@ -40,26 +42,15 @@ bool TailLess(const uint8_t* a, const uint8_t* b, size_t from, size_t n) {
 }
 
 void WriteAll(int fd, const uint8_t* data, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ThrowIo("Cannot write temporary sort file");
-    }
-    data += w;
-    n -= static_cast<size_t>(w);
-  }
+  if (!WriteFully(fd, data, n)) ThrowIo("Cannot write temporary sort file");
 }
 
 }  // namespace
 
 // A sorted run in an anonymous temporary file.
 struct ExternalSorter::Run {
-  int fd = -1;
+  FileDescriptor fd;
   uint64_t records = 0;
-  ~Run() {
-    if (fd >= 0) ::close(fd);
-  }
 };
 
 // Merges sorted runs: each run is read through its own buffer, and a binary
@@ -75,7 +66,7 @@ class ExternalSorter::Merger {
       Reader& r = readers_[i];
       r.run = runs_[i].get();
       r.buffer.resize(per_run * record_size_);
-      if (::lseek(r.run->fd, 0, SEEK_SET) < 0) ThrowIo("Cannot read temporary sort file");
+      if (::lseek(r.run->fd.get(), 0, SEEK_SET) < 0) ThrowIo("Cannot read temporary sort file");
       if (Refill(r)) heap_.push_back(i);
     }
     std::make_heap(heap_.begin(), heap_.end(), Greater{this});
@@ -131,15 +122,8 @@ class ExternalSorter::Merger {
     if (want > r.left) want = static_cast<size_t>(r.left);
     size_t bytes = want * record_size_;
     size_t got = 0;
-    while (got < bytes) {
-      ssize_t n = ::read(r.run->fd, r.buffer.data() + got, bytes - got);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        ThrowIo("Cannot read temporary sort file");
-      }
-      if (n == 0) throw RuntimeFault(FaultKind::kOther, "Temporary sort file ended early");
-      got += static_cast<size_t>(n);
-    }
+    if (!ReadFully(r.run->fd.get(), r.buffer.data(), bytes, &got)) ThrowIo("Cannot read temporary sort file");
+    if (got < bytes) throw RuntimeFault(FaultKind::kOther, "Temporary sort file ended early");
     r.left -= want;
     r.filled = bytes;
     r.pos = 0;
@@ -207,7 +191,7 @@ std::unique_ptr<ExternalSorter::Run> ExternalSorter::NewRunFile() {
   }
   ::unlink(name.data());
   auto run = std::make_unique<Run>();
-  run->fd = fd;
+  run->fd.reset(fd);
   return run;
 }
 
@@ -220,11 +204,11 @@ void ExternalSorter::SpillBuffer() {
     const uint8_t* rec = buffer_.data() + size_t{item.index} * record_size_;
     out.insert(out.end(), rec, rec + record_size_);
     if (out.size() >= (size_t{1} << 20)) {
-      WriteAll(run->fd, out.data(), out.size());
+      WriteAll(run->fd.get(), out.data(), out.size());
       out.clear();
     }
   }
-  WriteAll(run->fd, out.data(), out.size());
+  WriteAll(run->fd.get(), out.data(), out.size());
   run->records = buffered_;
   runs_.push_back(std::move(run));
   ++runs_written_;
@@ -244,11 +228,11 @@ std::unique_ptr<ExternalSorter::Run> ExternalSorter::MergeRuns(std::vector<std::
   while (merger.Next(&rec)) {
     buf.insert(buf.end(), rec, rec + record_size_);
     if (buf.size() >= (size_t{1} << 20)) {
-      WriteAll(out->fd, buf.data(), buf.size());
+      WriteAll(out->fd.get(), buf.data(), buf.size());
       buf.clear();
     }
   }
-  WriteAll(out->fd, buf.data(), buf.size());
+  WriteAll(out->fd.get(), buf.data(), buf.size());
   out->records = total;
   ++runs_written_;
   return out;

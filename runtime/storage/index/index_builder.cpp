@@ -1,33 +1,19 @@
 #include "runtime/storage/index/index_builder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/path_parts.h"
+#include "runtime/core/posix_file_io.h"
+#include "runtime/core/replacement_file.h"
 #include "runtime/storage/index/index_file.h"
 
 namespace hal {
 
 namespace {
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 ExternalSorterOptions SorterOptions(const std::string& path, const IndexOptions& options) {
   ExternalSorterOptions o;
@@ -40,16 +26,8 @@ ExternalSorterOptions SorterOptions(const std::string& path, const IndexOptions&
   throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + name + ": " + std::strerror(errno));
 }
 
-void WriteAt(int fd, const uint8_t* data, size_t n, off_t offset, const std::string& name) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t w = ::pwrite(fd, data + done, n - done, offset + static_cast<off_t>(done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ThrowWrite(name);
-    }
-    done += static_cast<size_t>(w);
-  }
+void WriteAt(FileIo& io, int fd, const uint8_t* data, size_t n, uint64_t offset, const std::string& name) {
+  if (!io.WriteAt(fd, data, n, offset)) ThrowWrite(name);
 }
 
 // Writes tree pages bottom-up in ascending page numbers: leaves are filled
@@ -57,7 +35,8 @@ void WriteAt(int fd, const uint8_t* data, size_t n, off_t offset, const std::str
 // being filled one level up.
 class PageWriter {
  public:
-  PageWriter(int fd, const PageLayout& layout, std::string name) : fd_(fd), layout_(layout), name_(std::move(name)) {}
+  PageWriter(int fd, FileIo& io, const PageLayout& layout, std::string name)
+      : fd_(fd), io_(io), layout_(layout), name_(std::move(name)) {}
 
   void AddEntry(const uint8_t* e) {
     PageView v(LevelAt(0).page.data(), &layout_);  // the buffer stays put when levels_ grows
@@ -140,54 +119,19 @@ class PageWriter {
 
   void FlushBuffer() {
     if (buffer_.empty()) return;
-    WriteAt(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(buffer_first_) * layout_.page_size, name_);
+    WriteAt(io_, fd_, buffer_.data(), buffer_.size(), uint64_t{buffer_first_} * layout_.page_size, name_);
     buffer_first_ = next_page_;
     buffer_.clear();
   }
 
   int fd_;
+  FileIo& io_;
   PageLayout layout_;
   std::string name_;
   std::vector<Level> levels_;
   std::vector<uint8_t> buffer_;
   uint32_t buffer_first_ = 1;
   uint32_t next_page_ = 1;
-};
-
-// A temporary file beside the target, removed unless Release()d.
-class TempFile {
- public:
-  explicit TempFile(const std::string& target) {
-    std::string pattern = DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX";
-    name_.assign(pattern.begin(), pattern.end());
-    name_.push_back('\0');
-    fd_ = ::mkstemp(name_.data());
-    if (fd_ < 0) {
-      throw RuntimeFault(FaultKind::kOpenFailed, "Cannot create index file " + target + ": " + std::strerror(errno));
-    }
-  }
-  ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!released_) ::unlink(name_.data());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  int fd() const { return fd_; }
-  const char* name() const { return name_.data(); }
-  void Close() {
-    if (::close(fd_) != 0) {
-      fd_ = -1;
-      ThrowWrite(name());
-    }
-    fd_ = -1;
-  }
-  void Release() { released_ = true; }
-
- private:
-  std::vector<char> name_;
-  int fd_ = -1;
-  bool released_ = false;
 };
 
 }  // namespace
@@ -226,9 +170,17 @@ std::unique_ptr<IndexFile> IndexBuilder::Finish() {
   if (finished_) throw RuntimeFault(FaultKind::kOther, "IndexBuilder::Finish called twice");
   finished_ = true;
   sorter_.Finish();
-  TempFile temp(path_);
+  std::shared_ptr<FileIo> io = options_.io ? options_.io : std::make_shared<PosixFileIo>();
+  // Readable by whoever could read the index it replaces.
+  ReplacementFile::Options aside;
+  aside.keep_mode = true;
+  aside.sync = options_.sync;
+  std::unique_ptr<ReplacementFile> file = ReplacementFile::Create(path_, aside, *io);
+  if (!file) {
+    throw RuntimeFault(FaultKind::kOpenFailed, "Cannot create index file " + path_ + ": " + std::strerror(errno));
+  }
   PageLayout layout(options_.page_size, static_cast<uint32_t>(definition_.key_length));
-  PageWriter writer(temp.fd(), layout, path_);
+  PageWriter writer(file->fd(), *io, layout, path_);
   const size_t kl = definition_.key_length;
   const size_t es = kl + 4;
   std::string last;
@@ -255,30 +207,8 @@ std::unique_ptr<IndexFile> IndexBuilder::Finish() {
   h.key_expression = definition_.key_expression;
   std::vector<uint8_t> page(h.page_size);
   EncodeIndexHeader(h, page.data());
-  WriteAt(temp.fd(), page.data(), page.size(), 0, path_);
-  // Readable by whoever could read the index it replaces (mkstemp makes
-  // files private to their owner).
-  struct stat st {};
-  mode_t mode;
-  if (::stat(path_.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(temp.fd(), mode);
-  if (options_.sync && ::fdatasync(temp.fd()) != 0) ThrowWrite(path_);
-  temp.Close();
-  if (::rename(temp.name(), path_.c_str()) != 0) ThrowWrite(path_);
-  temp.Release();
-  if (options_.sync) {
-    int dir = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
-  }
+  WriteAt(*io, file->fd(), page.data(), page.size(), 0, path_);
+  if (!file->Commit()) ThrowWrite(path_);
   return IndexFile::Open(path_, options_);
 }
 

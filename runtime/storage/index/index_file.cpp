@@ -10,6 +10,8 @@
 
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/full_io.h"
+#include "runtime/core/posix_file_io.h"
 #include "runtime/storage/index/index_builder.h"
 
 namespace hal {
@@ -18,30 +20,25 @@ namespace {
 
 constexpr uint32_t kMaxRecno = 0xFFFFFFFEu;
 
-int OpenIndexFd(const std::string& path, bool* read_only) {
+FileDescriptor OpenIndexFd(const std::string& path, bool* read_only) {
   *read_only = false;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  if (!fd.valid() && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    fd.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     *read_only = true;
   }
-  if (fd < 0) {
+  if (!fd.valid()) {
     throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open index file " + path + ": " + std::strerror(errno));
   }
   return fd;
 }
 
-size_t ReadAt(int fd, uint8_t* buf, size_t n, off_t offset, const std::string& name) {
+// Reads up to `n` bytes at `offset` (fewer where the file ends); returns how
+// many were read.
+size_t ReadAt(int fd, uint8_t* buf, size_t n, uint64_t offset, const std::string& name) {
   size_t got = 0;
-  while (got < n) {
-    ssize_t r = ::pread(fd, buf + got, n - got, offset + static_cast<off_t>(got));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      throw RuntimeFault(FaultKind::kOther, "Cannot read index file " + name + ": " + std::strerror(errno));
-    }
-    if (r == 0) break;
-    got += static_cast<size_t>(r);
-  }
+  if (!ReadFullyAt(fd, buf, n, offset, &got))
+    throw RuntimeFault(FaultKind::kOther, "Cannot read index file " + name + ": " + std::strerror(errno));
   return got;
 }
 
@@ -66,33 +63,28 @@ std::unique_ptr<IndexFile> IndexFile::BulkBuild(const std::string& path, const I
 std::unique_ptr<IndexFile> IndexFile::Open(const std::string& path, const IndexOptions& options) {
   std::string resolved = ResolveFileName(path);
   bool read_only;
-  int fd = OpenIndexFd(resolved, &read_only);
-  IndexHeader header;
-  try {
-    header = ReadHeader(fd, resolved);
-    if (!header.clean) {
-      throw RuntimeFault(FaultKind::kData, "Index file " + resolved +
-                                               " was left incomplete by an interrupted update and must be rebuilt");
-    }
-    CheckFileSize(fd, header, resolved);
-  } catch (...) {
-    ::close(fd);
-    throw;
+  FileDescriptor fd = OpenIndexFd(resolved, &read_only);
+  IndexHeader header = ReadHeader(fd.get(), resolved);
+  if (!header.clean) {
+    throw RuntimeFault(FaultKind::kData, "Index file " + resolved +
+                                             " was left incomplete by an interrupted update and must be rebuilt");
   }
-  return std::unique_ptr<IndexFile>(new IndexFile(resolved, fd, read_only, header, options));
+  CheckFileSize(fd.get(), header, resolved);
+  return std::unique_ptr<IndexFile>(new IndexFile(resolved, std::move(fd), read_only, header, options));
 }
 
-IndexFile::IndexFile(std::string path, int fd, bool read_only, const IndexHeader& header,
+IndexFile::IndexFile(std::string path, FileDescriptor fd, bool read_only, const IndexHeader& header,
                      const IndexOptions& options)
     : path_(std::move(path)),
-      fd_(fd),
+      fd_(std::move(fd)),
       read_only_(read_only),
       options_(options),
       header_(header),
       layout_(header.page_size, header.key_length) {
-  cache_ = std::make_unique<PageCache>(fd_, header_.page_size, options_.cache_pages, path_);
+  if (!options_.io) options_.io = std::make_shared<PosixFileIo>();
+  cache_ = std::make_unique<PageCache>(fd_.get(), *options_.io, header_.page_size, options_.cache_pages, path_);
   struct stat st {};
-  if (::fstat(fd_, &st) == 0) {
+  if (::fstat(fd_.get(), &st) == 0) {
     dev_ = st.st_dev;
     ino_ = st.st_ino;
   }
@@ -107,12 +99,11 @@ IndexFile::~IndexFile() {
 }
 
 void IndexFile::Close() {
-  if (fd_ < 0) return;
+  if (!fd_.valid()) return;
   struct Closer {
     IndexFile* f;
     ~Closer() {
-      ::close(f->fd_);
-      f->fd_ = -1;
+      f->fd_.reset();
       f->cache_->Clear();
       f->state_ = State::kEof;
     }
@@ -128,7 +119,7 @@ void IndexFile::Damaged(const std::string& what) const {
 }
 
 void IndexFile::CheckOpen() const {
-  if (fd_ < 0) throw RuntimeFault(FaultKind::kOther, "Index file " + path_ + " is closed");
+  if (!fd_.valid()) throw RuntimeFault(FaultKind::kOther, "Index file " + path_ + " is closed");
 }
 
 IndexHeader IndexFile::ReadHeader(int fd, const std::string& name) {
@@ -138,7 +129,7 @@ IndexHeader IndexFile::ReadHeader(int fd, const std::string& name) {
     uint32_t page_size = Load32(buf.data() + 12);
     if (page_size > got && got == buf.size() && page_size <= kMaxIndexPageSize) {
       buf.resize(page_size);
-      got += ReadAt(fd, buf.data() + got, page_size - got, static_cast<off_t>(got), name);
+      got += ReadAt(fd, buf.data() + got, page_size - got, got, name);
     } else if (page_size >= kMinIndexPageSize && page_size < got) {
       got = page_size;
     }
@@ -164,7 +155,7 @@ void IndexFile::Adopt(const IndexHeader& h) {
                     h.page_size == header_.page_size;
   header_ = h;
   layout_ = PageLayout(h.page_size, h.key_length);
-  cache_ = std::make_unique<PageCache>(fd_, header_.page_size, options_.cache_pages, path_);
+  cache_ = std::make_unique<PageCache>(fd_.get(), *options_.io, header_.page_size, options_.cache_pages, path_);
   ++generation_;
   if (!same_shape) {
     state_ = State::kEof;
@@ -177,31 +168,24 @@ bool IndexFile::SyncWithDisk() {
   if (::stat(path_.c_str(), &st) == 0 && (st.st_ino != ino_ || st.st_dev != dev_)) {
     // Replaced by a rebuild: switch to the new file.
     bool read_only;
-    int fd = OpenIndexFd(path_, &read_only);
-    IndexHeader h;
-    try {
-      h = ReadHeader(fd, path_);
-      if (!h.clean) Damaged("left incomplete by an interrupted update");
-      CheckFileSize(fd, h, path_);
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    ::close(fd_);
-    fd_ = fd;
+    FileDescriptor fd = OpenIndexFd(path_, &read_only);
+    IndexHeader h = ReadHeader(fd.get(), path_);
+    if (!h.clean) Damaged("left incomplete by an interrupted update");
+    CheckFileSize(fd.get(), h, path_);
+    fd_ = std::move(fd);
     read_only_ = read_only;
     dev_ = st.st_dev;
     ino_ = st.st_ino;
     Adopt(h);
     return true;
   }
-  IndexHeader h = ReadHeader(fd_, path_);
+  IndexHeader h = ReadHeader(fd_.get(), path_);
   if (!h.clean) Damaged("left incomplete by an interrupted update");
   if (h.change_counter == header_.change_counter && h.page_count == header_.page_count &&
       h.root == header_.root && h.entry_count == header_.entry_count) {
     return false;
   }
-  CheckFileSize(fd_, h, path_);
+  CheckFileSize(fd_.get(), h, path_);
   Adopt(h);
   return true;
 }
@@ -218,19 +202,12 @@ void IndexFile::WriteHeader() {
   // Only the used start of the page changes; the rest stays zero.
   size_t used = kIndexHeaderFixedSize + header_.key_expression.size() + 4;
   size_t length = std::min<size_t>(page.size(), (used + 511) / 512 * 512);
-  size_t done = 0;
-  while (done < length) {
-    ssize_t n = ::pwrite(fd_, page.data() + done, length - done, static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + path_ + ": " + std::strerror(errno));
-    }
-    done += static_cast<size_t>(n);
-  }
+  if (!options_.io->WriteAt(fd_.get(), page.data(), length, 0))
+    throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + path_ + ": " + std::strerror(errno));
 }
 
 void IndexFile::SyncData() {
-  if (options_.sync && ::fdatasync(fd_) != 0) {
+  if (options_.sync && !options_.io->SyncData(fd_.get())) {
     throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + path_ + ": " + std::strerror(errno));
   }
 }

@@ -44,6 +44,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/file_descriptor.h"
 #include "runtime/storage/index/index_format.h"
 #include "runtime/storage/index/index_options.h"
 #include "runtime/storage/index/page_cache.h"
@@ -173,7 +174,8 @@ class IndexFile {
     uint32_t pos;
   };
 
-  IndexFile(std::string path, int fd, bool read_only, const IndexHeader& header, const IndexOptions& options);
+  IndexFile(std::string path, FileDescriptor fd, bool read_only, const IndexHeader& header,
+            const IndexOptions& options);
 
   [[noreturn]] void Damaged(const std::string& what) const;
   static IndexHeader ReadHeader(int fd, const std::string& name);
@@ -218,7 +220,7 @@ class IndexFile {
                      std::vector<uint8_t>* seen, uint64_t* entries);
 
   std::string path_;
-  int fd_;
+  FileDescriptor fd_;
   bool read_only_;
   IndexOptions options_;
   IndexHeader header_;

@@ -15,16 +15,15 @@ IndexLock::IndexLock(const std::string& table_path, bool exclusive) : label_(tab
   if (exclusive_) return;
   // Write locks need a description open for writing; a table on a
   // read-only file can still take the read lock.
-  fd_ = ::open(table_path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(table_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) {
+  fd_.reset(::open(table_path.c_str(), O_RDWR | O_CLOEXEC));
+  if (!fd_.valid() && (errno == EACCES || errno == EROFS)) fd_.reset(::open(table_path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd_.valid()) {
     throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open " + table_path + " for its index lock: " + std::strerror(errno));
   }
 }
 
-IndexLock::~IndexLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing the description drops its locks
-}
+// Closing the description (fd_) drops its locks.
+IndexLock::~IndexLock() = default;
 
 void IndexLock::Acquire(LockMode mode) {
   if (exclusive_) return;
@@ -32,7 +31,7 @@ void IndexLock::Acquire(LockMode mode) {
     ++depth_;
     return;
   }
-  if (!LockRangeWaiting(fd_, LockLayout::kIndexByte, 1, mode, LockLayout::kIndexWaitMs)) {
+  if (!LockRangeWaiting(fd_.get(), LockLayout::kIndexByte, 1, mode, LockLayout::kIndexWaitMs)) {
     throw RuntimeFault(FaultKind::kInUse, "The indexes of " + label_ + " are in use by another user");
   }
   mode_ = mode;
@@ -41,7 +40,7 @@ void IndexLock::Acquire(LockMode mode) {
 
 void IndexLock::Release() {
   if (exclusive_ || depth_ == 0) return;
-  if (--depth_ == 0) UnlockRange(fd_, LockLayout::kIndexByte, 1);
+  if (--depth_ == 0) UnlockRange(fd_.get(), LockLayout::kIndexByte, 1);
 }
 
 }  // namespace hal

@@ -23,6 +23,7 @@
 
 #include <string>
 
+#include "runtime/core/file_descriptor.h"
 #include "runtime/storage/dbf/range_lock.h"
 
 namespace hal {
@@ -62,7 +63,7 @@ class IndexLock {
  private:
   std::string label_;
   bool exclusive_;
-  int fd_ = -1;
+  FileDescriptor fd_;
   int depth_ = 0;
   LockMode mode_ = LockMode::kShared;
 };

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "runtime/core/file_io.h"
 #include "runtime/storage/index/index_format.h"
 #include "runtime/storage/index/index_key.h"
 
@@ -40,6 +42,9 @@ struct IndexOptions {
   bool sync = true;
   // Memory for the sort of a bulk build.
   size_t sort_memory = size_t{64} << 20;
+  // Every write, sync and rename of the index file goes through this;
+  // nullptr: the operating system's calls. Tests put in one that fails.
+  std::shared_ptr<FileIo> io;
 };
 
 }  // namespace hal

@@ -1,18 +1,17 @@
 #include "runtime/storage/index/page_cache.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "runtime/core/fault.h"
+#include "runtime/core/full_io.h"
 
 namespace hal {
 
-PageCache::PageCache(int fd, uint32_t page_size, size_t capacity, std::string name)
-    : fd_(fd), page_size_(page_size), capacity_(capacity < 16 ? 16 : capacity), name_(std::move(name)) {}
+PageCache::PageCache(int fd, FileIo& io, uint32_t page_size, size_t capacity, std::string name)
+    : fd_(fd), io_(io), page_size_(page_size), capacity_(capacity < 16 ? 16 : capacity), name_(std::move(name)) {}
 
 PageCache::Page& PageCache::Get(uint32_t page_no) {
   auto it = pages_.find(page_no);
@@ -22,19 +21,13 @@ PageCache::Page& PageCache::Get(uint32_t page_no) {
   }
   Page page;
   page.data = std::make_unique<uint8_t[]>(page_size_);
-  off_t offset = static_cast<off_t>(page_no) * page_size_;
+  const uint64_t offset = uint64_t{page_no} * page_size_;
   size_t got = 0;
-  while (got < page_size_) {
-    ssize_t n = ::pread(fd_, page.data.get() + got, page_size_ - got, offset + static_cast<off_t>(got));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw RuntimeFault(FaultKind::kOther, "Cannot read index file " + name_ + ": " + std::strerror(errno));
-    }
-    if (n == 0) {
-      throw RuntimeFault(FaultKind::kData,
-                         "Index file " + name_ + " is damaged: truncated at page " + std::to_string(page_no));
-    }
-    got += static_cast<size_t>(n);
+  if (!ReadFullyAt(fd_, page.data.get(), page_size_, offset, &got))
+    throw RuntimeFault(FaultKind::kOther, "Cannot read index file " + name_ + ": " + std::strerror(errno));
+  if (got < page_size_) {
+    throw RuntimeFault(FaultKind::kData,
+                       "Index file " + name_ + " is damaged: truncated at page " + std::to_string(page_no));
   }
   page.last_use = ++tick_;
   return pages_.emplace(page_no, std::move(page)).first->second;
@@ -51,16 +44,8 @@ PageCache::Page& PageCache::GetNew(uint32_t page_no) {
 }
 
 void PageCache::WritePage(uint32_t page_no, const Page& page) {
-  off_t offset = static_cast<off_t>(page_no) * page_size_;
-  size_t done = 0;
-  while (done < page_size_) {
-    ssize_t n = ::pwrite(fd_, page.data.get() + done, page_size_ - done, offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + name_ + ": " + std::strerror(errno));
-    }
-    done += static_cast<size_t>(n);
-  }
+  if (!io_.WriteAt(fd_, page.data.get(), page_size_, uint64_t{page_no} * page_size_))
+    throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + name_ + ": " + std::strerror(errno));
 }
 
 void PageCache::WriteDirty() {

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/core/file_io.h"
+
 namespace hal {
 
 class PageCache {
@@ -29,8 +31,9 @@ class PageCache {
   };
 
   // A cache over the open file `fd` (not owned) of pages of `page_size`
-  // bytes, holding about `capacity` pages. `name` is used in messages.
-  PageCache(int fd, uint32_t page_size, size_t capacity, std::string name);
+  // bytes, holding about `capacity` pages; pages are written through `io`
+  // (which must outlive the cache). `name` is used in messages.
+  PageCache(int fd, FileIo& io, uint32_t page_size, size_t capacity, std::string name);
   PageCache(const PageCache&) = delete;
   PageCache& operator=(const PageCache&) = delete;
 
@@ -69,6 +72,7 @@ class PageCache {
   void WritePage(uint32_t page_no, const Page& page);
 
   int fd_;
+  FileIo& io_;
   uint32_t page_size_;
   size_t capacity_;
   std::string name_;

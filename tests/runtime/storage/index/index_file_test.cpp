@@ -24,6 +24,8 @@
 #include "runtime/storage/index/index_builder.h"
 #include "runtime/storage/index/index_format.h"
 #include "runtime/storage/index/index_key.h"
+#include "tests/support/failing_file_io.h"
+#include "tests/support/temp_dir.h"
 
 namespace hal {
 namespace {
@@ -408,6 +410,116 @@ TEST_F(IndexFileTest, FailedWriteLeavesFileMarkedForRebuild) {
   ExpectFault(FaultKind::kData, [&] { index->Insert(Pad("x", 8), 1); }, "change after a failed write");
   index.reset();
   ExpectFault(FaultKind::kData, [&] { IndexFile::Open(Path("full.ntx"), options_); }, "reopen");
+
+  // The same through the FileIo seam, where every write and sync of a run
+  // of updates fails in turn. Whatever call fails, the handle takes no more
+  // changes, and the file either asks for a rebuild or, when everything but
+  // the last bytes of the final header reached the disk, opens whole with
+  // every entry it was given.
+  IndexOptions seam = options_;
+  seam.sync = true;
+  auto io = std::make_shared<testing::FailingFileIo>();
+  seam.io = io;
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE("failing call " + std::to_string(step));
+    Model model;
+    uint32_t next = 0;
+    IndexFile::BulkBuild(
+        Path("seam.ntx"), CharSpec(8),
+        [&](std::string* key, uint32_t* r) {
+          if (next == 100) return false;
+          *r = ++next;
+          *key = Pad(std::to_string(next), 8);
+          model.emplace(*key, *r);
+          return true;
+        },
+        options_);
+    auto changed = IndexFile::Open(Path("seam.ntx"), seam);
+    io->Reset(step);
+    Entry pending;
+    bool step_failed = false;
+    try {
+      for (uint32_t r = 101; r <= 110; ++r) {  // keys among the old ones: splits, several pages a change
+        pending = {Pad(std::to_string(r), 8), r};
+        changed->Insert(pending.first, r);
+        model.insert(pending);
+      }
+    } catch (const RuntimeFault& f) {
+      step_failed = true;
+      EXPECT_EQ(f.kind(), FaultKind::kOther) << f.what();
+    }
+    io->Reset(-1);
+    if (!step_failed) {
+      EXPECT_FALSE(io->failed());
+      changed->Verify();
+      ExpectSameAsModel(*changed, model);
+      break;
+    }
+    ExpectFault(FaultKind::kData, [&] { changed->Insert(Pad("x", 8), 1); }, "change after a failed write");
+    changed.reset();
+    std::unique_ptr<IndexFile> reopened;
+    try {
+      reopened = IndexFile::Open(Path("seam.ntx"), options_);
+    } catch (const RuntimeFault& f) {
+      EXPECT_EQ(f.kind(), FaultKind::kData) << f.what();
+    }
+    if (reopened) {
+      reopened->Verify();
+      if (reopened->entry_count() != model.size()) model.insert(pending);
+      ExpectSameAsModel(*reopened, model);
+    }
+  }
+}
+
+// A rebuild that fails at any write, sync or rename (through the FileIo
+// seam) leaves the old index as it was - the same bytes, opening, every
+// entry there - and no file of its own behind.
+TEST_F(IndexFileTest, FailedRebuildLeavesTheOldIndex) {
+  auto entries_up_to = [](uint32_t last, const std::string& prefix) {
+    auto recno = std::make_shared<uint32_t>(0);
+    return [=](std::string* key, uint32_t* r) {
+      if (*recno == last) return false;
+      *r = ++*recno;
+      *key = Pad(prefix + std::to_string(*recno), 8);
+      return true;
+    };
+  };
+  Model old_model;
+  for (uint32_t r = 1; r <= 300; ++r) old_model.emplace(Pad("OLD" + std::to_string(r), 8), r);
+  IndexFile::BulkBuild(Path("re.ntx"), CharSpec(8), entries_up_to(300, "OLD"), options_);
+  const std::string before = ReadFile(Path("re.ntx"));
+  IndexOptions seam = options_;
+  seam.sync = true;
+  auto io = std::make_shared<testing::FailingFileIo>();
+  seam.io = io;
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE("failing call " + std::to_string(step));
+    io->Reset(step);
+    std::unique_ptr<IndexFile> rebuilt;
+    try {
+      rebuilt = IndexFile::BulkBuild(Path("re.ntx"), CharSpec(8), entries_up_to(5000, "NEW"), seam);
+    } catch (const RuntimeFault& f) {
+      EXPECT_EQ(f.kind(), FaultKind::kOther) << f.what();
+    }
+    const bool step_failed = io->failed();
+    io->Reset(-1);
+    if (rebuilt) {
+      // Only the directory sync after the rename may fail unreported: the
+      // new file is in place by then.
+      EXPECT_EQ(rebuilt->entry_count(), 5000u);
+      rebuilt->Verify();
+      rebuilt.reset();
+      EXPECT_EQ(testing::ListDirectory(dir_), "re.ntx");
+      if (!step_failed) break;
+      continue;
+    }
+    ASSERT_TRUE(step_failed);
+    EXPECT_EQ(ReadFile(Path("re.ntx")), before);
+    EXPECT_EQ(testing::ListDirectory(dir_), "re.ntx");
+    auto old_index = IndexFile::Open(Path("re.ntx"), options_);
+    old_index->Verify();
+    ExpectSameAsModel(*old_index, old_model);
+  }
 }
 
 TEST_F(IndexFileTest, EmptyBuildAndCreate) {
