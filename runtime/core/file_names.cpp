@@ -4,14 +4,16 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "runtime/core/path_names.h"
+
 namespace hal {
 
 std::string FindFileAnyCase(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) return path;
   size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string dir = DirectoryName(path);
+  std::string base = BaseName(path);
   if (base.empty()) return "";
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return "";

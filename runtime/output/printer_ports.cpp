@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "runtime/core/ascii_text.h"
+#include "runtime/core/path_names.h"
 #include "runtime/output/child_process.h"
 #include "runtime/output/printer_status.h"
 
@@ -20,12 +22,6 @@ std::optional<std::string> ProcessEnvironment(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (value == nullptr) return std::nullopt;
   return std::string(value);
-}
-
-std::string ParentDirectory(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 uint8_t DeviceStatus(const std::string& path) {
@@ -53,13 +49,9 @@ void PrinterPorts::set_environment(Environment env) {
 }
 
 std::string PrinterPorts::PortName(std::string_view name) {
-  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  name = TrimBlanks(name);
   if (name.size() != 4) return "";
-  std::string upper(name);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  const std::string upper = AsciiUpper(name);
   static constexpr std::string_view kPorts[] = {"LPT1", "LPT2", "LPT3", "COM1"};
   for (std::string_view port : kPorts) {
     if (upper == port) return upper;
@@ -123,7 +115,7 @@ uint8_t PrinterPorts::StatusOf(const PrinterDestination& destination) {
       if (::access(path.c_str(), F_OK) == 0) {
         return ::access(path.c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnreachable;
       }
-      return ::access(ParentDirectory(path).c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnreachable;
+      return ::access(DirectoryName(path).c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnreachable;
     }
   }
   return kPrinterNoDestination;

@@ -9,7 +9,9 @@
 
 #include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/path_names.h"
 #include "runtime/storage/index/index_builder.h"
 #include "runtime/storage/index/index_format.h"
 #include "runtime/storage/index/index_key.h"
@@ -20,20 +22,6 @@
 namespace hal {
 
 namespace {
-
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool HasExtension(const std::string& path) { return BaseName(path).find('.') != std::string::npos; }
-
-std::string UpperAscii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
 
 // The header of an index file that IndexFile::Open refused, when it can
 // still be read (a file left "not clean" by a crash keeps a sound header).
@@ -53,7 +41,7 @@ bool KeyIsUpperCased(std::string_view key_text) {
   std::string text;
   for (char c : key_text) {
     if (c == ' ') continue;
-    text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    text += AsciiLower(c);
   }
   if (text.empty()) return false;
   // Split at the "+" outside parentheses; each term must be upper( ... ).
@@ -105,7 +93,7 @@ bool WorkArea::Use(const std::string& file, const UseOptions& options) {
     alias = BaseName(path);
     alias = alias.substr(0, alias.find('.'));
   }
-  alias = UpperAscii(alias);
+  alias = AsciiUpper(alias);
   int other = areas_.FindAlias(alias);
   if (other != 0 && other != number_) {
     throw RuntimeFault(FaultKind::kBadArgument, "Alias name already in use: " + alias);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/lang/expression.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/storage/index/index_key.h"
 #include "runtime/runtime.h"
@@ -260,11 +261,7 @@ bool WorkArea::Seek(const Value& value) {
   PrepareIndexes(false);
   IndexFile& f = *ix->file;
   std::string seek = EncodeSeekKey(value, f.key_type(), f.key_length());
-  if (ix->folds_case && f.key_type() == KeyType::kCharacter) {
-    for (char& c : seek) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
+  if (ix->folds_case && f.key_type() == KeyType::kCharacter) seek = AsciiUpper(seek);
   const bool exact = rt_.switches().exact;
   f.SeekFirst(seek, exact);
   bool found = false;

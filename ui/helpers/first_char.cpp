@@ -1,12 +1,12 @@
 #include "ui/helpers/first_char.h"
 
-#include <cctype>
+#include "runtime/core/ascii_text.h"
 
 namespace hal::ui {
 
 std::string FirstChar(std::string_view text) {
   for (char c : text) {
-    if (c != ' ') return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    if (c != ' ') return std::string(1, AsciiUpper(c));
   }
   return {};
 }

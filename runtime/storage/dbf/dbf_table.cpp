@@ -12,6 +12,7 @@
 #include "runtime/core/fault.h"
 #include "runtime/storage/dbf/field_codec.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/path_names.h"
 #include "runtime/storage/dbf/file_replacement.h"
 #include "runtime/storage/dbf/lock_layout.h"
 #include "runtime/core/posix_file_io.h"
@@ -19,11 +20,6 @@
 
 namespace hal {
 namespace {
-
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 [[noreturn]] void Fault(FaultKind kind, const std::string& text) { throw RuntimeFault(kind, text); }
 

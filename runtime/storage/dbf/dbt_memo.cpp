@@ -8,17 +8,13 @@
 #include <cstring>
 
 #include "runtime/core/fault.h"
+#include "runtime/core/path_names.h"
 #include "runtime/storage/dbf/lock_layout.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/storage/dbf/range_lock.h"
 
 namespace hal {
 namespace {
-
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Unlocks the append byte when it goes out of scope.
 class AppendGuard {

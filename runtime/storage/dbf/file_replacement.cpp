@@ -8,22 +8,12 @@
 #include <cstring>
 
 #include "runtime/core/fault.h"
+#include "runtime/core/path_names.h"
 
 namespace hal {
 namespace {
 
 constexpr char kNoteTitle[] = "HALDOR-REPLACE 1\n";
-
-std::string DirOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string Join(const std::string& dir, const std::string& base) {
   return dir == "." ? base : (dir == "/" ? "/" + base : dir + "/" + base);
@@ -45,7 +35,7 @@ std::string AsidePath(const std::string& final_path) { return final_path + ".new
 std::string CommitNotePath(const std::string& dbf_path) { return dbf_path + ".commit"; }
 
 bool SyncDirectoryOf(const std::string& path, FileIo& io) {
-  int fd = ::open(DirOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(DirectoryName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = io.Sync(fd);
   ::close(fd);
@@ -117,7 +107,7 @@ void FinishInterruptedReplacement(const std::string& dbf_path, FileIo& io) {
     at = end + 1;
   }
   if (names.empty() || names.size() > 4) throw RuntimeFault(FaultKind::kData, bad);
-  const std::string dir = DirOf(dbf_path);
+  const std::string dir = DirectoryName(dbf_path);
   for (const std::string& name : names) {
     std::string final_path = Join(dir, name);
     if (Exists(AsidePath(final_path)) && !io.Rename(AsidePath(final_path), final_path))

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
 #include "runtime/storage/dbf/field_codec.h"
@@ -13,17 +14,6 @@
 
 namespace hal {
 namespace {
-
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
-std::string RightTrimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa {}, sb {};
@@ -70,7 +60,7 @@ enum class Converted { kOk, kCut, kNoFit };
 // Converts a value read from field `from` for storing in field `to`.
 Converted Convert(const Value& v, const DbfField& from, const DbfField& to, Value* out) {
   auto text = [&](std::string s) {
-    bool cut = to.type == 'C' && RightTrimmed(s).size() > static_cast<size_t>(to.width);
+    bool cut = to.type == 'C' && TrimTrailingBlanks(s).size() > static_cast<size_t>(to.width);
     *out = to.type == 'M' ? Value::Memo(s) : Value::Chars(s);
     return cut ? Converted::kCut : Converted::kOk;
   };
@@ -78,8 +68,8 @@ Converted Convert(const Value& v, const DbfField& from, const DbfField& to, Valu
   switch (from.type) {
     case 'C':
     case 'M': {
-      if (to_text) return text(to.type == 'M' ? RightTrimmed(v.text()) : v.text());
-      std::string t = Trimmed(v.text());
+      if (to_text) return text(to.type == 'M' ? std::string(TrimTrailingBlanks(v.text())) : v.text());
+      std::string t(TrimBlanks(v.text()));
       if (to.type == 'N') {
         DbfField probe = to;
         probe.width = static_cast<int>(t.size());
@@ -108,7 +98,7 @@ Converted Convert(const Value& v, const DbfField& from, const DbfField& to, Valu
       }
       if (to_text) {
         std::optional<std::string> s = FormatFieldNumber(v.number(), from.width, from.decimals);
-        return text(s ? Trimmed(*s) : std::string());
+        return text(s ? std::string(TrimBlanks(*s)) : std::string());
       }
       return Converted::kNoFit;
     case 'D':
@@ -167,9 +157,9 @@ std::vector<DbfField> ReadStructureExtended(const DbfTable& structure) {
     structure.ReadRecord(r, &rec);
     if (DbfTable::IsDeleted(rec)) continue;
     structure.GetField(rec, name, &v);
-    std::string n = Trimmed(v.text());
+    std::string n(TrimBlanks(v.text()));
     structure.GetField(rec, type, &v);
-    std::string t = Trimmed(v.text());
+    std::string t(TrimBlanks(v.text()));
     structure.GetField(rec, len, &v);
     double width = v.is_number() ? v.number() : 0;
     structure.GetField(rec, dec, &v);

@@ -11,28 +11,17 @@
 
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/path_names.h"
 #include "runtime/storage/index/index_file.h"
 
 namespace hal {
 
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 ExternalSorterOptions SorterOptions(const std::string& path, const IndexOptions& options) {
   ExternalSorterOptions o;
   o.memory_bytes = options.sort_memory;
-  o.temp_dir = DirectoryOf(path);
+  o.temp_dir = DirectoryName(path);
   return o;
 }
 
@@ -158,7 +147,7 @@ class PageWriter {
 class TempFile {
  public:
   explicit TempFile(const std::string& target) {
-    std::string pattern = DirectoryOf(target) + "/." + BaseOf(target) + ".XXXXXX";
+    std::string pattern = DirectoryName(target) + "/." + BaseName(target) + ".XXXXXX";
     name_.assign(pattern.begin(), pattern.end());
     name_.push_back('\0');
     fd_ = ::mkstemp(name_.data());
@@ -273,7 +262,7 @@ std::unique_ptr<IndexFile> IndexBuilder::Finish() {
   if (::rename(temp.name(), path_.c_str()) != 0) ThrowWrite(path_);
   temp.Release();
   if (options_.sync) {
-    int dir = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(DirectoryName(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
       ::fsync(dir);
       ::close(dir);
