@@ -72,7 +72,7 @@ Row MakeRow(uint64_t i) {
       s += syllables[h % 30];
       h = Mix(h);
     }
-    s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    s[0] = hal::AsciiUpper(s[0]);
     return s;
   };
   Row r;

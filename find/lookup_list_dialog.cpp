@@ -287,7 +287,7 @@ void ListDialog::Highlight(int attr) {
 
 void ListDialog::Search(int key) {
   Keyboard& keyboard = rt_.console().keyboard();
-  keyboard.StuffKey(std::toupper(key));
+  keyboard.StuffKey(AsciiUpper(static_cast<char>(key)));
   std::string text = SmalRead(rt_, list_);
   text = AsciiUpper(TrimTrailingBlanks(text));
 

@@ -1,9 +1,9 @@
 #include "runtime/core/file_names.h"
 
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/path_names.h"
 
 namespace hal {
@@ -19,7 +19,7 @@ std::string FindFileAnyCase(const std::string& path) {
   if (d == nullptr) return "";
   std::string found;
   while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, base.c_str()) == 0) {
+    if (EqualsNoCase(e->d_name, base)) {
       found = slash == std::string::npos ? std::string(e->d_name) : path.substr(0, slash + 1) + e->d_name;
       break;
     }
