@@ -12,6 +12,7 @@
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/file_names.h"
 #include "runtime/core/path_names.h"
+#include "runtime/storage/dbf/record_batches.h"
 #include "runtime/storage/index/index_builder.h"
 #include "runtime/storage/index/index_format.h"
 #include "runtime/storage/index/index_key.h"
@@ -227,20 +228,15 @@ void WorkArea::BuildIndexes(const std::vector<OpenIndex*>& targets, const std::v
   for (size_t i = 0; i < targets.size(); ++i) {
     builders.push_back(std::make_unique<IndexBuilder>(targets[i]->path, definitions[i], o));
   }
-  const uint32_t count = table_->record_count();
-  const size_t length = static_cast<size_t>(table_->record_length());
-  const uint32_t per_batch = static_cast<uint32_t>(std::max<size_t>(1, kScanBatchBytes / length));
-  for (uint32_t first = 1; first <= count;) {
-    uint32_t n = std::min(per_batch, count - first + 1);
-    table_->ReadRecords(first, n, &batch_);
-    for (uint32_t i = 0; i < n; ++i) {
-      std::string_view record(batch_.data() + i * length, length);
+  for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_, kScanBatchBytes); batches.Next();) {
+    for (uint32_t i = 0; i < batches.count(); ++i) {
+      const uint32_t recno = batches.first() + i;
+      const std::string_view record = batches.record(i);
       for (size_t t = 0; t < targets.size(); ++t) {
-        ComputeKey(*targets[t]->key, definitions[t].key_type, definitions[t].key_length, record, first + i, &key_);
-        builders[t]->Add(key_, first + i);
+        ComputeKey(*targets[t]->key, definitions[t].key_type, definitions[t].key_length, record, recno, &key_);
+        builders[t]->Add(key_, recno);
       }
     }
-    first += n;
   }
   for (size_t t = 0; t < targets.size(); ++t) {
     // The builder writes aside and renames over the old file; the old

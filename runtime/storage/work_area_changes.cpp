@@ -6,6 +6,7 @@
 #include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
+#include "runtime/storage/dbf/record_batches.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_area_internal.h"
@@ -287,19 +288,16 @@ AppendResult WorkArea::AppendFrom(const std::string& source, std::string_view fo
   const uint32_t after = table_->record_count();
   // File the new records in every open index. A kill half-way leaves the
   // entry count short of the record count, which the next open notices.
-  const size_t length = static_cast<size_t>(table_->record_length());
-  const uint32_t per_batch = static_cast<uint32_t>(std::max<size_t>(1, kScanBatchBytes / length));
-  for (uint32_t first = before + 1; first <= after && !indexes_.empty();) {
-    uint32_t n = std::min(per_batch, after - first + 1);
-    table_->ReadRecords(first, n, &batch_);
-    for (uint32_t i = 0; i < n; ++i) {
-      std::string_view record(batch_.data() + i * length, length);
+  RecordBatches batches(*table_, before + 1, after, &batch_, kScanBatchBytes);
+  while (!indexes_.empty() && batches.Next()) {
+    for (uint32_t i = 0; i < batches.count(); ++i) {
+      const uint32_t recno = batches.first() + i;
+      const std::string_view record = batches.record(i);
       for (auto& ix : indexes_) {
-        ComputeKey(*ix, record, first + i, &key_);
-        ix->file->Insert(key_, first + i);
+        ComputeKey(*ix, record, recno, &key_);
+        ix->file->Insert(key_, recno);
       }
     }
-    first += n;
   }
   FlushIndexes();
   if (after > before) {

@@ -1,7 +1,6 @@
 #include "runtime/storage/dbf/dbf_table.h"
 
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/storage/dbf/field_codec.h"
 #include "runtime/core/file_names.h"
@@ -17,6 +17,7 @@
 #include "runtime/storage/dbf/lock_layout.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/storage/dbf/range_lock.h"
+#include "runtime/storage/dbf/record_batches.h"
 
 namespace hal {
 namespace {
@@ -228,7 +229,7 @@ void DbfTable::OpenMemo() {
 int DbfTable::FieldIndex(std::string_view name) const {
   for (size_t i = 0; i < header_.fields.size(); ++i) {
     const std::string& f = header_.fields[i].name;
-    if (f.size() == name.size() && ::strncasecmp(f.data(), name.data(), f.size()) == 0) return static_cast<int>(i);
+    if (EqualsNoCase(f, name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -552,26 +553,24 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
     out_at += batch.size();
     batch.clear();
   };
-  const size_t rl = header_.record_length;
-  const uint32_t per_read = static_cast<uint32_t>(std::max<size_t>(1, (256u << 10) / rl));
   std::string chunk;
-  for (uint32_t r = 1; !drop_all && r <= count_; ++r) {
-    const uint32_t in_chunk = (r - 1) % per_read;
-    if (in_chunk == 0) ReadRecords(r, std::min(per_read, count_ - r + 1), &chunk);
-    record.assign(chunk, in_chunk * rl, rl);
-    if (keep == Keep::kUnmarked && IsDeleted(record)) continue;
-    if (new_memo) {
-      for (int i = 0; i < field_count(); ++i) {
-        const DbfField& f = header_.fields[static_cast<size_t>(i)];
-        if (f.type != 'M') continue;
-        GetField(record, i, &memo_text);
-        std::string ptr = EncodeMemoPointer(memo_out->Append(memo_text.text()));
-        std::memcpy(record.data() + f.offset, ptr.data(), 10);
+  for (RecordBatches batches(*this, 1, drop_all ? 0 : count_, &chunk); batches.Next();) {
+    for (uint32_t k = 0; k < batches.count(); ++k) {
+      record.assign(batches.record(k));
+      if (keep == Keep::kUnmarked && IsDeleted(record)) continue;
+      if (new_memo) {
+        for (int i = 0; i < field_count(); ++i) {
+          const DbfField& f = header_.fields[static_cast<size_t>(i)];
+          if (f.type != 'M') continue;
+          GetField(record, i, &memo_text);
+          std::string ptr = EncodeMemoPointer(memo_out->Append(memo_text.text()));
+          std::memcpy(record.data() + f.offset, ptr.data(), 10);
+        }
       }
+      batch.append(record);
+      ++written;
+      if (batch.size() >= (1u << 20)) flush_batch();
     }
-    batch.append(record);
-    ++written;
-    if (batch.size() >= (1u << 20)) flush_batch();
   }
   batch.push_back('\x1A');
   flush_batch();

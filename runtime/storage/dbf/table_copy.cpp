@@ -10,6 +10,7 @@
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
 #include "runtime/storage/dbf/field_codec.h"
+#include "runtime/storage/dbf/record_batches.h"
 #include "runtime/core/file_names.h"
 
 namespace hal {
@@ -24,14 +25,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 // Calls `fn` for every record of `t` in order, reading many records at a time.
 template <typename Fn>
 void ForEachRecord(const DbfTable& t, Fn fn) {
-  const uint32_t count = t.record_count();
-  const size_t rl = static_cast<size_t>(t.record_length());
-  const uint32_t per_read = static_cast<uint32_t>(std::max<size_t>(1, (256u << 10) / rl));
   std::string chunk;
-  for (uint32_t first = 1; first <= count; first += per_read) {
-    uint32_t n = std::min(per_read, count - first + 1);
-    t.ReadRecords(first, n, &chunk);
-    for (uint32_t i = 0; i < n; ++i) fn(first + i, std::string_view(chunk).substr(i * rl, rl));
+  for (RecordBatches batches(t, 1, t.record_count(), &chunk); batches.Next();) {
+    for (uint32_t i = 0; i < batches.count(); ++i) fn(batches.first() + i, batches.record(i));
   }
 }
 
