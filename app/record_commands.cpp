@@ -1,25 +1,11 @@
 #include "app/record_commands.h"
 
-#include <cctype>
 #include <stdexcept>
 
 #include "app/record_moves.h"
+#include "runtime/core/ascii_text.h"
 
 namespace hal {
-
-namespace {
-
-bool SameItem(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 RecordCommands::RecordCommands()
     : commands_{{
@@ -41,7 +27,7 @@ RecordCommands::RecordCommands()
 
 void RecordCommands::Bind(std::string_view item, RecordAction action) {
   for (RecordCommand& command : commands_) {
-    if (SameItem(command.item, item)) {
+    if (EqualsNoCase(command.item, item)) {
       command.action = std::move(action);
       return;
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/storage/dbf/dbf_table.h"
+#include "runtime/storage/dbf/record_batches.h"
 
 #ifdef HALDOR_HAVE_SQLITE
 #include <sqlite3.h>
@@ -23,6 +24,7 @@
 namespace {
 
 using hal::DbfTable;
+using hal::RecordBatches;
 using hal::Value;
 
 // A scratch directory, removed afterwards.
@@ -121,7 +123,7 @@ void BM_DbfScan(benchmark::State& state) {
 }
 BENCHMARK(BM_DbfScan)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The same scan through ReadRecords(), many records per read.
+// The same scan through RecordBatches, many records per read.
 void BM_DbfScanBatched(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   ScratchDir dir;
@@ -136,17 +138,13 @@ void BM_DbfScanBatched(benchmark::State& state) {
     t->AppendRecords(batch);
   }
   auto t = DbfTable::Open(dir.File("NAME.DBF"), {});
-  const size_t rl = static_cast<size_t>(t->record_length());
   std::string chunk;
   Value v;
   for (auto _ : state) {
     size_t total = 0;
-    const uint32_t count = t->record_count();
-    for (uint32_t first = 1; first <= count; first += 512) {
-      uint32_t k = std::min<uint32_t>(512, count - first + 1);
-      t->ReadRecords(first, k, &chunk);
-      for (uint32_t i = 0; i < k; ++i) {
-        t->GetField(std::string_view(chunk).substr(i * rl, rl), 7, &v);
+    for (RecordBatches batches(*t, 1, t->record_count(), &chunk); batches.Next();) {
+      for (uint32_t i = 0; i < batches.count(); ++i) {
+        t->GetField(batches.record(i), 7, &v);
         total += v.text().size();
       }
     }

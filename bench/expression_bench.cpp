@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #endif
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
 // The in-memory field source shared with the tests; benchmarks link only the
@@ -52,9 +53,7 @@ struct Records {
       rt.functions().Register(hal::FunctionInfo{"UPPER",
                                                 [](hal::Runtime&, std::span<Value> a) {
                                                   Value v = Value::Chars(a[0].text());
-                                                  for (char& c : v.mutable_text()) {
-                                                    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-                                                  }
+                                                  for (char& c : v.mutable_text()) c = hal::AsciiUpper(c);
                                                   return v;
                                                 },
                                                 hal::FunctionKind::kBuiltin, 1, 1});

@@ -15,7 +15,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -25,6 +24,7 @@
 
 #include "app/contact_layout.h"
 #include "find/lookup_list_dialog.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/screen/console.h"
 #include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/screen/headless_backend.h"
@@ -64,7 +64,7 @@ Row MakeRow(uint64_t i) {
       s += syllables[h % 30];
       h = Mix(h);
     }
-    s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    s[0] = hal::AsciiUpper(s[0]);
     return s;
   };
   Row r;
@@ -78,11 +78,6 @@ std::string Padded(const std::string& s, size_t width) {
   std::string out = s.substr(0, width);
   out.resize(width, ' ');
   return out;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 struct BenchData {
@@ -121,7 +116,7 @@ struct BenchData {
     if (!batch.empty()) t->AppendRecords(batch);
     t->Close();
     for (int k = 0; k < 1000; ++k) {
-      prefixes.push_back(Upper(MakeRow(Mix(static_cast<uint64_t>(k) + 11) % rows).last.substr(0, 3)));
+      prefixes.push_back(hal::AsciiUpper(MakeRow(Mix(static_cast<uint64_t>(k) + 11) % rows).last.substr(0, 3)));
     }
     // The name index, built once.
     hal::Runtime rt;
@@ -191,7 +186,7 @@ void EngineOpenListAndSearch(benchmark::State& state, BenchData* data) {
   for (auto _ : state) run.Run(data->prefixes[k++ % data->prefixes.size()]);
   // The last search must have landed on a key that begins with its prefix.
   const std::string& prefix = data->prefixes[(k - 1) % data->prefixes.size()];
-  if (Upper(run.area().GetField("LAST").text()).rfind(prefix, 0) != 0) state.SkipWithError("search missed");
+  if (hal::AsciiUpper(run.area().GetField("LAST").text()).rfind(prefix, 0) != 0) state.SkipWithError("search missed");
   state.counters["rows"] = static_cast<double>(data->rows);
 }
 

@@ -14,7 +14,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "app/contact_layout.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
@@ -72,7 +72,7 @@ Row MakeRow(uint64_t i) {
       s += syllables[h % 30];
       h = Mix(h);
     }
-    s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    s[0] = hal::AsciiUpper(s[0]);
     return s;
   };
   Row r;
@@ -139,8 +139,7 @@ struct BenchData {
     t->Close();
     for (int k = 0; k < 10000; ++k) {
       std::string last = MakeRow(Mix(static_cast<uint64_t>(k) + 7) % rows).last;
-      for (char& c : last) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      prefixes.push_back(last);
+      prefixes.push_back(hal::AsciiUpper(last));
     }
   }
   ~BenchData() {

@@ -1,8 +1,8 @@
 #include "find/key_seek.h"
 
 #include <array>
-#include <cctype>
 
+#include "runtime/core/ascii_text.h"
 #include "find/lookup_list_dialog.h"
 #include "runtime/screen/console.h"
 #include "runtime/runtime.h"
@@ -32,7 +32,7 @@ constexpr std::array<KeyPrompt, 3> kKeyPrompts = {{
 std::string Normalized(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (c != ' ') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c != ' ') out += AsciiLower(c);
   }
   return out;
 }
@@ -61,7 +61,7 @@ void KeySeek(Runtime& rt) {
       return;
     }
     std::string wanted = entry.is_text() ? entry.text() : std::string();
-    wanted.erase(wanted.find_last_not_of(' ') + 1);
+    wanted = std::string(TrimTrailingBlanks(wanted));
     if (wanted.empty()) {
       LookupListOptions list;
       list.expression = key.empty() ? "RECNO()" : key;

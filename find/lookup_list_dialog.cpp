@@ -7,6 +7,7 @@
 
 #include "find/lookup_list.h"
 #include "find/search_line.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/lang/expression.h"
@@ -286,10 +287,9 @@ void ListDialog::Highlight(int attr) {
 
 void ListDialog::Search(int key) {
   Keyboard& keyboard = rt_.console().keyboard();
-  keyboard.StuffKey(std::toupper(key));
+  keyboard.StuffKey(AsciiUpper(static_cast<char>(key)));
   std::string text = ReadSearchLine(rt_, list_);
-  text.erase(text.find_last_not_of(' ') + 1);
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  text = AsciiUpper(TrimTrailingBlanks(text));
 
   rt_.switches().softseek = true;
   const uint32_t remembered = area_.recno();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/ascii_text.h"
 #include "find/memo_field_names.h"
 #include "find/search_condition.h"
 #include "find/search_memory.h"
@@ -42,20 +43,6 @@ enum class Next { kMenu, kDone };
 
 std::string Padded(std::string text, size_t width) {
   if (text.size() < width) text.resize(width, ' ');
-  return text;
-}
-
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::string();
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
   return text;
 }
 
@@ -173,7 +160,7 @@ class Search {
 
     std::optional<Value> value = ReadValue(name, type, fields_.widths[i], op);
     if (!value) return Next::kDone;
-    rt_.memvars().Assign("LK_FLD_", Value::Chars(type == "C" ? Upper(name) : name));
+    rt_.memvars().Assign("LK_FLD_", Value::Chars(type == "C" ? AsciiUpper(name) : name));
     rt_.memvars().Assign("LK_LOOKR_", *value);
     Scan(SearchCondition::FieldMatch(area_.FieldIndex(name), op, std::move(*value)));
     return Next::kDone;
@@ -205,8 +192,8 @@ class Search {
     ui::PopupFormField field{prompt, variable, picture};
     if (!ui::RunPopupForm(rt_, true, std::span<const ui::PopupFormField>(&field, 1))) return std::nullopt;
     if (type == "C" && variable.is_text()) {
-      std::string text = op == SearchOp::kEqual ? variable.text() : Trimmed(variable.text());
-      return Value::Chars(Upper(std::move(text)));
+      const std::string& typed = variable.text();
+      return Value::Chars(AsciiUpper(op == SearchOp::kEqual ? std::string_view(typed) : TrimBlanks(typed)));
     }
     return variable;
   }
@@ -238,7 +225,7 @@ class Search {
       const std::string prompt = Padded("Locate for " + memo + " contains  : ", kPromptWidth);
       ui::PopupFormField entry{prompt, variable, ""};
       if (!ui::RunPopupForm(rt_, true, std::span<const ui::PopupFormField>(&entry, 1))) return Next::kDone;
-      std::string text = variable.is_text() ? Trimmed(variable.text()) : std::string();
+      std::string text = variable.is_text() ? std::string(TrimBlanks(variable.text())) : std::string();
       if (text.empty()) return Next::kMenu;
       rt_.memvars().Assign("LK_LOOKR_", Value::Chars(text));
       Scan(SearchCondition::MemoMatch(field, MemoTest::kContains, std::move(text)));

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/lang/memo_wrap.h"
 #include "runtime/lang/operators.h"
 #include "runtime/storage/work_area.h"
@@ -14,19 +15,6 @@ namespace {
 constexpr int kMemoWidth = 79;
 // How many leading characters "starts with" looks at.
 constexpr size_t kStartsWithSpan = 5;
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string_view TrimRight(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 // Applies an ordering operator to a three-way comparison.
 bool Ordered(int compare, SearchOp op) {
@@ -49,12 +37,12 @@ int ThreeWay(T a, T b) {
 }  // namespace
 
 bool CharacterMatches(std::string_view field, SearchOp op, std::string_view value) {
-  const std::string upper = Upper(field);
+  const std::string upper = AsciiUpper(field);
   switch (op) {
     case SearchOp::kContains:
       return upper.find(value) != std::string::npos;
     case SearchOp::kStartsWith: {
-      const std::string_view start = TrimRight(std::string_view(upper).substr(0, kStartsWithSpan));
+      const std::string_view start = TrimTrailingBlanks(std::string_view(upper).substr(0, kStartsWithSpan));
       return CompareText(start, value, /*exact=*/false) == 0;
     }
     default:

@@ -1,10 +1,10 @@
 #include "find/search_line.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "find/lookup_list.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
@@ -19,7 +19,7 @@ namespace {
 bool Searchable(int key) {
   if (key < 1 || key > 255) return false;
   static constexpr std::string_view kAllowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789. ";
-  const char upper = static_cast<char>(std::toupper(key));
+  const char upper = AsciiUpper(static_cast<char>(key));
   return kAllowed.find(upper) != std::string_view::npos;
 }
 

@@ -5,6 +5,7 @@
 #include "find/cell_edit_hint.h"
 #include "find/navigation_help.h"
 #include "runtime/screen/console.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
 #include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
@@ -41,16 +42,11 @@ constexpr const char* kGotoVariable = "goto_rec";
 constexpr const char* kCellVariable = "cell_value";
 constexpr int kHeadingWidth = 15;
 
-std::string TrimLeft(std::string text) {
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
-
 // A value as the vertical view lists it.
 std::string VerticalText(const Value& value) {
-  if (value.type_code()[0] == 'C') return TrimLeft(value.text());
+  if (value.type_code()[0] == 'C') return std::string(TrimLeadingBlanks(value.text()));
   if (value.is_date()) return DateToText(value.day());
-  if (value.is_number()) return TrimLeft(NumberToText(value));
+  if (value.is_number()) return std::string(TrimLeadingBlanks(NumberToText(value)));
   if (value.is_logical()) return value.logical() ? "True" : "False";
   return "";
 }

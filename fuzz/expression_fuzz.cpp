@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
 #include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
@@ -37,10 +38,7 @@ struct World {
     rt.functions().Register(FunctionInfo{"UPPER",
                                          [](Runtime&, std::span<Value> v) {
                                            std::string s = v[0].is_text() ? v[0].text() : "";
-                                           for (char& c : s) {
-                                             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-                                           }
-                                           return Value::Chars(s);
+                                           return Value::Chars(hal::AsciiUpper(s));
                                          },
                                          FunctionKind::kBuiltin, 1, 1});
     rt.functions().Register(FunctionInfo{"AFILL",

@@ -5,12 +5,12 @@
 #include <cerrno>
 
 #include "runtime/core/file_descriptor.h"
-#include "runtime/core/path_parts.h"
+#include "runtime/core/path_names.h"
 
 namespace hal {
 
 bool SyncDirectoryOf(const std::string& path, FileIo& io) {
-  FileDescriptor dir(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor dir(::open(DirectoryName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) return false;
   bool ok = io.Sync(dir.get());
   int saved = errno;

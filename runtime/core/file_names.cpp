@@ -1,8 +1,10 @@
 #include "runtime/core/file_names.h"
 
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
+
+#include "runtime/core/ascii_text.h"
+#include "runtime/core/path_names.h"
 
 namespace hal {
 
@@ -10,14 +12,14 @@ std::string FindFileAnyCase(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) return path;
   size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string dir = DirectoryName(path);
+  std::string base = BaseName(path);
   if (base.empty()) return "";
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return "";
   std::string found;
   while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, base.c_str()) == 0) {
+    if (EqualsNoCase(e->d_name, base)) {
       found = slash == std::string::npos ? std::string(e->d_name) : path.substr(0, slash + 1) + e->d_name;
       break;
     }

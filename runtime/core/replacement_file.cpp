@@ -8,7 +8,7 @@
 #include <random>
 
 #include "runtime/core/directory_sync.h"
-#include "runtime/core/path_parts.h"
+#include "runtime/core/path_names.h"
 
 namespace hal {
 namespace {
@@ -21,7 +21,7 @@ int CreateUnique(const std::string& target, mode_t mode, std::string* path) {
   std::random_device seed;
   std::mt19937 random(seed());
   std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
-  const std::string stem = DirectoryOf(target) + "/." + BaseNameOf(target) + ".";
+  const std::string stem = DirectoryName(target) + "/." + BaseName(target) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = stem;
     for (int i = 0; i < 6; ++i) name.push_back(kLetters[pick(random)]);

@@ -1,12 +1,8 @@
 #include "runtime/core/skeleton_match.h"
 
+#include "runtime/core/ascii_text.h"
+
 namespace hal {
-
-namespace {
-
-char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
 
 bool GlobMatchesNoCase(std::string_view name, std::string_view pattern) {
   size_t n = 0, p = 0;
@@ -15,7 +11,7 @@ bool GlobMatchesNoCase(std::string_view name, std::string_view pattern) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+    } else if (p < pattern.size() && (pattern[p] == '?' || AsciiUpper(pattern[p]) == AsciiUpper(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
 
 namespace hal {
@@ -11,7 +12,6 @@ namespace hal {
 namespace {
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsNumberDigit(char m) { return m == '9' || m == '#' || m == '*' || m == '$'; }
 
 // The template of a number shown without a picture: its width and decimals.

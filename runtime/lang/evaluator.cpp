@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/field_access.h"
 #include "runtime/lang/function_registry.h"
@@ -15,14 +16,6 @@
 namespace hal {
 
 namespace {
-
-std::string UpperName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 std::vector<NodePtr> Children(NodePtr a, NodePtr b = nullptr, NodePtr c = nullptr) {
   std::vector<NodePtr> v;
@@ -134,7 +127,7 @@ class IifNode : public ExprNode {
 // variable store keeps the same bindings.
 class MemvarRef {
  public:
-  explicit MemvarRef(std::string_view name) : name_(UpperName(name)) {}
+  explicit MemvarRef(std::string_view name) : name_(AsciiUpper(name)) {}
   // The variable, or nullptr when none of that name is visible.
   Value* Get(MemvarStore& store) {
     if (store_ != &store || generation_ != store.generation()) {
@@ -210,7 +203,7 @@ class NameNode : public ExprNode {
 class AliasedFieldNode : public ExprNode {
  public:
   AliasedFieldNode(std::string_view alias, std::string_view name)
-      : alias_(UpperName(alias)), name_(UpperName(name)) {}
+      : alias_(AsciiUpper(alias)), name_(AsciiUpper(name)) {}
   const Value& Eval(EvalContext& ctx) override {
     FieldAccess* fields = ctx.rt.field_access();
     const uint64_t field_gen = fields ? fields->binding_generation() : 0;
@@ -270,7 +263,7 @@ class SubscriptNode : public ExprNode {
 class CallNode : public ExprNode {
  public:
   CallNode(std::string_view name, std::vector<NodePtr> args)
-      : ExprNode(std::move(args)), name_(UpperName(name)), args_(child_count()) {}
+      : ExprNode(std::move(args)), name_(AsciiUpper(name)), args_(child_count()) {}
 
   const Value& Eval(EvalContext& ctx) override {
     const FunctionInfo* fn = Resolve(ctx.rt);
@@ -330,7 +323,7 @@ NodePtr MakeIif(NodePtr c, NodePtr a, NodePtr b) {
 }
 NodePtr MakeName(std::string_view name) { return std::make_unique<NameNode>(name); }
 NodePtr MakeAliased(std::string_view alias, std::string_view name) {
-  std::string a = UpperName(alias);
+  std::string a = AsciiUpper(alias);
   if (a == "M" || a == "MEMVAR") return std::make_unique<MemvarNode>(name);
   if (a == "FIELD") return std::make_unique<AliasedFieldNode>("", name);
   return std::make_unique<AliasedFieldNode>(alias, name);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "runtime/core/ascii_text.h"
+
 namespace hal {
 
 namespace {
@@ -10,7 +12,6 @@ namespace {
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string At(size_t pos) { return " at column " + std::to_string(pos + 1); }
 
@@ -174,7 +175,7 @@ bool Lexer::LexDotWord(Token* out, std::string* error) {
     return false;
   }
   std::string word;
-  for (size_t i = pos_ + 1; i < end; ++i) word.push_back(Upper(text_[i]));
+  for (size_t i = pos_ + 1; i < end; ++i) word.push_back(AsciiUpper(text_[i]));
   TokenKind kind;
   if (word == "T" || word == "Y") {
     kind = TokenKind::kTrue;

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <tuple>
 
+#include "runtime/core/ascii_text.h"
+
 namespace hal {
 
 std::string MemvarStore::Normalize(std::string_view name) {
   std::string out;
   size_t n = std::min(name.size(), kSignificantLength);
   out.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    char c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    out.push_back(c);
-  }
+  for (size_t i = 0; i < n; ++i) out.push_back(AsciiUpper(name[i]));
   return out;
 }
 

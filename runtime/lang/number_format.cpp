@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "runtime/core/ascii_text.h"
+
 namespace hal {
 
 namespace {
@@ -122,9 +124,8 @@ int StandardNumberWidth(const Value& v) {
 std::string NumberToText(const Value& v) { return FormatNumber(v.number(), StandardNumberWidth(v), v.decimals()); }
 
 std::string NumberToTrimmedText(const Value& v) {
-  std::string text = NumberToText(v);
-  size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
+  const std::string text = NumberToText(v);
+  return std::string(TrimLeadingBlanks(text));
 }
 
 Value NumberFromText(std::string_view text) {

@@ -3,22 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/evaluator.h"
 
 namespace hal {
 
 namespace {
-
-bool NameIs(std::string_view name, std::string_view upper) {
-  if (name.size() != upper.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
 
 [[noreturn]] void TooComplex() { throw RuntimeFault(FaultKind::kTooComplex, "Expression too complex"); }
 
@@ -214,7 +205,7 @@ NodePtr Parser::ParsePrimary() {
         Advance();
         return MakeAliased(name, field);
       }
-      if (NameIs(name, "NIL")) return MakeLiteral(Value::Nil());
+      if (EqualsNoCase(name, "NIL")) return MakeLiteral(Value::Nil());
       return MakeName(name);
     }
     case TokenKind::kEnd: Fail("unexpected end of expression");
@@ -238,7 +229,7 @@ NodePtr Parser::ParseCall(std::string_view name) {
     }
   }
   Expect(TokenKind::kRParen);
-  if (NameIs(name, "IIF") || NameIs(name, "IF")) {
+  if (EqualsNoCase(name, "IIF") || EqualsNoCase(name, "IF")) {
     if (args.size() != 3 || !args[0] || !args[1] || !args[2]) Fail("IIF() needs three arguments");
     return Checked(MakeIif(std::move(args[0]), std::move(args[1]), std::move(args[2])));
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/number_format.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kMaxScrollWidth = 1024;
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsDigitPosition(char c) { return c == '9' || c == '#'; }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/full_io.h"
 #include "runtime/output/file_ops.h"
 
@@ -12,12 +13,6 @@ namespace hal {
 namespace {
 
 constexpr size_t kBufferLimit = 64 * 1024;
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 }  // namespace
 

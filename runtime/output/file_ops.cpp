@@ -11,10 +11,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/file_names.h"
 #include "runtime/core/full_io.h"
+#include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/core/replacement_file.h"
 #include "runtime/core/skeleton_match.h"
@@ -23,22 +25,10 @@ namespace hal {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // Splits "dir/base" into its directory ("." when none) and last component.
 void SplitPath(const std::string& path, std::string* dir, std::string* base) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) {
-    *dir = ".";
-    *base = path;
-  } else {
-    *dir = slash == 0 ? "/" : path.substr(0, slash);
-    *base = path.substr(slash + 1);
-  }
+  *dir = DirectoryName(path);
+  *base = BaseName(path);
 }
 
 DirEntry EntryOf(std::string name, const struct stat& st) {

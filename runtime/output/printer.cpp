@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/output/printer_status.h"
 
@@ -16,12 +17,6 @@ constexpr size_t kDeliveryBlock = 16 * 1024;
 // Positions beyond this are taken as this: a wild @ row cannot make the
 // printer emit billions of line breaks.
 constexpr int kMaxPosition = 65535;
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 }  // namespace
 

@@ -1,15 +1,14 @@
 #include "runtime/output/printer_destination.h"
 
-#include <strings.h>
+#include "runtime/core/ascii_text.h"
 
 namespace hal {
 
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && ::strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
-}
-
+// Blanks and tabs off the start, and those and line ends off the end: the
+// text comes from an environment variable, which may have been set from a
+// file with tabs or a CR LF in it, so this is not TrimBlanks().
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) {

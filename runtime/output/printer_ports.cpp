@@ -7,8 +7,9 @@
 
 #include <cstdlib>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/file_descriptor.h"
-#include "runtime/core/path_parts.h"
+#include "runtime/core/path_names.h"
 #include "runtime/output/child_process.h"
 #include "runtime/output/printer_status.h"
 
@@ -48,13 +49,9 @@ void PrinterPorts::set_environment(Environment env) {
 }
 
 std::string PrinterPorts::PortName(std::string_view name) {
-  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  name = TrimBlanks(name);
   if (name.size() != 4) return "";
-  std::string upper(name);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  const std::string upper = AsciiUpper(name);
   static constexpr std::string_view kPorts[] = {"LPT1", "LPT2", "LPT3", "COM1"};
   for (std::string_view port : kPorts) {
     if (upper == port) return upper;
@@ -118,7 +115,7 @@ uint8_t PrinterPorts::StatusOf(const PrinterDestination& destination) {
       if (::access(path.c_str(), F_OK) == 0) {
         return ::access(path.c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnreachable;
       }
-      return ::access(DirectoryOf(path).c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnreachable;
+      return ::access(DirectoryName(path).c_str(), W_OK) == 0 ? kPrinterReady : kPrinterUnreachable;
     }
   }
   return kPrinterNoDestination;

@@ -1,6 +1,6 @@
 #include "runtime/screen/color_setting.h"
 
-#include <cctype>
+#include "runtime/core/ascii_text.h"
 
 namespace hal {
 
@@ -23,7 +23,7 @@ struct Half {
 
 bool ParseHalf(std::string_view text, Half* half) {
   for (char raw : text) {
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
+    char c = AsciiUpper(raw);
     switch (c) {
       case 'N': half->any_color = true; break;
       case 'B': half->color |= 1; half->any_color = true; break;
@@ -42,12 +42,6 @@ bool ParseHalf(std::string_view text, Half* half) {
   return true;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
 ColorSetting::ColorSetting() { Reset(); }
@@ -62,7 +56,7 @@ void ColorSetting::Reset() {
 }
 
 std::optional<uint8_t> ColorSetting::ParsePair(std::string_view pair) {
-  pair = Trim(pair);
+  pair = TrimBlanks(pair);
   if (pair.empty()) return std::nullopt;
   size_t slash = pair.find('/');
   Half fg, bg;

@@ -1,7 +1,8 @@
 #include "runtime/screen/key_codes.h"
 
-#include <cctype>
 #include <string>
+
+#include "runtime/core/ascii_text.h"
 
 namespace hal {
 
@@ -36,7 +37,7 @@ std::string Canonical(std::string_view name) {
   out.reserve(name.size());
   for (char c : name) {
     if (c == '+') c = '-';
-    out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    out.push_back(AsciiUpper(c));
   }
   return out;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/full_io.h"
@@ -14,6 +15,7 @@
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/dbf/dbf_table.h"
+#include "runtime/storage/dbf/record_batches.h"
 #include "runtime/storage/index/index_builder.h"
 #include "runtime/storage/index/index_format.h"
 #include "runtime/storage/index/index_key.h"
@@ -53,7 +55,7 @@ bool KeyIsUpperCased(std::string_view key_text) {
   std::string text;
   for (char c : key_text) {
     if (c == ' ') continue;
-    text += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    text += AsciiLower(c);
   }
   if (text.empty()) return false;
   // Split at the "+" outside parentheses; each term must be upper( ... ).
@@ -141,20 +143,15 @@ void IndexSet::BuildInto(const std::vector<OpenIndex*>& targets, const std::vect
   for (size_t i = 0; i < targets.size(); ++i) {
     builders.push_back(std::make_unique<IndexBuilder>(targets[i]->path, definitions[i], o));
   }
-  const uint32_t count = table_->record_count();
-  const size_t length = static_cast<size_t>(table_->record_length());
-  const uint32_t per_batch = static_cast<uint32_t>(std::max<size_t>(1, kScanBatchBytes / length));
-  for (uint32_t first = 1; first <= count;) {
-    uint32_t n = std::min(per_batch, count - first + 1);
-    table_->ReadRecords(first, n, &batch_);
-    for (uint32_t i = 0; i < n; ++i) {
-      std::string_view record(batch_.data() + i * length, length);
+  for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_, kScanBatchBytes); batches.Next();) {
+    for (uint32_t i = 0; i < batches.count(); ++i) {
+      const uint32_t recno = batches.first() + i;
+      const std::string_view record = batches.record(i);
       for (size_t t = 0; t < targets.size(); ++t) {
-        ComputeKey(*targets[t]->key, definitions[t].key_type, definitions[t].key_length, record, first + i, &key_);
-        builders[t]->Add(key_, first + i);
+        ComputeKey(*targets[t]->key, definitions[t].key_type, definitions[t].key_length, record, recno, &key_);
+        builders[t]->Add(key_, recno);
       }
     }
-    first += n;
   }
   for (size_t t = 0; t < targets.size(); ++t) {
     // The builder writes aside and renames over the old file; the old
@@ -438,19 +435,16 @@ uint32_t IndexSet::Append(std::string_view record, const std::function<uint32_t(
 }
 
 void IndexSet::AddRecords(uint32_t first, uint32_t last) {
-  const size_t length = static_cast<size_t>(table_->record_length());
-  const uint32_t per_batch = static_cast<uint32_t>(std::max<size_t>(1, kScanBatchBytes / length));
-  while (first <= last && !indexes_.empty()) {
-    uint32_t n = std::min(per_batch, last - first + 1);
-    table_->ReadRecords(first, n, &batch_);
-    for (uint32_t i = 0; i < n; ++i) {
-      std::string_view record(batch_.data() + i * length, length);
+  RecordBatches batches(*table_, first, last, &batch_, kScanBatchBytes);
+  while (!indexes_.empty() && batches.Next()) {
+    for (uint32_t i = 0; i < batches.count(); ++i) {
+      const uint32_t recno = batches.first() + i;
+      const std::string_view record = batches.record(i);
       for (auto& ix : indexes_) {
-        ComputeKey(*ix, record, first + i, &key_);
-        ix->file->Insert(key_, first + i);
+        ComputeKey(*ix, record, recno, &key_);
+        ix->file->Insert(key_, recno);
       }
     }
-    first += n;
   }
   Flush();
 }

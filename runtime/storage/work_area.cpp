@@ -3,30 +3,14 @@
 #include "runtime/storage/work_area.h"
 
 #include "runtime/lang/expression.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/path_names.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area_internal.h"
 #include "runtime/storage/work_areas.h"
 
 namespace hal {
-
-namespace {
-
-std::string UpperAscii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
-}  // namespace
-
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool HasExtension(const std::string& path) { return BaseName(path).find('.') != std::string::npos; }
 
 std::string TableFileName(const std::string& file) { return HasExtension(file) ? file : file + ".dbf"; }
 
@@ -62,7 +46,7 @@ bool WorkArea::Use(const std::string& file, const UseOptions& options) {
     alias = BaseName(path);
     alias = alias.substr(0, alias.find('.'));
   }
-  alias = UpperAscii(alias);
+  alias = AsciiUpper(alias);
   int other = areas_.FindAlias(alias);
   if (other != 0 && other != number_) {
     throw RuntimeFault(FaultKind::kBadArgument, "Alias name already in use: " + alias);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "runtime/lang/expression.h"
+#include "runtime/core/path_names.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 
@@ -21,11 +22,6 @@ inline constexpr size_t kFirstScanBatchBytes = size_t{8} << 10;
 
 // `file` with ".dbf" added when its name has no extension.
 std::string TableFileName(const std::string& file);
-
-// The last component of `path`.
-std::string BaseName(const std::string& path);
-// True when the last component of `path` has an extension.
-bool HasExtension(const std::string& path);
 
 // For its lifetime, the area is current and its fields read from `record`,
 // with RECNO() `recno`: how keys, filters and conditions are evaluated on

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "runtime/lang/expression.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/storage/dbf/record_batches.h"
 #include "runtime/storage/index/index_key.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
@@ -131,25 +133,20 @@ void WorkArea::ScanForward(Start start, const Visitor& visit) {
   uint32_t r = 1;
   if (start == Start::kCurrent) r = eof_ ? count + 1 : recno_;
   if (start == Start::kAfterCurrent) r = eof_ ? count + 1 : recno_ + 1;
-  const size_t length = static_cast<size_t>(table_->record_length());
   // Batches start small and grow, so a SKIP or a CONTINUE that stops soon
   // reads little, while a long scan reads in large batches.
-  const uint32_t max_batch = static_cast<uint32_t>(std::max<size_t>(1, kScanBatchBytes / length));
-  uint32_t per_batch = static_cast<uint32_t>(std::max<size_t>(1, kFirstScanBatchBytes / length));
-  while (r <= count) {
-    const uint32_t n = std::min(per_batch, count - r + 1);
-    per_batch = std::min(max_batch, per_batch * 2);
-    table_->ReadRecords(r, n, &batch_);
-    for (uint32_t i = 0; i < n; ++i) {
-      std::string_view record(batch_.data() + i * length, length);
-      if (!Visible(record, r + i)) continue;
+  for (RecordBatches batches(*table_, r, count, &batch_, kScanBatchBytes, kFirstScanBatchBytes); batches.Next();) {
+    for (uint32_t i = 0; i < batches.count(); ++i) {
+      const uint32_t recno = batches.first() + i;
+      const std::string_view record = batches.record(i);
+      if (!Visible(record, recno)) continue;
       Step step;
       {
-        ScanScope scope(*this, record, r + i);
-        step = visit(r + i, record, std::string_view());
+        ScanScope scope(*this, record, recno);
+        step = visit(recno, record, std::string_view());
       }
       if (step == Step::kStopHere) {
-        SetPosition(r + i, record);
+        SetPosition(recno, record);
         return;
       }
       if (step == Step::kStopEof) {
@@ -157,7 +154,6 @@ void WorkArea::ScanForward(Start start, const Visitor& visit) {
         return;
       }
     }
-    r += n;
   }
   SetEof();
 }
@@ -260,11 +256,7 @@ bool WorkArea::Seek(const Value& value) {
   PrepareIndexes(false);
   IndexFile& f = *ix->file;
   std::string seek = EncodeSeekKey(value, f.key_type(), f.key_length());
-  if (ix->folds_case && f.key_type() == KeyType::kCharacter) {
-    for (char& c : seek) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
+  if (ix->folds_case && f.key_type() == KeyType::kCharacter) seek = AsciiUpper(seek);
   const bool exact = rt_.switches().exact;
   f.SeekFirst(seek, exact);
   bool found = false;

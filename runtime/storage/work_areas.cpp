@@ -2,23 +2,10 @@
 
 #include <string>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 
 namespace hal {
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 WorkAreas::WorkAreas(Runtime& rt) : rt_(rt), areas_(kMaxAreas + 1) {}
 
@@ -69,7 +56,7 @@ int WorkAreas::FindAlias(std::string_view alias) const {
   if (alias.empty()) return 0;
   for (int i = 1; i <= kMaxAreas; ++i) {
     const auto& a = areas_[static_cast<size_t>(i)];
-    if (a && a->used() && SameName(a->alias(), alias)) return i;
+    if (a && a->used() && EqualsNoCase(a->alias(), alias)) return i;
   }
   return 0;
 }

@@ -1,9 +1,9 @@
 #include "runtime/widgets/light_bar_menu.h"
 
-#include <cctype>
 #include <utility>
 #include <vector>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
@@ -12,12 +12,10 @@ namespace hal {
 
 namespace {
 
-unsigned char Upper(unsigned char c) { return static_cast<unsigned char>(std::toupper(c)); }
-
 // The first character of an item that is not a blank.
 unsigned char Hotkey(const std::string& text) {
   for (char c : text) {
-    if (c != ' ') return Upper(static_cast<unsigned char>(c));
+    if (c != ' ') return static_cast<unsigned char>(AsciiUpper(c));
   }
   return 0;
 }
@@ -88,7 +86,7 @@ int LightBarMenu::MenuTo(std::string_view variable) {
         break;
       default:
         if (k > 32 && k < 256) {
-          unsigned char want = Upper(static_cast<unsigned char>(k));
+          unsigned char want = static_cast<unsigned char>(AsciiUpper(static_cast<char>(k)));
           for (int j = 0; j < n; ++j) {
             if (Hotkey(items[j].text) == want) {
               next = j;

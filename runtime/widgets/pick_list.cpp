@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
 
 namespace hal {
-
-namespace {
-
-int Upper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-
-}  // namespace
 
 PickList::PickList(Runtime& rt, int top, int left, int bottom, int right, std::vector<std::string> items)
     : rt_(rt), top_(top), left_(left), bottom_(bottom), right_(right), items_(std::move(items)) {}
@@ -33,11 +28,11 @@ int PickList::NextSelectable(int from, int step) const {
 int PickList::NextByLetter(int key) const {
   if (key < 32 || key > 255) return -1;
   const int n = static_cast<int>(items_.size());
-  const int wanted = Upper(key);
+  const char wanted = AsciiUpper(static_cast<char>(key));
   for (int step = 1; step <= n; ++step) {
     int i = (current_ + step) % n;
     if (!Selectable(i) || items_[i].empty()) continue;
-    if (Upper(static_cast<unsigned char>(items_[i][0])) == wanted) return i;
+    if (AsciiUpper(items_[i][0]) == wanted) return i;
   }
   return -1;
 }

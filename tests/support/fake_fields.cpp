@@ -2,22 +2,9 @@
 
 #include <utility>
 
+#include "runtime/core/ascii_text.h"
+
 namespace hal::testing {
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 int FakeFields::AddArea(std::string alias, std::vector<Field> fields) {
   Area a;
@@ -63,13 +50,13 @@ bool FakeFields::ResolveField(std::string_view alias, std::string_view name, Fie
     area = current_;
   } else {
     for (size_t i = 0; i < areas_.size(); ++i) {
-      if (SameName(areas_[i].alias, alias)) area = static_cast<int>(i) + 1;
+      if (EqualsNoCase(areas_[i].alias, alias)) area = static_cast<int>(i) + 1;
     }
   }
   if (area == 0) return false;
   const Area& a = areas_[area - 1];
   for (size_t f = 0; f < a.fields.size(); ++f) {
-    if (SameName(a.fields[f].name, name)) {
+    if (EqualsNoCase(a.fields[f].name, name)) {
       out->area = area;
       out->field = static_cast<int>(f);
       return true;

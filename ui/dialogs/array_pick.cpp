@@ -1,8 +1,8 @@
 #include "ui/dialogs/array_pick.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/widgets/pick_list_call.h"
@@ -35,7 +35,7 @@ int ArrayPickKeyHandler(Runtime& rt, const PickLetters& letters, PickMode mode) 
     if (key == key::kEnter) return kPickSelect;
     if (key == key::kEsc) return kPickAbort;
     if (key >= 2 && key <= 127) {
-      const char upper = static_cast<char>(std::toupper(key));
+      const char upper = AsciiUpper(static_cast<char>(key));
       if (letters.first_letters.find(upper) != std::string::npos) {
         keyboard.StuffKey(letters.pick_on_letter ? key::kEnter : key::kRight);
         return kPickGoto;
@@ -68,7 +68,7 @@ int PickFromArray(Runtime& rt, const Value& items, int top, int left, int bottom
   for (size_t k = 1; k <= count && k <= array.array().size(); ++k) {
     const Value& item = array.array().at(k);
     if (item.is_text() && !item.text().empty()) {
-      letters.first_letters += static_cast<char>(std::toupper(static_cast<unsigned char>(item.text()[0])));
+      letters.first_letters += AsciiUpper(item.text()[0]);
     }
   }
 

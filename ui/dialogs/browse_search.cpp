@@ -1,8 +1,8 @@
 #include "ui/dialogs/browse_search.h"
 
-#include <cctype>
 #include <cstdint>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/screen/console.h"
 #include "runtime/lang/expression.h"
 #include "runtime/screen/key_codes.h"
@@ -63,7 +63,7 @@ int BrowseSearchKeyHandler(Runtime& rt, BrowseSearch& search, BrowseMode mode, i
   if (backspace) {
     if (!search.text.empty()) search.text.pop_back();
   } else if (static_cast<int>(search.text.size()) < search.key_length) {
-    search.text += static_cast<char>(std::toupper(key));
+    search.text += AsciiUpper(static_cast<char>(key));
   }
   WorkArea& area = rt.work_areas().current();
   const uint32_t before = area.recno();

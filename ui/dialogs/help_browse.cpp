@@ -1,12 +1,11 @@
 #include "ui/dialogs/help_browse.h"
 
 #include <algorithm>
-#include <cctype>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "runtime/screen/console.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/get_field.h"
 #include "runtime/screen/key_codes.h"
@@ -31,11 +30,6 @@ constexpr int kBrowseBottom = 18;
 constexpr int kLastMessageRow = 21;
 constexpr std::string_view kDefaultBoxColor = "+w/b";
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // Codes compare whole: texts byte for byte, trailing blanks included.
 bool SameCode(const Value& a, const Value& b) {
   if (a.is_text() && b.is_text()) return a.text() == b.text();
@@ -53,8 +47,8 @@ bool FindCode(WorkArea& area, int code_field, const Value& value) {
     }
     return false;
   }
-  if (value.is_text() && Upper(area.IndexKey(0)).find("UPPER(") != std::string::npos) {
-    return area.Seek(Value::Chars(Upper(value.text())));
+  if (value.is_text() && AsciiUpper(area.IndexKey(0)).find("UPPER(") != std::string::npos) {
+    return area.Seek(Value::Chars(AsciiUpper(value.text())));
   }
   return area.Seek(value);
 }

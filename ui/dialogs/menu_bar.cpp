@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/screen/console.h"
 #include "runtime/runtime.h"
 #include "ui/helpers/current_colors.h"
@@ -22,9 +23,7 @@ int HorizontalMenu(Runtime& rt, int row, int col, int gap, std::string_view prom
     return 1;
   }
 
-  std::string_view items = prompts;
-  while (!items.empty() && items.back() == ' ') items.remove_suffix(1);
-  std::string list(items);
+  std::string list(TrimTrailingBlanks(prompts));
   if (list.empty() || list.back() != '$') list += '$';
 
   std::string_view rest = list;

@@ -1,9 +1,9 @@
 #include "ui/dialogs/yes_no_buttons.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
@@ -24,7 +24,7 @@ constexpr int kLastTop = 20;
 // The key's character upper-cased, "" for keys that are no character.
 std::string KeyLetter(int key) {
   if (key <= 0 || key > 255) return {};
-  return std::string(1, static_cast<char>(std::toupper(key)));
+  return std::string(1, AsciiUpper(static_cast<char>(key)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/core/ascii_text.h"
 #include "ui/helpers/delimited_field.h"
 
 namespace hal::ui {
@@ -21,10 +22,8 @@ int ColorNumber(std::string_view code, int fallback) {
   for (char c : code) {
     if (c == '+') {
       bright = true;
-    } else if (c >= 'a' && c <= 'z') {
-      letters += static_cast<char>(c - 'a' + 'A');
     } else if (c != ' ' && c != '*') {
-      letters += c;
+      letters += AsciiUpper(c);
     }
   }
   if (letters.empty()) return fallback;

@@ -1,12 +1,12 @@
 #include "ui/helpers/prompt_letter.h"
 
-#include <cctype>
+#include "runtime/core/ascii_text.h"
 
 namespace hal::ui {
 
 std::string PromptLetter(std::string_view text) {
   for (char c : text) {
-    if (c != ' ') return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    if (c != ' ') return std::string(1, AsciiUpper(c));
   }
   return {};
 }

@@ -1,5 +1,7 @@
 #include "ui/helpers/text_utils.h"
 
+#include "runtime/core/ascii_text.h"
+
 namespace hal::ui {
 
 namespace {
@@ -49,7 +51,7 @@ std::string ProperCase(std::string_view text) {
   bool at_word_start = true;
   for (char& c : out) {
     const auto u = static_cast<unsigned char>(c);
-    if (at_word_start && u >= 'a' && u <= 'z') c = static_cast<char>(u - 'a' + 'A');
+    if (at_word_start) c = AsciiUpper(c);
     // An apostrophe neither starts nor ends a word: "o'brien", "don't".
     at_word_start = !(IsLetter(u) || u == '\'');
   }

@@ -2,22 +2,13 @@
 
 #include <algorithm>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/lang/field_access.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "ui/helpers/value_text.h"
 
 namespace hal::ui {
-
-namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
 
 std::string EditPicture(const Value& value) {
   switch (value.type()) {
@@ -37,13 +28,13 @@ std::string EditPicture(Runtime& rt, std::string_view name) {
   // The name is read as an expression reads it: a field of the current work
   // area (or of the aliased one) before a memory variable; "M->" names a
   // variable only.
-  name = Trim(name);
+  name = TrimBlanks(name);
   std::string_view alias;
   std::string_view bare = name;
   const size_t arrow = name.find("->");
   if (arrow != std::string_view::npos) {
-    alias = Trim(name.substr(0, arrow));
-    bare = Trim(name.substr(arrow + 2));
+    alias = TrimBlanks(name.substr(0, arrow));
+    bare = TrimBlanks(name.substr(arrow + 2));
   }
   const bool variable_only = alias == "M" || alias == "m";
   FieldAccess* fields = rt.field_access();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/screen/console.h"
 #include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
@@ -43,14 +44,6 @@ constexpr std::string_view kMemoEditText = "(Memo Field - Press F3 to Edit)";
 constexpr std::string_view kMemoAddText = " (Memo Field)";
 constexpr std::string_view kRelatedAddText = "<related file>";
 constexpr std::string_view kApptMemoNotice = "There is a MEMO attached to this record. ";
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 std::string Number10(double n) {
   char buf[64];
@@ -108,7 +101,7 @@ void RecordEditor::LoadFields() {
     EditedField f;
     f.name = names[k];
     f.label = options_.labels && k < options_.labels->size() ? (*options_.labels)[k] : names[k];
-    const std::string upper = Upper(f.name);
+    const std::string upper = AsciiUpper(f.name);
     f.related = upper.find('>') != std::string::npos && upper.find(own_alias) == std::string::npos;
     f.variable = "VALUES" + std::to_string(k + 1);
     Value value;
@@ -152,7 +145,7 @@ void RecordEditor::ShowPage(int first, int last) {
         if (placeholders < kMemoPlaceholders) {
           ++placeholders;
           const std::string holder = std::string(kMemoPlaceholder) + std::to_string(placeholders);
-          memo_names_.push_back(BareName(Upper(f.name)));
+          memo_names_.push_back(BareName(AsciiUpper(f.name)));
           DeclareGet(rt_, row, after + static_cast<int>(kMemoEditText.size()), holder, "Y");
         }
         if (area.alias() == "APPT") {
@@ -165,7 +158,7 @@ void RecordEditor::ShowPage(int first, int last) {
         }
       }
     } else if (f.type == 'C') {
-      const std::string bare = BareName(Upper(f.name));
+      const std::string bare = BareName(AsciiUpper(f.name));
       std::string picture = "@S" + std::to_string(kLastInputCol - (after + 1) + 1);
       if (bare == "USERID") picture = "@!";
       if (bare == "TIME" || bare == "ENDTIME") picture = "99:99";
@@ -185,7 +178,7 @@ bool RecordEditor::Save() {
   std::vector<FieldValue> values;
   for (const EditedField& f : fields_) {
     if (f.related || f.memo) continue;
-    values.push_back(FieldValue{BareName(Upper(f.name)), *rt_.memvars().Find(f.variable)});
+    values.push_back(FieldValue{BareName(AsciiUpper(f.name)), *rt_.memvars().Find(f.variable)});
   }
   const int order = area.order();
   area.SetOrder(0);

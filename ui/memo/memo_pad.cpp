@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/screen/console.h"
 #include "runtime/lang/field_access.h"
 #include "runtime/output/file_ops.h"
@@ -36,17 +37,6 @@ std::string Digits4(int n) {
   return buf;
 }
 
-std::string TrimUpper(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const size_t last = text.find_last_not_of(' ');
-  std::string out(text.substr(first, last - first + 1));
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 // The free memory for character values, in kilobytes.
 double FreeKilobytes() {
   const long pages = sysconf(_SC_AVPHYS_PAGES);
@@ -61,7 +51,7 @@ std::optional<std::string> AskFileName(Runtime& rt, std::string_view prompt) {
   Value name = Value::Chars(std::string(kFileNameWidth, ' '));
   const PopupFormField field{prompt, name, ""};
   if (!RunPopupForm(rt, true, std::span(&field, 1))) return std::nullopt;
-  return TrimUpper(name.text());
+  return AsciiUpper(TrimBlanks(name.text()));
 }
 
 void Import(Runtime& rt, const FieldBinding& binding) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/screen/console.h"
 #include "runtime/output/file_handles.h"
 #include "runtime/output/file_ops.h"
@@ -28,21 +29,6 @@ constexpr size_t kNameWidth = 12;
 constexpr std::string_view kNameVariable = "RF_NAME";
 constexpr std::string_view kLegend = "[\x18\x19\x1A\x1B PGUP PGDN HOME END] [ESC to quit]";
 
-std::string Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 // Asks for the file; "" when the user left the prompt or the pick list.
 std::string AskFileName(Runtime& rt) {
   MemvarStore::Frame frame(rt.memvars(), "FILEREAD");
@@ -50,7 +36,7 @@ std::string AskFileName(Runtime& rt) {
   const NamedVariableField field{kViewFilePrompt, kNameVariable, ""};
   EditNamedVariables(rt, std::span(&field, 1));
   if (rt.console().keyboard().last_key() == key::kEsc) return "";
-  std::string name = Trim(rt.memvars().Find(kNameVariable)->text());
+  std::string name(TrimBlanks(rt.memvars().Find(kNameVariable)->text()));
   if (name.empty()) name = "*.*";
   if (name.find('*') != std::string::npos) name = PickFile(rt, name);
   return name;
@@ -109,7 +95,7 @@ bool ViewTextFile(Runtime& rt, std::optional<ViewerWindow> window, std::optional
   // The title and the legend stay inside the frame of a narrow window, so
   // closing it leaves nothing behind.
   const size_t room = static_cast<size_t>(std::max(w.right - w.left - 2, 0));
-  SayOnScreen(console, w.top, w.left + 2, ("[" + Upper(name) + "]").substr(0, room));
+  SayOnScreen(console, w.top, w.left + 2, ("[" + AsciiUpper(name) + "]").substr(0, room));
   SayOnScreen(console, w.bottom - 1, w.left + 2, kLegend.substr(0, room));
 
   {

@@ -1,12 +1,13 @@
 #include "ui/records/build_table.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <vector>
 
 #include "runtime/storage/dbf/dbf_field.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/path_names.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/table_creation.h"
 #include "runtime/storage/work_areas.h"
@@ -16,18 +17,7 @@ namespace hal::ui {
 
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Trimmed(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-int Number(const std::string& s) { return std::atoi(Trimmed(s).c_str()); }
+int Number(const std::string& s) { return std::atoi(std::string(TrimBlanks(s)).c_str()); }
 
 // The k-th description (from 1), "" past the end.
 std::string Description(const Value& fields, int k) {
@@ -37,12 +27,6 @@ std::string Description(const Value& fields, int k) {
     return v.is_text() ? v.text() : "";
   }
   return "";
-}
-
-bool HasExtension(const std::string& file) {
-  size_t slash = file.find_last_of('/');
-  size_t dot = file.find_last_of('.');
-  return dot != std::string::npos && (slash == std::string::npos || dot > slash);
 }
 
 }  // namespace
@@ -55,8 +39,8 @@ bool CreateTableFromFieldList(Runtime& rt, const std::string& file, const Value&
   for (int k = 1;; ++k) {
     std::string d = Description(fields, k);
     if (d.empty()) break;
-    std::string name = Upper(Trimmed(DelimitedField(d, ",", 1)));
-    std::string type = Upper(Trimmed(DelimitedField(d, ",", 2)));
+    std::string name = AsciiUpper(TrimBlanks(DelimitedField(d, ",", 1)));
+    std::string type = AsciiUpper(TrimBlanks(DelimitedField(d, ",", 2)));
     if (name.empty() || type.size() != 1 || std::string("CNDLM").find(type[0]) == std::string::npos) continue;
     list.push_back(
         NormalizedField(name, type[0], Number(DelimitedField(d, ",", 3)), Number(DelimitedField(d, ",", 4))));

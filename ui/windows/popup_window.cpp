@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/screen/console.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/screen_buffer.h"
@@ -84,7 +85,7 @@ void AppendTwoPlaces(std::string& out, int n) {
 }
 
 int ReadTwoPlaces(std::string_view field) {
-  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  field = TrimLeadingBlanks(field);
   int n = 0;
   std::from_chars(field.data(), field.data() + field.size(), n);
   return n;
@@ -127,8 +128,7 @@ void ClosePopup(Runtime& rt, std::string_view handle) {
   const int left = ReadTwoPlaces(handle.substr(32, 2));
   const int bottom = ReadTwoPlaces(handle.substr(34, 2));
   const int right = ReadTwoPlaces(handle.substr(36, 2));
-  std::string_view color = handle.substr(0, kColorWidth);
-  while (!color.empty() && color.back() == ' ') color.remove_suffix(1);
+  const std::string_view color = TrimTrailingBlanks(handle.substr(0, kColorWidth));
   RestoreImploding(rt.console(), top, left, bottom, right, handle.substr(kImageStart), kImplodeSpeed);
   RestoreColor(rt.console(), color);
 }

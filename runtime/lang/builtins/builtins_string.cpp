@@ -7,6 +7,7 @@
 
 #include "runtime/lang/builtins/builtin_args.h"
 #include "runtime/lang/builtins/builtins.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/picture_format.h"
 
@@ -17,9 +18,6 @@ namespace {
 // Longest text REPLICATE() and SPACE() build; beyond it the call is a fault
 // rather than an allocation that could take the machine's memory.
 constexpr int64_t kMaxBuiltText = 1 << 20;
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The text of argument 0 in the type of the argument (memo stays memo).
 Value SameKindText(const Value& original, std::string&& text) {
@@ -41,29 +39,19 @@ Value Lower(Runtime&, std::span<Value> args) {
   return Value::Chars(std::move(s));
 }
 
-std::string_view RightTrimmed(std::string_view s) {
-  size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
-
-std::string_view LeftTrimmed(std::string_view s) {
-  size_t begin = s.find_first_not_of(' ');
-  return begin == std::string_view::npos ? std::string_view() : s.substr(begin);
-}
-
 Value Trim(Runtime&, std::span<Value> args) {
   BuiltinArgs a("TRIM", args);
-  return Value::Chars(RightTrimmed(a.Text(0)));
+  return Value::Chars(TrimTrailingBlanks(a.Text(0)));
 }
 
 Value LTrim(Runtime&, std::span<Value> args) {
   BuiltinArgs a("LTRIM", args);
-  return Value::Chars(LeftTrimmed(a.Text(0)));
+  return Value::Chars(TrimLeadingBlanks(a.Text(0)));
 }
 
 Value AllTrim(Runtime&, std::span<Value> args) {
   BuiltinArgs a("ALLTRIM", args);
-  return Value::Chars(LeftTrimmed(RightTrimmed(a.Text(0))));
+  return Value::Chars(TrimBlanks(a.Text(0)));
 }
 
 // SUBSTR(s, start [, count]). A start of 0 counts as 1; a negative start

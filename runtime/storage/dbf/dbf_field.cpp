@@ -3,6 +3,8 @@
 #include <cctype>
 #include <set>
 
+#include "runtime/core/ascii_text.h"
+
 namespace hal {
 
 bool IsValidFieldName(std::string_view name) {
@@ -15,19 +17,13 @@ bool IsValidFieldName(std::string_view name) {
   return true;
 }
 
-static std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string CheckFieldList(const std::vector<DbfField>& fields) {
   if (fields.empty()) return "A table needs at least one field";
   std::set<std::string> seen;
   long record = 1;
   for (const DbfField& f : fields) {
     if (!IsValidFieldName(f.name)) return "Invalid field name \"" + f.name + "\"";
-    if (!seen.insert(Upper(f.name)).second) return "Field name \"" + f.name + "\" is used twice";
+    if (!seen.insert(AsciiUpper(f.name)).second) return "Field name \"" + f.name + "\" is used twice";
     const std::string what = "Field " + f.name + ": ";
     switch (f.type) {
       case 'C':
@@ -59,8 +55,8 @@ std::string CheckFieldList(const std::vector<DbfField>& fields) {
 
 DbfField NormalizedField(std::string_view name, char type, int width, int decimals) {
   DbfField f;
-  f.name = Upper(name);
-  f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(type)));
+  f.name = AsciiUpper(name);
+  f.type = AsciiUpper(type);
   f.width = width;
   f.decimals = f.type == 'N' ? decimals : 0;
   if (f.type == 'D') f.width = 8;

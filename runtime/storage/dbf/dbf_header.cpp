@@ -1,9 +1,9 @@
 #include "runtime/storage/dbf/dbf_header.h"
 
-#include <cctype>
 #include <cstring>
 #include <set>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
 
@@ -49,7 +49,7 @@ DbfHeader DbfHeader::ForFields(const std::vector<DbfField>& fields) {
   h.fields = fields;
   int offset = 1;
   for (DbfField& f : h.fields) {
-    for (char& c : f.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    f.name = AsciiUpper(f.name);
     f.offset = offset;
     offset += f.width;
   }
@@ -93,10 +93,10 @@ DbfHeader DbfHeader::Parse(std::string_view bytes, const std::string& label) {
     if (f.name.size() > DbfField::kMaxNameLength) Damaged(label, pos + " has a name longer than 10 characters");
     for (char& c : f.name) {
       if (static_cast<unsigned char>(c) < 0x20) Damaged(label, pos + " has a name with control characters");
-      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      c = AsciiUpper(c);
     }
     if (!names.insert(f.name).second) Damaged(label, "the field name " + f.name + " appears twice");
-    f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(d[11])));
+    f.type = AsciiUpper(d[11]);
     f.width = static_cast<unsigned char>(d[16]);
     f.decimals = static_cast<unsigned char>(d[17]);
     const std::string what = "field " + f.name;

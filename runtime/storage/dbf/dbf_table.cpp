@@ -1,7 +1,6 @@
 #include "runtime/storage/dbf/dbf_table.h"
 
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,16 +8,19 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/full_io.h"
-#include "runtime/core/path_parts.h"
+#include "runtime/core/path_names.h"
 #include "runtime/core/replacement_file.h"
 #include "runtime/storage/dbf/field_codec.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/path_names.h"
 #include "runtime/storage/dbf/file_replacement.h"
 #include "runtime/storage/dbf/lock_layout.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/storage/dbf/range_lock.h"
+#include "runtime/storage/dbf/record_batches.h"
 
 namespace hal {
 namespace {
@@ -52,7 +54,7 @@ bool ReadAll(int fd, char* buf, size_t size, uint64_t offset) {
 }  // namespace
 
 DbfTable::DbfTable(std::string path, FileDescriptor fd, Options options)
-    : path_(std::move(path)), label_(BaseNameOf(path_)), fd_(std::move(fd)), options_(std::move(options)) {
+    : path_(std::move(path)), label_(BaseName(path_)), fd_(std::move(fd)), options_(std::move(options)) {
   if (!options_.io) options_.io = std::make_shared<PosixFileIo>();
   if (options_.clock == nullptr) {
     own_clock_ = std::make_unique<SystemClock>();
@@ -92,7 +94,7 @@ std::string DbfTable::MemoPathFor(const std::string& dbf_path) {
 
 std::unique_ptr<DbfTable> DbfTable::Open(const std::string& path, const Options& options) {
   const std::string resolved = ResolveFileName(path);
-  const std::string label = BaseNameOf(resolved);
+  const std::string label = BaseName(resolved);
   std::shared_ptr<FileIo> io = options.io ? options.io : std::make_shared<PosixFileIo>();
   const bool writable_fd = options.exclusive || !options.read_only;
   for (int attempt = 0; attempt < 5; ++attempt) {
@@ -171,7 +173,7 @@ void DbfTable::LoadHeader() {
 void DbfTable::OpenMemo() {
   if (!header_.has_memo()) return;
   std::string found = FindFileAnyCase(MemoPathFor(path_));
-  if (found.empty()) Fault(FaultKind::kOpenFailed, BaseNameOf(MemoPathFor(path_)) + " does not exist");
+  if (found.empty()) Fault(FaultKind::kOpenFailed, BaseName(MemoPathFor(path_)) + " does not exist");
   DbtMemo::Options mo;
   mo.read_only = options_.read_only;
   mo.shared = !options_.exclusive;
@@ -183,7 +185,7 @@ void DbfTable::OpenMemo() {
 int DbfTable::FieldIndex(std::string_view name) const {
   for (size_t i = 0; i < header_.fields.size(); ++i) {
     const std::string& f = header_.fields[i].name;
-    if (f.size() == name.size() && ::strncasecmp(f.data(), name.data(), f.size()) == 0) return static_cast<int>(i);
+    if (EqualsNoCase(f, name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -408,7 +410,7 @@ void DbfTable::Create(const std::string& path, const std::vector<DbfField>& fiel
   std::shared_ptr<FileIo> io = options.io ? options.io : std::make_shared<PosixFileIo>();
 
   const std::string dbf = ResolveFileName(path);
-  const std::string label = BaseNameOf(dbf);
+  const std::string label = BaseName(dbf);
   // An existing table is replaced only when nobody has it open; our lock on
   // it keeps others out until the new one is in place.
   FileDescriptor old_fd(::open(dbf.c_str(), O_RDWR | O_CLOEXEC));
@@ -422,7 +424,7 @@ void DbfTable::Create(const std::string& path, const std::vector<DbfField>& fiel
     std::string dbt = ResolveFileName(MemoPathFor(dbf));
     memo_file = ReplacementFile::Create(dbt, TableAsideOptions(), *io);
     if (!memo_file || !DbtMemo::WriteEmpty(memo_file->fd(), *io))
-      Fault(FaultKind::kOther, "Cannot create " + BaseNameOf(dbt) + ": " + std::strerror(errno));
+      Fault(FaultKind::kOther, "Cannot create " + BaseName(dbt) + ": " + std::strerror(errno));
     files.push_back(memo_file.get());
   }
   std::unique_ptr<ReplacementFile> table_file = ReplacementFile::Create(dbf, TableAsideOptions(), *io);
@@ -465,7 +467,7 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
     const std::string aside = AsidePath(memo_->path());
     memo_file = ReplacementFile::Create(memo_->path(), TableAsideOptions(), io);
     if (!memo_file || !DbtMemo::WriteEmpty(memo_file->fd(), io))
-      Fault(FaultKind::kOther, "Cannot write " + BaseNameOf(aside) + ": " + std::strerror(errno));
+      Fault(FaultKind::kOther, "Cannot write " + BaseName(aside) + ": " + std::strerror(errno));
     DbtMemo::Options mo;
     mo.sync_each_write = false;
     mo.io = options_.io;
@@ -497,26 +499,24 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
     out_at += batch.size();
     batch.clear();
   };
-  const size_t rl = header_.record_length;
-  const uint32_t per_read = static_cast<uint32_t>(std::max<size_t>(1, (256u << 10) / rl));
   std::string chunk;
-  for (uint32_t r = 1; !drop_all && r <= count_; ++r) {
-    const uint32_t in_chunk = (r - 1) % per_read;
-    if (in_chunk == 0) ReadRecords(r, std::min(per_read, count_ - r + 1), &chunk);
-    record.assign(chunk, in_chunk * rl, rl);
-    if (keep == Keep::kUnmarked && IsDeleted(record)) continue;
-    if (new_memo) {
-      for (int i = 0; i < field_count(); ++i) {
-        const DbfField& f = header_.fields[static_cast<size_t>(i)];
-        if (f.type != 'M') continue;
-        GetField(record, i, &memo_text);
-        std::string ptr = EncodeMemoPointer(memo_out->Append(memo_text.text()));
-        std::memcpy(record.data() + f.offset, ptr.data(), 10);
+  for (RecordBatches batches(*this, 1, drop_all ? 0 : count_, &chunk); batches.Next();) {
+    for (uint32_t k = 0; k < batches.count(); ++k) {
+      record.assign(batches.record(k));
+      if (keep == Keep::kUnmarked && IsDeleted(record)) continue;
+      if (new_memo) {
+        for (int i = 0; i < field_count(); ++i) {
+          const DbfField& f = header_.fields[static_cast<size_t>(i)];
+          if (f.type != 'M') continue;
+          GetField(record, i, &memo_text);
+          std::string ptr = EncodeMemoPointer(memo_out->Append(memo_text.text()));
+          std::memcpy(record.data() + f.offset, ptr.data(), 10);
+        }
       }
+      batch.append(record);
+      ++written;
+      if (batch.size() >= (1u << 20)) flush_batch();
     }
-    batch.append(record);
-    ++written;
-    if (batch.size() >= (1u << 20)) flush_batch();
   }
   batch.push_back('\x1A');
   flush_batch();

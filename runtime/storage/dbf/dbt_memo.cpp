@@ -9,7 +9,7 @@
 
 #include "runtime/core/fault.h"
 #include "runtime/core/full_io.h"
-#include "runtime/core/path_parts.h"
+#include "runtime/core/path_names.h"
 #include "runtime/storage/dbf/lock_layout.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/storage/dbf/range_lock.h"
@@ -34,7 +34,7 @@ class AppendGuard {
 }  // namespace
 
 DbtMemo::DbtMemo(std::string path, FileDescriptor fd, Options options)
-    : path_(std::move(path)), label_(BaseNameOf(path_)), fd_(std::move(fd)), options_(std::move(options)) {
+    : path_(std::move(path)), label_(BaseName(path_)), fd_(std::move(fd)), options_(std::move(options)) {
   if (!options_.io) options_.io = std::make_shared<PosixFileIo>();
 }
 
@@ -43,7 +43,7 @@ DbtMemo::~DbtMemo() = default;
 std::unique_ptr<DbtMemo> DbtMemo::Open(const std::string& path, const Options& options) {
   FileDescriptor fd(::open(path.c_str(), (options.read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC));
   if (!fd.valid())
-    throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open " + BaseNameOf(path) + ": " + std::strerror(errno));
+    throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open " + BaseName(path) + ": " + std::strerror(errno));
   std::unique_ptr<DbtMemo> memo(new DbtMemo(path, std::move(fd), options));
   if (memo->FileSize() < 4)
     throw RuntimeFault(FaultKind::kData, memo->label_ + " is damaged: the header is cut short");

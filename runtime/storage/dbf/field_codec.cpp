@@ -10,6 +10,8 @@
 namespace hal {
 namespace {
 
+// Blanks and NULs off both ends: some writers pad numeric and date fields
+// with NUL bytes rather than blanks, so this is not TrimBlanks().
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);

@@ -11,7 +11,7 @@
 #include "runtime/core/fault.h"
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/full_io.h"
-#include "runtime/core/path_parts.h"
+#include "runtime/core/path_names.h"
 
 namespace hal {
 namespace {
@@ -48,7 +48,7 @@ ReplacementFile::Options TableAsideOptions() {
 }
 
 void CommitReplacement(const std::string& dbf_path, const std::vector<ReplacementFile*>& files, FileIo& io) {
-  const std::string label = BaseNameOf(dbf_path);
+  const std::string label = BaseName(dbf_path);
   if (files.size() == 1) {
     if (!files[0]->Commit()) Fail("Cannot replace " + label);
     return;
@@ -56,7 +56,7 @@ void CommitReplacement(const std::string& dbf_path, const std::vector<Replacemen
   for (ReplacementFile* f : files)
     if (!f->Sync()) Fail("Cannot replace " + label);
   std::string note = kNoteTitle;
-  for (ReplacementFile* f : files) note += BaseNameOf(f->target()) + "\n";
+  for (ReplacementFile* f : files) note += BaseName(f->target()) + "\n";
   const std::string note_path = CommitNotePath(dbf_path);
   ReplacementFile::Options note_options;
   note_options.aside_name = ReplacementFile::Options::AsideName::kDotNew;
@@ -83,13 +83,13 @@ bool HasInterruptedReplacement(const std::string& dbf_path) { return Exists(Comm
 
 void FinishInterruptedReplacement(const std::string& dbf_path, FileIo& io) {
   const std::string note_path = CommitNotePath(dbf_path);
-  const std::string label = BaseNameOf(dbf_path);
+  const std::string label = BaseName(dbf_path);
   FileDescriptor fd(::open(note_path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) Fail("Cannot finish replacing " + label);
   std::string note;
   ReadToEnd(fd.get(), &note, kMaxNoteBytes);
   fd.Close();
-  const std::string bad = "The note " + BaseNameOf(note_path) + " of an interrupted rewrite of " + label +
+  const std::string bad = "The note " + BaseName(note_path) + " of an interrupted rewrite of " + label +
                           " cannot be read; the files were left as they are";
   if (note.compare(0, sizeof kNoteTitle - 1, kNoteTitle) != 0) throw RuntimeFault(FaultKind::kData, bad);
   std::vector<std::string> names;
@@ -105,7 +105,7 @@ void FinishInterruptedReplacement(const std::string& dbf_path, FileIo& io) {
     at = end + 1;
   }
   if (names.empty() || names.size() > 4) throw RuntimeFault(FaultKind::kData, bad);
-  const std::string dir = DirectoryOf(dbf_path);
+  const std::string dir = DirectoryName(dbf_path);
   for (const std::string& name : names) {
     std::string final_path = Join(dir, name);
     if (Exists(AsidePath(final_path)) && !io.Rename(AsidePath(final_path), final_path))

@@ -6,24 +6,15 @@
 #include <cctype>
 #include <cstring>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
 #include "runtime/storage/dbf/field_codec.h"
+#include "runtime/storage/dbf/record_batches.h"
 #include "runtime/core/file_names.h"
 
 namespace hal {
 namespace {
-
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
-std::string RightTrimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa {}, sb {};
@@ -34,14 +25,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 // Calls `fn` for every record of `t` in order, reading many records at a time.
 template <typename Fn>
 void ForEachRecord(const DbfTable& t, Fn fn) {
-  const uint32_t count = t.record_count();
-  const size_t rl = static_cast<size_t>(t.record_length());
-  const uint32_t per_read = static_cast<uint32_t>(std::max<size_t>(1, (256u << 10) / rl));
   std::string chunk;
-  for (uint32_t first = 1; first <= count; first += per_read) {
-    uint32_t n = std::min(per_read, count - first + 1);
-    t.ReadRecords(first, n, &chunk);
-    for (uint32_t i = 0; i < n; ++i) fn(first + i, std::string_view(chunk).substr(i * rl, rl));
+  for (RecordBatches batches(t, 1, t.record_count(), &chunk); batches.Next();) {
+    for (uint32_t i = 0; i < batches.count(); ++i) fn(batches.first() + i, batches.record(i));
   }
 }
 
@@ -70,7 +56,7 @@ enum class Converted { kOk, kCut, kNoFit };
 // Converts a value read from field `from` for storing in field `to`.
 Converted Convert(const Value& v, const DbfField& from, const DbfField& to, Value* out) {
   auto text = [&](std::string s) {
-    bool cut = to.type == 'C' && RightTrimmed(s).size() > static_cast<size_t>(to.width);
+    bool cut = to.type == 'C' && TrimTrailingBlanks(s).size() > static_cast<size_t>(to.width);
     *out = to.type == 'M' ? Value::Memo(s) : Value::Chars(s);
     return cut ? Converted::kCut : Converted::kOk;
   };
@@ -78,8 +64,8 @@ Converted Convert(const Value& v, const DbfField& from, const DbfField& to, Valu
   switch (from.type) {
     case 'C':
     case 'M': {
-      if (to_text) return text(to.type == 'M' ? RightTrimmed(v.text()) : v.text());
-      std::string t = Trimmed(v.text());
+      if (to_text) return text(to.type == 'M' ? std::string(TrimTrailingBlanks(v.text())) : v.text());
+      std::string t(TrimBlanks(v.text()));
       if (to.type == 'N') {
         DbfField probe = to;
         probe.width = static_cast<int>(t.size());
@@ -108,7 +94,7 @@ Converted Convert(const Value& v, const DbfField& from, const DbfField& to, Valu
       }
       if (to_text) {
         std::optional<std::string> s = FormatFieldNumber(v.number(), from.width, from.decimals);
-        return text(s ? Trimmed(*s) : std::string());
+        return text(s ? std::string(TrimBlanks(*s)) : std::string());
       }
       return Converted::kNoFit;
     case 'D':
@@ -167,9 +153,9 @@ std::vector<DbfField> ReadStructureExtended(const DbfTable& structure) {
     structure.ReadRecord(r, &rec);
     if (DbfTable::IsDeleted(rec)) continue;
     structure.GetField(rec, name, &v);
-    std::string n = Trimmed(v.text());
+    std::string n(TrimBlanks(v.text()));
     structure.GetField(rec, type, &v);
-    std::string t = Trimmed(v.text());
+    std::string t(TrimBlanks(v.text()));
     structure.GetField(rec, len, &v);
     double width = v.is_number() ? v.number() : 0;
     structure.GetField(rec, dec, &v);

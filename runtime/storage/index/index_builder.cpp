@@ -6,7 +6,7 @@
 
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
-#include "runtime/core/path_parts.h"
+#include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/core/replacement_file.h"
 #include "runtime/storage/index/index_file.h"
@@ -18,7 +18,7 @@ namespace {
 ExternalSorterOptions SorterOptions(const std::string& path, const IndexOptions& options) {
   ExternalSorterOptions o;
   o.memory_bytes = options.sort_memory;
-  o.temp_dir = DirectoryOf(path);
+  o.temp_dir = DirectoryName(path);
   return o;
 }
 

@@ -1,0 +1,18 @@
+#include "runtime/core/path_names.h"
+
+namespace hal {
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string DirectoryName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool HasExtension(const std::string& path) { return BaseName(path).find('.') != std::string::npos; }
+
+}  // namespace hal

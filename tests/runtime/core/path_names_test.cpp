@@ -1,0 +1,32 @@
+#include "runtime/core/path_names.h"
+
+#include <gtest/gtest.h>
+
+namespace hal {
+namespace {
+
+TEST(PathNamesTest, SplitsAtTheLastSlash) {
+  const struct {
+    std::string path, directory, base;
+    bool extension;
+  } cases[] = {
+      {"NAME.DBF", ".", "NAME.DBF", true},
+      {"NAME", ".", "NAME", false},
+      {"", ".", "", false},
+      {"data/NAME.DBF", "data", "NAME.DBF", true},
+      {"/NAME.DBF", "/", "NAME.DBF", true},
+      {"/", "/", "", false},
+      {"/srv/data/", "/srv/data", "", false},
+      {"a.b/NAME", "a.b", "NAME", false},  // a dot in a directory is no extension
+      {"dir/.hidden", "dir", ".hidden", true},
+      {"a//b", "a/", "b", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DirectoryName(c.path), c.directory) << c.path;
+    EXPECT_EQ(BaseName(c.path), c.base) << c.path;
+    EXPECT_EQ(HasExtension(c.path), c.extension) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace hal
