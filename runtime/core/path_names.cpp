@@ -15,4 +15,8 @@ std::string DirectoryName(const std::string& path) {
 
 bool HasExtension(const std::string& path) { return BaseName(path).find('.') != std::string::npos; }
 
+std::string WithDefaultExtension(const std::string& path, std::string_view extension) {
+  return HasExtension(path) ? path : path + std::string(extension);
+}
+
 }  // namespace hal

@@ -5,6 +5,7 @@
 #define HALDOR_RUNTIME_CORE_PATH_NAMES_H_
 
 #include <string>
+#include <string_view>
 
 namespace hal {
 
@@ -17,6 +18,10 @@ std::string DirectoryName(const std::string& path);
 
 // True when the last component of `path` has a '.' in it.
 bool HasExtension(const std::string& path);
+
+// `path` as it is when its last component has an extension, else with
+// `extension` (".dbf", ".ntx") added.
+std::string WithDefaultExtension(const std::string& path, std::string_view extension);
 
 }  // namespace hal
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/path_names.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/full_io.h"
@@ -119,7 +120,7 @@ void IndexSet::Detach() {
 // --- opening and building ------------------------------------------------------
 
 std::string IndexSet::FileName(const std::string& file) const {
-  return HasExtension(file) ? file : file + kExtension;
+  return WithDefaultExtension(file, kExtension);
 }
 
 void IndexSet::ComputeKey(Expression& key, KeyType type, size_t length, std::string_view record, uint32_t recno,

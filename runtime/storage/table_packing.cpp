@@ -3,21 +3,14 @@
 #include <cstdint>
 
 #include "runtime/core/fault.h"
+#include "runtime/core/path_names.h"
 #include "runtime/core/file_names.h"
 #include "runtime/storage/work_area.h"
 
 namespace hal {
 
-namespace {
-
-std::string WithExtension(const std::string& name, const char* extension) {
-  return name.find('.') == std::string::npos ? name + extension : name;
-}
-
-}  // namespace
-
 PackOutcome PackTableFile(WorkArea& area, const std::string& file, const std::vector<std::string>& indexes) {
-  if (FindFileAnyCase(WithExtension(file, ".DBF")).empty()) return PackOutcome::kMissing;
+  if (FindFileAnyCase(WithDefaultExtension(file, ".DBF")).empty()) return PackOutcome::kMissing;
   WorkArea::UseOptions exclusive;
   exclusive.exclusive = true;
   try {
@@ -28,7 +21,7 @@ PackOutcome PackTableFile(WorkArea& area, const std::string& file, const std::ve
   }
   std::vector<std::string> present;
   for (const std::string& index : indexes) {
-    if (!FindFileAnyCase(WithExtension(index, WorkArea::kIndexExtension)).empty()) present.push_back(index);
+    if (!FindFileAnyCase(WithDefaultExtension(index, WorkArea::kIndexExtension)).empty()) present.push_back(index);
   }
   try {
     area.SetIndex(present);

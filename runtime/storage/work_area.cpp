@@ -12,7 +12,7 @@
 
 namespace hal {
 
-std::string TableFileName(const std::string& file) { return HasExtension(file) ? file : file + ".dbf"; }
+std::string TableFileName(const std::string& file) { return WithDefaultExtension(file, ".dbf"); }
 
 WorkArea::WorkArea(Runtime& rt, WorkAreas& areas, int number)
     : rt_(rt),

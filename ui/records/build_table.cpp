@@ -47,7 +47,7 @@ bool CreateTableFromFieldList(Runtime& rt, const std::string& file, const Value&
   }
   if (list.empty() || !CheckFieldList(list).empty()) return false;
 
-  const std::string path = HasExtension(file) ? file : file + ".dbf";
+  const std::string path = WithDefaultExtension(file, ".dbf");
   try {
     CreateTable(path, list, &rt.clock());
   } catch (const RuntimeFault&) {

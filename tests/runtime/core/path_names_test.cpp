@@ -25,6 +25,7 @@ TEST(PathNamesTest, SplitsAtTheLastSlash) {
     EXPECT_EQ(DirectoryName(c.path), c.directory) << c.path;
     EXPECT_EQ(BaseName(c.path), c.base) << c.path;
     EXPECT_EQ(HasExtension(c.path), c.extension) << c.path;
+    EXPECT_EQ(WithDefaultExtension(c.path, ".dbf"), c.extension ? c.path : c.path + ".dbf") << c.path;
   }
 }
 
