@@ -38,7 +38,7 @@ void BlankEntryFields(Runtime& rt);
 // runs one READ over them. Returns false when the read was abandoned with
 // Esc (every variable is then back to its value before the read). LASTKEY()
 // is the key that ended it. The state checks call HELPBROW, which must be
-// registered (ui/dialog_functions.h) with STATE.DBF open under "state".
+// registered (ui/dialogs/dialog_functions.h) with STATE.DBF open under "state".
 bool ReadEntryFields(Runtime& rt);
 
 }  // namespace hal

@@ -5,7 +5,7 @@
 // a whole for PACK and ZAP. It keeps no record pointer; the work area does.
 //
 // Shared use and locks (Linux open-file-description locks, see
-// runtime/lock_layout.h for the byte ranges):
+// runtime/storage/dbf/lock_layout.h for the byte ranges):
 //   - every open holds the open byte: a read lock for shared use, a write
 //     lock for exclusive use; a conflicting open is refused with
 //     RuntimeFault(kInUse) ("NAME.DBF is in use"), the caller's NETERR();
@@ -32,7 +32,7 @@
 //     survives it), a power failure may lose what came after the last Flush;
 //   - memo texts go to new blocks before the record that points to them;
 //   - Pack() and Zap() write the new files aside, sync them and swap them in
-//     by rename (see runtime/file_replacement.h): a failure or a full disk at
+//     by rename (see runtime/storage/dbf/file_replacement.h): a failure or a full disk at
 //     any point leaves the old table as it was.
 //
 // Damage: a header that cannot be trusted is refused at Open() with

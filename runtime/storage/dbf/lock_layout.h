@@ -12,7 +12,7 @@
 //                   holder re-reads the record count, writes the record and
 //                   the end mark, then the new count, so two users never
 //                   take the same record number.
-//   kIndexByte    - guards the table's index files (see runtime/index_lock.h):
+//   kIndexByte    - guards the table's index files (see runtime/storage/index/index_lock.h):
 //                   a read lock while a user reads them, a write lock while
 //                   a user appends a record, changes a key or rebuilds one,
 //                   so index pages are never read half-updated and two users

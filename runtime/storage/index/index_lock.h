@@ -3,7 +3,7 @@
 //
 // Protocol: the lock is LockLayout::kIndexByte of the table's .DBF file,
 // taken through an open file description of its own (OFD locks, see
-// runtime/range_lock.h), so it is independent of the table's own locks and
+// runtime/storage/dbf/range_lock.h), so it is independent of the table's own locks and
 // of index files being replaced by a rebuild.
 //   - A user that reads an index (SEEK, SKIP, GO TOP/BOTTOM, LOCATE in index
 //     order, opening and checking an index) holds a read lock for the whole
