@@ -38,47 +38,19 @@
 #endif
 
 #include "bench/bench_support.h"
+#include "bench/contact_rows.h"
 
 namespace {
 
+using hal::bench::MakeContactRow;
 using hal::bench::Mix;
+using hal::bench::Padded;
+using hal::bench::PutField;
 using hal::bench::PeakRssMb;
 using hal::bench::RatioReporter;
 using hal::bench::RowsSetting;
 
 const char* const kNameKey = "upper(last)+upper(first)+upper(mi)";
-
-struct Row {
-  std::string last, first, mi;
-};
-
-// Contact i (from 0), the same every time it is asked for.
-Row MakeRow(uint64_t i) {
-  static const char* syllables[] = {"an", "ber", "co", "da", "el", "fin", "gar", "ho", "is", "jo",
-                                    "kel", "li", "mar", "no", "os", "per", "qui", "ro", "sa", "ton",
-                                    "ul", "van", "wil", "xe", "yor", "ze", "smi", "th", "son", "lee"};
-  uint64_t h = Mix(i);
-  auto word = [&](int parts) {
-    std::string s;
-    for (int k = 0; k < parts; ++k) {
-      s += syllables[h % 30];
-      h = Mix(h);
-    }
-    s[0] = hal::AsciiUpper(s[0]);
-    return s;
-  };
-  Row r;
-  r.last = word(2 + static_cast<int>(h % 3));
-  r.first = word(1 + static_cast<int>(h % 3));
-  r.mi = std::string(1, static_cast<char>('A' + h % 26));
-  return r;
-}
-
-std::string Padded(const std::string& s, size_t width) {
-  std::string out = s.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
 
 struct BenchData {
   size_t rows;
@@ -97,16 +69,13 @@ struct BenchData {
     const auto& fields = t->fields();
     auto field = [&](const char* name) { return fields[static_cast<size_t>(t->FieldIndex(name))]; };
     const hal::DbfField f_last = field("LAST"), f_first = field("FIRST"), f_mi = field("MI");
-    auto put = [](std::string* rec, const hal::DbfField& f, const std::string& text) {
-      std::memcpy(rec->data() + f.offset, text.data(), std::min<size_t>(text.size(), static_cast<size_t>(f.width)));
-    };
     std::string batch;
     for (size_t i = 0; i < rows; ++i) {
-      Row r = MakeRow(i);
+      hal::bench::ContactRow r = MakeContactRow(i);
       std::string rec = t->BlankRecord();
-      put(&rec, f_last, r.last);
-      put(&rec, f_first, r.first);
-      put(&rec, f_mi, r.mi);
+      PutField(&rec, f_last, r.last);
+      PutField(&rec, f_first, r.first);
+      PutField(&rec, f_mi, r.mi);
       batch += rec;
       if (batch.size() > (size_t{4} << 20)) {
         t->AppendRecords(batch);
@@ -116,7 +85,7 @@ struct BenchData {
     if (!batch.empty()) t->AppendRecords(batch);
     t->Close();
     for (int k = 0; k < 1000; ++k) {
-      prefixes.push_back(hal::AsciiUpper(MakeRow(Mix(static_cast<uint64_t>(k) + 11) % rows).last.substr(0, 3)));
+      prefixes.push_back(hal::AsciiUpper(MakeContactRow(Mix(static_cast<uint64_t>(k) + 11) % rows).last.substr(0, 3)));
     }
     // The name index, built once.
     hal::Runtime rt;
@@ -233,7 +202,7 @@ class Sqlite {
     Exec("CREATE TABLE t(first TEXT, mi TEXT, last TEXT); BEGIN;");
     sqlite3_stmt* ins = Prepare("INSERT INTO t(rowid, first, mi, last) VALUES(?1, ?2, ?3, ?4)");
     for (size_t i = 0; i < rows; ++i) {
-      Row r = MakeRow(i);
+      hal::bench::ContactRow r = MakeContactRow(i);
       const std::string v[] = {Padded(r.first, 15), Padded(r.mi, 1), Padded(r.last, 15)};
       sqlite3_bind_int64(ins, 1, static_cast<sqlite3_int64>(i + 1));
       for (int k = 0; k < 3; ++k) {

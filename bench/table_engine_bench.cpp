@@ -33,10 +33,14 @@
 #endif
 
 #include "bench/bench_support.h"
+#include "bench/contact_rows.h"
 
 namespace {
 
+using hal::bench::MakeContactRow;
 using hal::bench::Mix;
+using hal::bench::Padded;
+using hal::bench::PutField;
 using hal::bench::PeakRssMb;
 using hal::bench::RatioReporter;
 using hal::bench::RowsSetting;
@@ -45,60 +49,6 @@ const char* const kNameKey = "upper(last)+upper(first)+upper(mi)";
 const char* const kCompanyKey = "upper(company)+upper(last)+upper(first)";
 const char* const kAcctKey = "upper(acct)";
 const char* const kBoston = "UPPER(BCITY)=\"BOSTON\"";
-
-// Contact i (from 0), the same every time it is asked for, so neither side
-// keeps the rows in memory.
-struct Row {
-  std::string last, first, mi, company, acct, bcity;
-  bool deleted;
-};
-
-Row MakeRow(uint64_t i) {
-  static const char* syllables[] = {"an", "ber", "co", "da", "el", "fin", "gar", "ho", "is", "jo",
-                                    "kel", "li", "mar", "no", "os", "per", "qui", "ro", "sa", "ton",
-                                    "ul", "van", "wil", "xe", "yor", "ze", "smi", "th", "son", "lee"};
-  static const char* cities[] = {"Boston", "New York", "Chicago", "Denver", "Austin", "Seattle", "Portland",
-                                 "Miami", "Atlanta", "Dallas", "Phoenix", "Omaha", "Tulsa", "Reno",
-                                 "Fresno", "Mesa", "Tampa", "Aurora", "Anaheim", "Toledo", "Boise",
-                                 "Buffalo", "Newark", "Lincoln", "Madison", "Durham", "Laredo", "Irvine",
-                                 "Chandler", "Orlando", "Garland", "Norfolk", "Hialeah", "Spokane",
-                                 "Fremont", "Richmond", "Tacoma", "Modesto", "Glendale", "Akron",
-                                 "Yonkers", "Augusta", "Mobile", "Amarillo", "Shreveport", "Peoria",
-                                 "Salem", "Eugene", "Dayton", "Bostonia"};
-  uint64_t h = Mix(i);
-  auto word = [&](int parts) {
-    std::string s;
-    for (int k = 0; k < parts; ++k) {
-      s += syllables[h % 30];
-      h = Mix(h);
-    }
-    s[0] = hal::AsciiUpper(s[0]);
-    return s;
-  };
-  Row r;
-  r.last = word(2 + static_cast<int>(h % 3));
-  r.first = word(1 + static_cast<int>(h % 3));
-  r.mi = std::string(1, static_cast<char>('A' + h % 26));
-  r.company = word(2) + " " + word(1) + " Inc";
-  char acct[16];
-  std::snprintf(acct, sizeof acct, "A%06llu", static_cast<unsigned long long>(i % 1000000));
-  r.acct = acct;
-  h = Mix(h);
-  r.bcity = cities[h % 50];
-  r.deleted = Mix(h) % 10 == 0;
-  return r;
-}
-
-void Put(std::string* record, const hal::DbfField& f, const std::string& text) {
-  std::memcpy(record->data() + f.offset, text.data(), std::min<size_t>(text.size(), static_cast<size_t>(f.width)));
-}
-
-// Field texts as the table stores them: blank-padded to the width.
-std::string Padded(const std::string& s, size_t width) {
-  std::string out = s.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
 
 struct BenchData {
   size_t rows;
@@ -120,14 +70,14 @@ struct BenchData {
                         f_company = field("COMPANY"), f_acct = field("ACCT"), f_city = field("BCITY");
     std::string batch;
     for (size_t i = 0; i < rows; ++i) {
-      Row r = MakeRow(i);
+      hal::bench::ContactRow r = MakeContactRow(i);
       std::string rec = t->BlankRecord();
-      Put(&rec, f_last, r.last);
-      Put(&rec, f_first, r.first);
-      Put(&rec, f_mi, r.mi);
-      Put(&rec, f_company, r.company);
-      Put(&rec, f_acct, r.acct);
-      Put(&rec, f_city, r.bcity);
+      PutField(&rec, f_last, r.last);
+      PutField(&rec, f_first, r.first);
+      PutField(&rec, f_mi, r.mi);
+      PutField(&rec, f_company, r.company);
+      PutField(&rec, f_acct, r.acct);
+      PutField(&rec, f_city, r.bcity);
       if (r.deleted) hal::DbfTable::SetDeleted(&rec, true);
       batch += rec;
       if (batch.size() > (size_t{4} << 20)) {
@@ -138,7 +88,7 @@ struct BenchData {
     if (!batch.empty()) t->AppendRecords(batch);
     t->Close();
     for (int k = 0; k < 10000; ++k) {
-      std::string last = MakeRow(Mix(static_cast<uint64_t>(k) + 7) % rows).last;
+      std::string last = MakeContactRow(Mix(static_cast<uint64_t>(k) + 7) % rows).last;
       prefixes.push_back(hal::AsciiUpper(last));
     }
   }
@@ -284,7 +234,7 @@ class Sqlite {
     sqlite3_stmt* ins = Prepare("INSERT INTO t(rowid, acct, first, mi, last, company, bcity, del) "
                                 "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     for (size_t i = 0; i < rows; ++i) {
-      Row r = MakeRow(i);
+      hal::bench::ContactRow r = MakeContactRow(i);
       const std::string v[] = {Padded(r.acct, 7),     Padded(r.first, 15),   Padded(r.mi, 1),
                                Padded(r.last, 15),    Padded(r.company, 40), Padded(r.bcity, 20)};
       sqlite3_bind_int64(ins, 1, static_cast<sqlite3_int64>(i + 1));
