@@ -5,14 +5,14 @@
 #include "app/contact_tables.h"
 #include "app/database_packing.h"
 #include "app/record_context.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/array_pick.h"
-#include "ui/video/heap_preconditioner.h"
 #include "ui/dialogs/vertical_menu.h"
+#include "ui/video/heap_preconditioner.h"
 
 namespace hal {
 
@@ -80,23 +80,15 @@ void ChangeSequence(Runtime& rt) {
 
 void AuxiliaryMenu(RecordContext& context, const AuxiliaryModules& modules) {
   Runtime& rt = context.rt;
-  const std::string items[] = {"Index Files",  "Change Sequence", "Produce Reports", "ToDo List",
-                               "Form Letters", "Appointments",    "Quit"};
+  const std::string items[] = {
+      "Index Files", "Change Sequence", "Produce Reports", "ToDo List", "Form Letters", "Appointments", "Quit"};
   for (;;) {
     const int choice = ui::VerticalMenu(rt, "Auxiliary Menu", items);
     switch (choice) {
-      case kIndexFiles:
-        PackAllTables(rt);
-        break;
-      case kChangeSequence:
-        ChangeSequence(rt);
-        break;
-      case kProduceReports:
-        ProduceReports(context, modules);
-        break;
-      case kTodoList:
-        RunClosingModule(context, modules.todo, true);
-        break;
+      case kIndexFiles: PackAllTables(rt); break;
+      case kChangeSequence: ChangeSequence(rt); break;
+      case kProduceReports: ProduceReports(context, modules); break;
+      case kTodoList: RunClosingModule(context, modules.todo, true); break;
       case kFormLetters:
         if (modules.form_letters) RunClosingModule(context, modules.form_letters, false);
         break;
@@ -109,8 +101,7 @@ void AuxiliaryMenu(RecordContext& context, const AuxiliaryModules& modules) {
           rt.console().screen().Restore(0, 0, 24, 79, screen);
         }
         break;
-      default:
-        return;
+      default: return;
     }
   }
 }

@@ -5,11 +5,11 @@
 #include "app/record_context.h"
 #include "app/record_screen.h"
 #include "app/record_screen_layout.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
-#include "ui/video/heap_preconditioner.h"
 #include "ui/dialogs/menu_bar.h"
+#include "ui/video/heap_preconditioner.h"
 
 namespace hal {
 

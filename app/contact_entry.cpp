@@ -4,17 +4,17 @@
 
 #include "app/contact_entry_form.h"
 #include "app/contact_save.h"
+#include "runtime/lang/memvar_store.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/screen/keyboard.h"
-#include "runtime/lang/memvar_store.h"
-#include "runtime/runtime.h"
 #include "runtime/storage/work_areas.h"
-#include "ui/memo/memo_pad.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/dialogs/yes_no_buttons.h"
+#include "ui/memo/memo_pad.h"
 #include "ui/windows/popup_window.h"
 #include "ui/windows/wait_notice.h"
-#include "ui/dialogs/yes_no_buttons.h"
 
 namespace hal {
 

@@ -12,6 +12,7 @@ namespace hal {
 
 namespace {
 
+// clang-format off
 constexpr EntryField kEntryFields[] = {
     {"MACCT", 2, 20, ""},       {"MFIRST", 3, 20, ""},   {"MMI", 3, 41, ""},
     {"MLAST", 3, 55, ""},       {"MTITLE", 5, 20, ""},   {"MCOMPANY", 6, 20, ""},
@@ -24,6 +25,7 @@ constexpr EntryField kEntryFields[] = {
     {"MCODE1", 18, 49, ""},     {"MCODE2", 18, 54, ""},  {"MCODE3", 18, 59, ""},
     {"MCODE4", 18, 64, ""},
 };
+// clang-format on
 
 // The picture of the contact field an edit-buffer variable ("M" + name) holds.
 std::string_view PictureOf(std::string_view variable) {

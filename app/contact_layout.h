@@ -13,8 +13,8 @@
 namespace hal {
 
 struct ContactField {
-  const char* name;     // field name, upper case
-  char type;            // 'C', 'M' or 'D'
+  const char* name;  // field name, upper case
+  char type;         // 'C', 'M' or 'D'
   int width;
   const char* label;    // the field's entry in DESX
   const char* picture;  // entry picture on the record form; "" for none

@@ -8,15 +8,15 @@
 #include "app/splash_screen.h"
 #include "app/startup.h"
 #include "app/work_area_contacts.h"
-#include "runtime/screen/console.h"
 #include "runtime/core/fault.h"
-#include "runtime/screen/fault_dialog.h"
-#include "runtime/lang/memvar_store.h"
 #include "runtime/core/program_end.h"
+#include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/fault_dialog.h"
 #include "runtime/storage/work_areas.h"
-#include "ui/video/heap_preconditioner.h"
 #include "ui/helpers/toolkit_startup.h"
+#include "ui/video/heap_preconditioner.h"
 
 namespace hal {
 

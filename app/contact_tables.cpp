@@ -2,11 +2,11 @@
 
 #include <cerrno>
 
-#include "runtime/screen/console.h"
 #include "runtime/core/fault.h"
-#include "runtime/screen/fault_dialog.h"
 #include "runtime/core/file_names.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/fault_dialog.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/windows/center.h"
 
@@ -17,12 +17,9 @@ namespace {
 // The system error the open-failure report names for a refused open.
 int ErrorNumberFor(FaultKind kind) {
   switch (kind) {
-    case FaultKind::kInUse:
-      return EACCES;
-    case FaultKind::kData:
-      return EILSEQ;
-    default:
-      return ENOENT;
+    case FaultKind::kInUse: return EACCES;
+    case FaultKind::kData: return EILSEQ;
+    default: return ENOENT;
   }
 }
 

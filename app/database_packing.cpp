@@ -28,7 +28,8 @@ std::vector<std::string> PackAllTables(Runtime& rt) {
     wait.On(kPackingNotice);
     for (const PackedTable& table : ProgramTables()) {
       areas.Select(1);
-      if (PackTableFile(areas.current(), table.file, table.indexes) == PackOutcome::kInUse) in_use.push_back(table.file);
+      if (PackTableFile(areas.current(), table.file, table.indexes) == PackOutcome::kInUse)
+        in_use.push_back(table.file);
     }
     OpenContactTables(rt);
     wait.Off();

@@ -29,8 +29,7 @@ std::string PrepareDataDirectory(const std::string& dir) {
   try {
     CreateTable(dir + "/NAME.DBF", ContactTableStructure());
 
-    std::vector<DbfField> state_fields = {NormalizedField("STATE", 'C', 2, 0),
-                                          NormalizedField("NAME", 'C', 30, 0)};
+    std::vector<DbfField> state_fields = {NormalizedField("STATE", 'C', 2, 0), NormalizedField("NAME", 'C', 30, 0)};
     std::vector<std::vector<Value>> states;
     for (const StateEntry& s : UsStates()) states.push_back({Value::Chars(s.code), Value::Chars(s.name)});
     CreateTableHolding(dir + "/STATE.DBF", state_fields, states);

@@ -8,15 +8,15 @@
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/startup.h"
+#include "runtime/lang/memvar_store.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/fault_dialog.h"
 #include "runtime/screen/headless_backend.h"
-#include "runtime/lang/memvar_store.h"
-#include "runtime/runtime.h"
 #include "runtime/screen/terminal_backend.h"
 #include "ui/dialogs/dialog_functions.h"
-#include "ui/records/record_tagging.h"
 #include "ui/helpers/toolkit_functions.h"
+#include "ui/records/record_tagging.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "app/contact_cursor.h"
 #include "app/record_context.h"
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/windows/popup_window.h"
-#include "ui/records/record_deletion.h"
+#include "runtime/screen/console.h"
 #include "ui/helpers/screen_text.h"
+#include "ui/records/record_deletion.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal {
 

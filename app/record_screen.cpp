@@ -6,11 +6,11 @@
 #include "app/contact_cursor.h"
 #include "app/contact_layout.h"
 #include "app/record_screen_layout.h"
-#include "runtime/screen/console.h"
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/memo_wrap.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "ui/windows/center.h"
 #include "ui/windows/shadow_box.h"
 
@@ -66,9 +66,7 @@ void LoadEditBuffer(Runtime& rt, const ContactCursor& contacts) {
   }
 }
 
-bool MemoAttached(const ContactCursor& contacts) {
-  return CountMemoLines(contacts.Comments(), kDefaultMemoWidth) >= 1;
-}
+bool MemoAttached(const ContactCursor& contacts) { return CountMemoLines(contacts.Comments(), kDefaultMemoWidth) >= 1; }
 
 void ShowCounterAndLoadBuffer(Runtime& rt, const ContactCursor& contacts) {
   Console& console = rt.console();
@@ -104,8 +102,7 @@ void ShowEditBufferValues(Runtime& rt, const ContactCursor& contacts) {
 }
 
 void DrawCommandBox(Runtime& rt) {
-  rt.console().Box(kCommandBoxTop, 0, kCommandBoxBottom, ScreenBuffer::kCols - 1,
-                   "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3");
+  rt.console().Box(kCommandBoxTop, 0, kCommandBoxBottom, ScreenBuffer::kCols - 1, "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3");
 }
 
 }  // namespace hal

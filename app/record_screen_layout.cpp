@@ -35,11 +35,11 @@ constexpr ScreenLabel kLabels[] = {
 };
 
 constexpr ScreenValue kValues[] = {
-    {2, 20, "MACCT"},     {3, 20, "MFIRST"},   {3, 41, "MMI"},      {3, 55, "MLAST"},    {5, 20, "MTITLE"},
-    {6, 20, "MCOMPANY"},  {7, 20, "MDEPT"},    {8, 20, "MBADDR1"},  {9, 20, "MBADDR2"},  {10, 20, "MBCITY"},
-    {10, 49, "MBSTATE"},  {10, 58, "MBZIP"},   {11, 20, "MBPHONE"}, {11, 41, "MBEXT"},   {11, 58, "MBFAX"},
-    {13, 20, "MHADDR1"},  {14, 20, "MHADDR2"}, {15, 20, "MHCITY"},  {15, 49, "MHSTATE"}, {15, 58, "MHZIP"},
-    {16, 20, "MHPHONE"},  {16, 58, "MHFAX"},   {18, 49, "MCODE1"},  {18, 54, "MCODE2"},  {18, 59, "MCODE3"},
+    {2, 20, "MACCT"},    {3, 20, "MFIRST"},   {3, 41, "MMI"},      {3, 55, "MLAST"},    {5, 20, "MTITLE"},
+    {6, 20, "MCOMPANY"}, {7, 20, "MDEPT"},    {8, 20, "MBADDR1"},  {9, 20, "MBADDR2"},  {10, 20, "MBCITY"},
+    {10, 49, "MBSTATE"}, {10, 58, "MBZIP"},   {11, 20, "MBPHONE"}, {11, 41, "MBEXT"},   {11, 58, "MBFAX"},
+    {13, 20, "MHADDR1"}, {14, 20, "MHADDR2"}, {15, 20, "MHCITY"},  {15, 49, "MHSTATE"}, {15, 58, "MHZIP"},
+    {16, 20, "MHPHONE"}, {16, 58, "MHFAX"},   {18, 49, "MCODE1"},  {18, 54, "MCODE2"},  {18, 59, "MCODE3"},
     {18, 64, "MCODE4"},
 };
 

@@ -55,15 +55,15 @@ void CreateSharedVariables(Runtime& rt) {
     de_pics.array().at(i + 1) = Value::Chars("");
   }
 
-  FillTexts(NewPublicArray(rt, "FLDS1", 12), {"first", "last", "company", "title", "baddr1", "baddr2",
-                                              "bcity", "bstate", "bzip", "bphone", "bext", "bfax"});
-  FillTexts(NewPublicArray(rt, "DES1", 12), {"First Name", "Last Name", "Company", "Title", "Address 1",
-                                             "Address 2", "City", "State", "Zip", "Telephone", "Ext", "Fax"});
+  FillTexts(NewPublicArray(rt, "FLDS1", 12), {"first", "last", "company", "title", "baddr1", "baddr2", "bcity",
+                                              "bstate", "bzip", "bphone", "bext", "bfax"});
+  FillTexts(NewPublicArray(rt, "DES1", 12), {"First Name", "Last Name", "Company", "Title", "Address 1", "Address 2",
+                                             "City", "State", "Zip", "Telephone", "Ext", "Fax"});
   FillTexts(NewPublicArray(rt, "TYP1", 12), std::vector<const char*>(12, "C"));
   FillTexts(NewPublicArray(rt, "FLDS2", 9),
             {"first", "last", "haddr1", "haddr2", "hcity", "hstate", "hzip", "hphone", "hfax"});
-  FillTexts(NewPublicArray(rt, "DES2", 9), {"First Name", "Last Name", "Address 1", "Address 2", "City",
-                                            "State", "Zip", "Telephone", "Fax"});
+  FillTexts(NewPublicArray(rt, "DES2", 9),
+            {"First Name", "Last Name", "Address 1", "Address 2", "City", "State", "Zip", "Telephone", "Fax"});
   FillTexts(NewPublicArray(rt, "TYP2", 9), std::vector<const char*>(9, "C"));
   FillTexts(NewPublicArray(rt, "TVIEW", 4), {"Business data", "Home data", "All data", "Quit to main"});
   mv.DeclarePublic("MNUMREC") = Value::Number(0);

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "runtime/screen/console.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "ui/windows/center.h"
 #include "ui/windows/shadow_box.h"
 

@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
-#include "runtime/screen/console.h"
 #include "runtime/core/file_names.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "ui/windows/center.h"
 
 namespace hal {

@@ -64,9 +64,9 @@ void TableCommand(RecordContext& context, const std::shared_ptr<SearchMemory>& s
     hooks.edit_contact = [&context](Runtime&) { OnRecordScreen(context, UpdateContact); };
     hooks.add_contact = [&context](Runtime&) { OnRecordScreen(context, AddContact); };
     hooks.locate = [&search](Runtime& r) {
-      SearchForRecord(r, *search,
-                      SearchFieldsFromArrays(Variable(r, "FLDSX"), Variable(r, "TYPX"), Variable(r, "LENX"),
-                                             Variable(r, "DESX")));
+      SearchForRecord(
+          r, *search,
+          SearchFieldsFromArrays(Variable(r, "FLDSX"), Variable(r, "TYPX"), Variable(r, "LENX"), Variable(r, "DESX")));
     };
     context.heap.Precondition();
     RunTableView(rt, args, hooks);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/runtime.h"
 #include "runtime/lang/value.h"
+#include "runtime/runtime.h"
 
 #ifdef HALDOR_HAVE_SQLITE
 #include <sqlite3.h>

@@ -23,17 +23,16 @@ struct ContactRow {
 
 // Contact i (from 0).
 inline ContactRow MakeContactRow(uint64_t i) {
-  static const char* syllables[] = {"an", "ber", "co", "da", "el", "fin", "gar", "ho", "is", "jo",
-                                    "kel", "li", "mar", "no", "os", "per", "qui", "ro", "sa", "ton",
-                                    "ul", "van", "wil", "xe", "yor", "ze", "smi", "th", "son", "lee"};
-  static const char* cities[] = {"Boston", "New York", "Chicago", "Denver", "Austin", "Seattle", "Portland",
-                                 "Miami", "Atlanta", "Dallas", "Phoenix", "Omaha", "Tulsa", "Reno",
-                                 "Fresno", "Mesa", "Tampa", "Aurora", "Anaheim", "Toledo", "Boise",
-                                 "Buffalo", "Newark", "Lincoln", "Madison", "Durham", "Laredo", "Irvine",
-                                 "Chandler", "Orlando", "Garland", "Norfolk", "Hialeah", "Spokane",
-                                 "Fremont", "Richmond", "Tacoma", "Modesto", "Glendale", "Akron",
-                                 "Yonkers", "Augusta", "Mobile", "Amarillo", "Shreveport", "Peoria",
-                                 "Salem", "Eugene", "Dayton", "Bostonia"};
+  static const char* syllables[] = {"an",  "ber", "co",  "da", "el",  "fin", "gar", "ho", "is",  "jo",
+                                    "kel", "li",  "mar", "no", "os",  "per", "qui", "ro", "sa",  "ton",
+                                    "ul",  "van", "wil", "xe", "yor", "ze",  "smi", "th", "son", "lee"};
+  static const char* cities[] = {
+      "Boston",  "New York", "Chicago",  "Denver",  "Austin",  "Seattle", "Portland", "Miami",    "Atlanta",
+      "Dallas",  "Phoenix",  "Omaha",    "Tulsa",   "Reno",    "Fresno",  "Mesa",     "Tampa",    "Aurora",
+      "Anaheim", "Toledo",   "Boise",    "Buffalo", "Newark",  "Lincoln", "Madison",  "Durham",   "Laredo",
+      "Irvine",  "Chandler", "Orlando",  "Garland", "Norfolk", "Hialeah", "Spokane",  "Fremont",  "Richmond",
+      "Tacoma",  "Modesto",  "Glendale", "Akron",   "Yonkers", "Augusta", "Mobile",   "Amarillo", "Shreveport",
+      "Peoria",  "Salem",    "Eugene",   "Dayton",  "Bostonia"};
   uint64_t h = Mix(i);
   auto word = [&](int parts) {
     std::string s;

@@ -4,12 +4,10 @@
 // record as the table layer's default does (SQLite: one transaction per row
 // with synchronous=FULL).
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
-#include <cstdio>
-
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,13 +41,15 @@ class ScratchDir {
 
 // The contact table's fields.
 std::vector<hal::DbfField> ContactFields() {
-  const char* names[] = {"ACCT",   "CODE1",  "CODE2",  "CODE3",  "CODE4",  "FIRST",  "MI",      "LAST",
-                         "TITLE",  "COMPANY", "DEPT",  "BADDR1", "BADDR2", "BCITY",  "BSTATE",  "BZIP",
-                         "BPHONE", "BEXT",   "BFAX",   "HADDR1", "HADDR2", "HCITY",  "HSTATE",  "HZIP",
-                         "HPHONE", "HFAX",   "COMMENTS", "DATE"};
-  const int widths[] = {7, 3, 3, 3, 3, 15, 1, 15, 15, 40, 30, 30, 30, 20, 2, 6, 14, 5, 14, 30, 30, 20, 2, 6, 14, 14, 10, 8};
+  const char* names[] = {"ACCT",   "CODE1",  "CODE2",   "CODE3",  "CODE4",  "FIRST",    "MI",
+                         "LAST",   "TITLE",  "COMPANY", "DEPT",   "BADDR1", "BADDR2",   "BCITY",
+                         "BSTATE", "BZIP",   "BPHONE",  "BEXT",   "BFAX",   "HADDR1",   "HADDR2",
+                         "HCITY",  "HSTATE", "HZIP",    "HPHONE", "HFAX",   "COMMENTS", "DATE"};
+  const int widths[] = {7, 3, 3,  3, 3,  15, 1,  15, 15, 40, 30, 30, 30, 20,
+                        2, 6, 14, 5, 14, 30, 30, 20, 2,  6,  14, 14, 10, 8};
   std::vector<hal::DbfField> fields;
-  for (int i = 0; i < 28; ++i) fields.push_back(hal::NormalizedField(names[i], i == 26 ? 'M' : i == 27 ? 'D' : 'C', widths[i], 0));
+  for (int i = 0; i < 28; ++i)
+    fields.push_back(hal::NormalizedField(names[i], i == 26 ? 'M' : i == 27 ? 'D' : 'C', widths[i], 0));
   return fields;
 }
 
@@ -190,15 +190,15 @@ void SqliteAppend(benchmark::State& state, bool one_transaction) {
     sqlite3* db = nullptr;
     sqlite3_open(dir.File("bench.db").c_str(), &db);
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "CREATE TABLE name(acct TEXT, first TEXT, last TEXT, company TEXT, baddr1 TEXT)", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE name(acct TEXT, first TEXT, last TEXT, company TEXT, baddr1 TEXT)", nullptr, nullptr,
+                 nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO name VALUES(?,?,?,?,?)", -1, &st, nullptr);
     state.ResumeTiming();
     if (one_transaction) sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 0; i < n; ++i) {
-      std::string f[5] = {Text("A", i), Text("First", i % 977), Text("Last", i % 1409), Text("Company number ", i % 311),
-                          Text("", i, " Main Street")};
+      std::string f[5] = {Text("A", i), Text("First", i % 977), Text("Last", i % 1409),
+                          Text("Company number ", i % 311), Text("", i, " Main Street")};
       for (int k = 0; k < 5; ++k) sqlite3_bind_text(st, k + 1, f[k].c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_step(st);
       sqlite3_reset(st);

@@ -3,8 +3,6 @@
 // up at random, scanned in order, and changed one entry at a time. The
 // ratios (our time / SQLite's) are printed at the end.
 #include <benchmark/benchmark.h>
-
-#include "bench/bench_support.h"
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "runtime/storage/index/index_builder.h"
 #include "runtime/storage/index/index_file.h"
 
@@ -39,9 +38,9 @@ struct BenchData {
   BenchData() {
     char tmpl[] = "/tmp/index_bench.XXXXXX";
     dir = ::mkdtemp(tmpl);
-    static const char* syllables[] = {"AN", "BER", "CO", "DA", "EL", "FIN", "GAR", "HO",  "IS", "JO",
-                                      "KEL", "LI", "MAR", "NO", "OS", "PER", "QUI", "RO", "SA", "TON",
-                                      "UL", "VAN", "WIL", "XE", "YOR", "ZE", "SMI", "TH", "SON", "LEE"};
+    static const char* syllables[] = {"AN",  "BER", "CO",  "DA", "EL",  "FIN", "GAR", "HO", "IS",  "JO",
+                                      "KEL", "LI",  "MAR", "NO", "OS",  "PER", "QUI", "RO", "SA",  "TON",
+                                      "UL",  "VAN", "WIL", "XE", "YOR", "ZE",  "SMI", "TH", "SON", "LEE"};
     std::mt19937 rng(42);
     auto name = [&](int parts) {
       std::string s;
@@ -246,7 +245,6 @@ void SqliteInsertDelete(benchmark::State& state, BenchData* data) {
 
 #endif  // HALDOR_HAVE_SQLITE
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,11 +269,11 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("sqlite/insert_delete", SqliteInsertDelete, &data)->Unit(benchmark::kMicrosecond);
 #endif
   hal::bench::RatioReporter reporter({{"index/bulk_build/64", "sqlite/create_index"},
-        {"index/bulk_build/8", "sqlite/create_index"},
-        {"index/seek_whole_key", "sqlite/seek_whole_key"},
-        {"index/seek_last_name", "sqlite/seek_last_name"},
-        {"index/scan", "sqlite/scan"},
-        {"index/insert_erase", "sqlite/insert_delete"}});
+                                      {"index/bulk_build/8", "sqlite/create_index"},
+                                      {"index/seek_whole_key", "sqlite/seek_whole_key"},
+                                      {"index/seek_last_name", "sqlite/seek_last_name"},
+                                      {"index/scan", "sqlite/scan"},
+                                      {"index/insert_erase", "sqlite/insert_delete"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

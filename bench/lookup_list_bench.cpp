@@ -25,11 +25,11 @@
 #include "app/contact_layout.h"
 #include "find/lookup_list_dialog.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/screen/headless_backend.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
+#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 
@@ -45,8 +45,8 @@ namespace {
 using hal::bench::MakeContactRow;
 using hal::bench::Mix;
 using hal::bench::Padded;
-using hal::bench::PutField;
 using hal::bench::PeakRssMb;
+using hal::bench::PutField;
 using hal::bench::RatioReporter;
 using hal::bench::RowsSetting;
 
@@ -173,8 +173,8 @@ class Sqlite {
     if (fresh) Load(data->rows);
     first_page_ = Prepare(std::string("SELECT ") + kSqlName + " FROM t ORDER BY " + kSqlName + " LIMIT 11");
     last_ = Prepare(std::string("SELECT ") + kSqlName + " FROM t ORDER BY " + kSqlName + " DESC LIMIT 1");
-    from_ = Prepare(std::string("SELECT ") + kSqlName + " FROM t WHERE " + kSqlName + " >= ?1 ORDER BY " +
-                    kSqlName + " LIMIT 10");
+    from_ = Prepare(std::string("SELECT ") + kSqlName + " FROM t WHERE " + kSqlName + " >= ?1 ORDER BY " + kSqlName +
+                    " LIMIT 10");
   }
   ~Sqlite() {
     sqlite3_finalize(first_page_);
@@ -247,7 +247,6 @@ void SqliteOpenListAndSearch(benchmark::State& state, BenchData* data) {
 
 #endif  // HALDOR_HAVE_SQLITE
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -262,8 +261,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("sqlite/open_list", SqliteOpenList, &data)->Unit(us);
   benchmark::RegisterBenchmark("sqlite/open_list_and_search", SqliteOpenListAndSearch, &data)->Unit(us);
 #endif
-  RatioReporter reporter({{"engine/open_list", "sqlite/open_list"},
-        {"engine/open_list_and_search", "sqlite/open_list_and_search"},});
+  RatioReporter reporter({
+      {"engine/open_list", "sqlite/open_list"},
+      {"engine/open_list_and_search", "sqlite/open_list_and_search"},
+  });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

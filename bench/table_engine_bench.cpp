@@ -23,8 +23,8 @@
 
 #include "app/contact_layout.h"
 #include "runtime/core/ascii_text.h"
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/runtime.h"
+#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 
@@ -40,8 +40,8 @@ namespace {
 using hal::bench::MakeContactRow;
 using hal::bench::Mix;
 using hal::bench::Padded;
-using hal::bench::PutField;
 using hal::bench::PeakRssMb;
+using hal::bench::PutField;
 using hal::bench::RatioReporter;
 using hal::bench::RowsSetting;
 
@@ -53,7 +53,7 @@ const char* const kBoston = "UPPER(BCITY)=\"BOSTON\"";
 struct BenchData {
   size_t rows;
   std::string dir;
-  std::string table;         // NAME.DBF with every row
+  std::string table;                  // NAME.DBF with every row
   std::vector<std::string> prefixes;  // last names of existing rows, upper case
 
   explicit BenchData(size_t n) : rows(n) {
@@ -231,14 +231,16 @@ class Sqlite {
   // table holds it, so the expression keys are the same bytes.
   void Load(size_t rows) {
     Exec("CREATE TABLE t(acct TEXT, first TEXT, mi TEXT, last TEXT, company TEXT, bcity TEXT, del INT); BEGIN;");
-    sqlite3_stmt* ins = Prepare("INSERT INTO t(rowid, acct, first, mi, last, company, bcity, del) "
-                                "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    sqlite3_stmt* ins = Prepare(
+        "INSERT INTO t(rowid, acct, first, mi, last, company, bcity, del) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     for (size_t i = 0; i < rows; ++i) {
       hal::bench::ContactRow r = MakeContactRow(i);
-      const std::string v[] = {Padded(r.acct, 7),     Padded(r.first, 15),   Padded(r.mi, 1),
-                               Padded(r.last, 15),    Padded(r.company, 40), Padded(r.bcity, 20)};
+      const std::string v[] = {Padded(r.acct, 7),  Padded(r.first, 15),   Padded(r.mi, 1),
+                               Padded(r.last, 15), Padded(r.company, 40), Padded(r.bcity, 20)};
       sqlite3_bind_int64(ins, 1, static_cast<sqlite3_int64>(i + 1));
-      for (int k = 0; k < 6; ++k) sqlite3_bind_text(ins, k + 2, v[k].data(), static_cast<int>(v[k].size()), SQLITE_TRANSIENT);
+      for (int k = 0; k < 6; ++k)
+        sqlite3_bind_text(ins, k + 2, v[k].data(), static_cast<int>(v[k].size()), SQLITE_TRANSIENT);
       sqlite3_bind_int(ins, 8, r.deleted ? 1 : 0);
       sqlite3_step(ins);
       sqlite3_reset(ins);
@@ -289,8 +291,8 @@ void SqliteBuildIndexes(benchmark::State& state, BenchData* data) {
 
 void SqliteSeek(benchmark::State& state, BenchData* data) {
   Sqlite db(SqliteIndexed(data), false);
-  sqlite3_stmt* st = db.Prepare(std::string("SELECT * FROM t WHERE ") + kSqlName + " >= ?1 ORDER BY " + kSqlName +
-                                " LIMIT 1");
+  sqlite3_stmt* st =
+      db.Prepare(std::string("SELECT * FROM t WHERE ") + kSqlName + " >= ?1 ORDER BY " + kSqlName + " LIMIT 1");
   size_t i = 0;
   for (auto _ : state) {
     const std::string& k = data->prefixes[i++ % data->prefixes.size()];
@@ -351,7 +353,6 @@ void SqlitePack(benchmark::State& state, BenchData* data) {
 
 #endif  // HALDOR_HAVE_SQLITE
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -376,13 +377,15 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("sqlite/count_boston", SqliteScan, &data, false)->Unit(ms)->Iterations(3);
   benchmark::RegisterBenchmark("sqlite/delete_10pct_vacuum", SqlitePack, &data)->Unit(ms)->Iterations(2);
 #endif
-  RatioReporter reporter({{"engine/build_three_indexes", "sqlite/create_three_indexes"},
-        {"engine/reindex_three", "sqlite/create_three_indexes"},
-        {"engine/seek_last_name", "sqlite/seek_last_name"},
-        {"engine/skip_name_order", "sqlite/scan_name_order"},
-        {"engine/locate_continue_boston", "sqlite/select_boston_rows"},
-        {"engine/count_boston", "sqlite/count_boston"},
-        {"engine/pack_10pct", "sqlite/delete_10pct_vacuum"},});
+  RatioReporter reporter({
+      {"engine/build_three_indexes", "sqlite/create_three_indexes"},
+      {"engine/reindex_three", "sqlite/create_three_indexes"},
+      {"engine/seek_last_name", "sqlite/seek_last_name"},
+      {"engine/skip_name_order", "sqlite/scan_name_order"},
+      {"engine/locate_continue_boston", "sqlite/select_boston_rows"},
+      {"engine/count_boston", "sqlite/count_boston"},
+      {"engine/pack_10pct", "sqlite/delete_10pct_vacuum"},
+  });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -1,7 +1,7 @@
 #include "find/cell_edit_hint.h"
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "ui/video/framed_box.h"
 
 namespace hal {

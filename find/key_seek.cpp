@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "runtime/core/ascii_text.h"
 #include "find/lookup_list_dialog.h"
-#include "runtime/screen/console.h"
-#include "runtime/runtime.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/lang/value.h"
+#include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/message_box.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "runtime/screen/console.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "runtime/storage/work_area.h"
-#include "ui/video/direct_video.h"
 #include "ui/helpers/value_text.h"
+#include "ui/video/direct_video.h"
 
 namespace hal {
 

@@ -22,17 +22,17 @@ struct LookupList {
   static constexpr int kPageRows = 10;
   static constexpr int kLastRow = kTopRow + kPageRows - 1;
 
-  WorkArea* area = nullptr;            // the table listed, in its controlling order
-  std::shared_ptr<Expression> line;    // makes each record's line
-  int bottom = kLastRow;               // the last list row
-  int left = 0;                        // the title's column; lines start at left + 1
-  int right = 0;                       // left + width + 2
-  int width = 0;                       // characters of a line
-  int row = kTopRow;                   // the highlighted row
-  uint32_t first = 0;                  // the range's first record; 0: the range is empty
-  uint32_t last = 0;                   // the range's last record
-  int standard = 0x07;                 // attribute of the lines
-  int enhanced = 0x70;                 // attribute of the highlight and the search line
+  WorkArea* area = nullptr;          // the table listed, in its controlling order
+  std::shared_ptr<Expression> line;  // makes each record's line
+  int bottom = kLastRow;             // the last list row
+  int left = 0;                      // the title's column; lines start at left + 1
+  int right = 0;                     // left + width + 2
+  int width = 0;                     // characters of a line
+  int row = kTopRow;                 // the highlighted row
+  uint32_t first = 0;                // the range's first record; 0: the range is empty
+  uint32_t last = 0;                 // the range's last record
+  int standard = 0x07;               // attribute of the lines
+  int enhanced = 0x70;               // attribute of the highlight and the search line
 
   bool empty() const { return first == 0; }
 };

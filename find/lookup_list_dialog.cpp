@@ -8,18 +8,18 @@
 #include "find/lookup_list.h"
 #include "find/search_line.h"
 #include "runtime/core/ascii_text.h"
-#include "runtime/screen/console.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/helpers/current_colors.h"
-#include "ui/video/direct_video.h"
-#include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/value_text.h"
+#include "ui/video/direct_video.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal {
 namespace {
@@ -178,8 +178,7 @@ void StepBack(WorkArea& area, const LookupList& list, int n) {
 
 class ListDialog {
  public:
-  ListDialog(Runtime& rt, const LookupListOptions& options, WorkArea& area)
-      : rt_(rt), options_(options), area_(area) {}
+  ListDialog(Runtime& rt, const LookupListOptions& options, WorkArea& area) : rt_(rt), options_(options), area_(area) {}
 
   void Run(ListSession& session);
 
@@ -273,8 +272,8 @@ void ListDialog::OpenFrame(ListSession& session, int count) {
   list_.width = width;
   list_.left = ui::IntPart((78 - width) / 2.0);
   list_.right = list_.left + width + 2;
-  session.set_box(ui::OpenPopup(rt_, 6, list_.left - 1, list_.bottom + 1, list_.right + 1,
-                                ui::ToolkitColor(rt_, "C_POPCOL")));
+  session.set_box(
+      ui::OpenPopup(rt_, 6, list_.left - 1, list_.bottom + 1, list_.right + 1, ui::ToolkitColor(rt_, "C_POPCOL")));
   console.Say(6, list_.left, options_.title.substr(0, static_cast<size_t>(width + 2)));
   list_.standard = ui::CurrentStandardAttribute(console);
   list_.enhanced = ui::CurrentEnhancedAttribute(console);
@@ -354,18 +353,10 @@ void ListDialog::Run(ListSession& session) {
     if (pressed == key::kEsc) break;
     if (list_.empty()) continue;
     switch (pressed) {
-      case key::kUp:
-        ScrollLookupUp(rt_, list_, 1);
-        break;
-      case key::kDown:
-        ScrollLookupDown(rt_, list_, 1);
-        break;
-      case key::kPgUp:
-        ScrollLookupUp(rt_, list_, LookupList::kPageRows);
-        break;
-      case key::kPgDn:
-        ScrollLookupDown(rt_, list_, LookupList::kPageRows);
-        break;
+      case key::kUp: ScrollLookupUp(rt_, list_, 1); break;
+      case key::kDown: ScrollLookupDown(rt_, list_, 1); break;
+      case key::kPgUp: ScrollLookupUp(rt_, list_, LookupList::kPageRows); break;
+      case key::kPgDn: ScrollLookupDown(rt_, list_, LookupList::kPageRows); break;
       case key::kHome:
         area_.Goto(list_.first);
         StepForward(area_, list_, LookupList::kPageRows);

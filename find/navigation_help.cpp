@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/windows/popup_window.h"
+#include "runtime/screen/console.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal {
 

@@ -4,26 +4,26 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/ascii_text.h"
 #include "find/memo_field_names.h"
 #include "find/search_condition.h"
 #include "find/search_memory.h"
+#include "runtime/core/ascii_text.h"
+#include "runtime/lang/memvar_store.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/screen/keyboard.h"
-#include "runtime/lang/memvar_store.h"
-#include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/array_pick.h"
-#include "ui/input/edit_picture.h"
-#include "ui/helpers/toolkit_startup.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/windows/please_wait.h"
 #include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
-#include "ui/helpers/exact_comparison.h"
 #include "ui/dialogs/vertical_menu.h"
+#include "ui/helpers/exact_comparison.h"
+#include "ui/helpers/toolkit_startup.h"
+#include "ui/input/edit_picture.h"
+#include "ui/windows/please_wait.h"
 
 namespace hal {
 
@@ -124,9 +124,7 @@ class Search {
         area_.GoTop();
         SetFound(false);
         return Next::kDone;
-      case MenuChoice::kDeleted:
-        Scan(SearchCondition::DeletedRecord());
-        return Next::kDone;
+      case MenuChoice::kDeleted: Scan(SearchCondition::DeletedRecord()); return Next::kDone;
       case MenuChoice::kMemo: return MemoSearch();
       default: return Next::kDone;  // Esc, "Never Mind"
     }
@@ -149,8 +147,7 @@ class Search {
     if (type != "L") {
       const size_t offered = type == "C" ? kFieldOperators.size() : kNumberOperatorCount;
       const std::string title = "[ Locate record where" + name + ": ] ";
-      const int chosen =
-          ui::PickFromArray(rt_, ArrayOf(kFieldOperators, offered), 5, 20, 15, 60, Titled(title));
+      const int chosen = ui::PickFromArray(rt_, ArrayOf(kFieldOperators, offered), 5, 20, 15, 60, Titled(title));
       if (chosen <= 0 || rt_.console().keyboard().last_key() == key::kEsc ||
           chosen == static_cast<int>(kFieldOperators.size())) {
         return Next::kDone;
@@ -216,8 +213,8 @@ class Search {
     }
     console.SetCursorOn(false);
     const std::string title = "Locate record where memo" + memo + ":";
-    const int test = ui::PickFromArray(rt_, ArrayOf(kMemoOperators, kMemoOperators.size()), 5, 20, 13, 60,
-                                       Titled(title));
+    const int test =
+        ui::PickFromArray(rt_, ArrayOf(kMemoOperators, kMemoOperators.size()), 5, 20, 13, 60, Titled(title));
     if (test <= 0) return Next::kDone;
     const int field = area_.FieldIndex(memo);
     if (test == 1) {

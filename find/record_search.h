@@ -38,6 +38,7 @@ inline constexpr std::string_view kNoMemoFields = "No memo fields in this datafi
 inline constexpr std::string_view kMemoFieldTitle = "Memo field to SEARCH";
 
 // The search menu's entries.
+// clang-format off
 inline constexpr std::array<std::string_view, 6> kSearchMenu = {
     "Field Contents Match      ", "End of file", "Beginning of File", "Deleted Records", "Memo contents",
     "Never Mind"};
@@ -55,6 +56,7 @@ inline constexpr std::array<std::string_view, 9> kFieldOperators = {
     "S  starts with (up to 5 letters)",
     "Q  Quit this",
 };
+// clang-format on
 inline constexpr size_t kNumberOperatorCount = 6;
 
 inline constexpr std::array<std::string_view, 3> kMemoOperators = {"$  contains", "E  is empty", "N  is not empty"};

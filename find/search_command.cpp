@@ -5,9 +5,9 @@
 #include "app/record_commands.h"
 #include "find/record_search.h"
 #include "find/search_memory.h"
-#include "runtime/screen/console.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 
 namespace hal {
 

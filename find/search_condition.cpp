@@ -39,14 +39,12 @@ int ThreeWay(T a, T b) {
 bool CharacterMatches(std::string_view field, SearchOp op, std::string_view value) {
   const std::string upper = AsciiUpper(field);
   switch (op) {
-    case SearchOp::kContains:
-      return upper.find(value) != std::string::npos;
+    case SearchOp::kContains: return upper.find(value) != std::string::npos;
     case SearchOp::kStartsWith: {
       const std::string_view start = TrimTrailingBlanks(std::string_view(upper).substr(0, kStartsWithSpan));
       return CompareText(start, value, /*exact=*/false) == 0;
     }
-    default:
-      return Ordered(CompareText(upper, value, /*exact=*/false), op);
+    default: return Ordered(CompareText(upper, value, /*exact=*/false), op);
   }
 }
 

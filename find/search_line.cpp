@@ -5,16 +5,15 @@
 
 #include "find/lookup_list.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
+#include "ui/helpers/toolkit_color.h"
 #include "ui/video/direct_video.h"
 #include "ui/windows/popup_window.h"
-#include "ui/helpers/toolkit_color.h"
 
 namespace hal {
 namespace {
-
 
 bool Searchable(int key) {
   if (key < 1 || key > 255) return false;

@@ -4,34 +4,34 @@
 
 #include "find/cell_edit_hint.h"
 #include "find/navigation_help.h"
-#include "runtime/screen/console.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
-#include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
 #include "runtime/forms/form_reader.h"
-#include "runtime/screen/key_codes.h"
+#include "runtime/lang/expression.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/lang/number_format.h"
 #include "runtime/lang/picture_format.h"
 #include "runtime/runtime.h"
-#include "runtime/widgets/text_editor.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
+#include "runtime/widgets/text_editor.h"
 #include "ui/dialogs/array_pick.h"
-#include "ui/helpers/color_attribute.h"
-#include "ui/input/edit_picture.h"
-#include "ui/input/hot_key_stuffers.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/named_variable_form.h"
-#include "ui/windows/popup_window.h"
 #include "ui/dialogs/question_box.h"
-#include "ui/records/record_deletion.h"
-#include "ui/input/record_editor.h"
+#include "ui/helpers/color_attribute.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/value_text.h"
+#include "ui/input/edit_picture.h"
+#include "ui/input/hot_key_stuffers.h"
+#include "ui/input/record_editor.h"
+#include "ui/records/record_deletion.h"
 #include "ui/records/work_area_mark.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal {
 
@@ -85,17 +85,12 @@ int TableViewKeyHandler::operator()(BrowseMode mode, int column) {
   const bool on_record = !area.eof();
   switch (key) {
     case 'Q':
-    case key::kEsc:
-      return ui::AskQuestion(rt_, "Quit    ") ? kBrowseEnd : kBrowseContinue;
-    case key::kF1:
-      ShowNavigationHelp(rt_);
-      return kBrowseContinue;
+    case key::kEsc: return ui::AskQuestion(rt_, "Quit    ") ? kBrowseEnd : kBrowseContinue;
+    case key::kF1: ShowNavigationHelp(rt_); return kBrowseContinue;
     case 'G':
-    case 'g':
-      return Goto();
+    case 'g': return Goto();
     case 'L':
-    case 'l':
-      return Locate();
+    case 'l': return Locate();
     case 'D':
     case 'd':
       if (!args_.add_ok || !on_record) return kBrowseContinue;
@@ -105,14 +100,11 @@ int TableViewKeyHandler::operator()(BrowseMode mode, int column) {
       }
       return kBrowseRefresh;
     case 'E':
-    case 'e':
-      return args_.add_ok && on_record ? EditRecord() : kBrowseContinue;
+    case 'e': return args_.add_ok && on_record ? EditRecord() : kBrowseContinue;
     case 'V':
-    case 'v':
-      return VerticalView(static_cast<int>(index) + 1);
+    case 'v': return VerticalView(static_cast<int>(index) + 1);
     case 'A':
-    case 'a':
-      return args_.add_ok ? AddRecord() : kBrowseContinue;
+    case 'a': return args_.add_ok ? AddRecord() : kBrowseContinue;
     case 'q': {
       ui::AskQuestionOptions at;
       at.top = 10;
@@ -122,8 +114,7 @@ int TableViewKeyHandler::operator()(BrowseMode mode, int column) {
     case key::kEnter:
       if (!args_.add_ok || !on_record) return kBrowseContinue;
       return IsMemo(current) ? MemoEdit(current) : CellEdit(current);
-    default:
-      return kBrowseContinue;
+    default: return kBrowseContinue;
   }
 }
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/core/fault.h"
+#include "runtime/storage/dbf/dbf_table.h"
 
 namespace {
 

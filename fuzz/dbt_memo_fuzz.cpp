@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/storage/dbf/dbt_memo.h"
 #include "runtime/core/fault.h"
+#include "runtime/storage/dbf/dbt_memo.h"
 
 namespace {
 

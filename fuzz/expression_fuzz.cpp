@@ -9,8 +9,8 @@
 
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
-#include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
+#include "runtime/lang/expression.h"
 #include "runtime/lang/macro.h"
 #include "runtime/runtime.h"
 // The in-memory field source shared with the tests; fuzz targets link only
@@ -27,8 +27,8 @@ using hal::Value;
 struct World {
   World() {
     rt.set_field_access(&fields);
-    int a = fields.AddArea("NAME", {{"LNAME", 'C', 15}, {"ACCT", 'N', 6, 2}, {"CHANGED", 'D', 8},
-                                    {"ACTIVE", 'L', 1}, {"NOTES", 'M', 10}});
+    int a = fields.AddArea(
+        "NAME", {{"LNAME", 'C', 15}, {"ACCT", 'N', 6, 2}, {"CHANGED", 'D', 8}, {"ACTIVE", 'L', 1}, {"NOTES", 'M', 10}});
     fields.AddRecord(a, {Value::Chars("Smith"), Value::Number(12.5), Value::Date(hal::DayNumber(2026, 1, 2)),
                          Value::Logical(true), Value::Memo("memo text")});
     int b = fields.AddArea("TODO", {{"CATEGORY", 'C', 10}});

@@ -8,22 +8,24 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/screen/console.h"
 #include "runtime/core/fault.h"
 #include "runtime/forms/form_reader.h"
+#include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "runtime/screen/headless_backend.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
 
 namespace {
 
 // The keys a form reacts to; bytes below the table's size pick one of them,
 // other bytes are typed as characters.
+// clang-format off
 constexpr int kKeys[] = {hal::key::kEnter, hal::key::kUp,       hal::key::kDown,     hal::key::kLeft,
                          hal::key::kRight, hal::key::kHome,     hal::key::kEnd,      hal::key::kDel,
                          hal::key::kBackspace, hal::key::kIns,  hal::key::kCtrlY,    hal::key::kCtrlU,
                          hal::key::kCtrlLeft, hal::key::kCtrlRight, hal::key::kPgDn, hal::key::kEsc,
                          hal::key::kCtrlHome, '.', '-', '0', '9', ' '};
+// clang-format on
 
 }  // namespace
 

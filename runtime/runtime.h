@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "runtime/core/clock.h"
+#include "runtime/core/switches.h"
 #include "runtime/lang/field_access.h"
 #include "runtime/lang/function_registry.h"
 #include "runtime/lang/memvar_store.h"
-#include "runtime/core/switches.h"
 
 namespace hal {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
 #include "runtime/screen/terminal_backend.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "runtime/screen/terminal_backend.h"
 #include "ui/windows/please_wait.h"
 #include "ui/windows/popup_window.h"

@@ -8,6 +8,7 @@ namespace hal {
 
 namespace {
 
+// clang-format off
 constexpr char32_t kGlyphs[256] = {
     // 0x00 - 0x1F: the PC's symbols for the control codes.
     U' ', U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
@@ -41,6 +42,7 @@ constexpr char32_t kGlyphs[256] = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+// clang-format on
 
 // Sorted (code point, CP437 code) pairs for the reverse lookup of the codes
 // above 127 and of the control-range symbols.

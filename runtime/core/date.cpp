@@ -18,8 +18,7 @@ int DaysInMonth(int year, int month) {
 }
 
 bool IsValidDate(int year, int month, int day) {
-  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= DaysInMonth(year, month);
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 int32_t DayNumber(int year, int month, int day) {
@@ -57,16 +56,14 @@ int DayOfWeek(int32_t day) {
 }
 
 std::string_view WeekdayName(int32_t day) {
-  static const char* const kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
-                                       "Thursday", "Friday", "Saturday"};
+  static const char* const kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
   int dow = DayOfWeek(day);
   return dow == 0 ? std::string_view() : kNames[dow - 1];
 }
 
 std::string_view MonthName(int month) {
-  static const char* const kNames[] = {"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
+  static const char* const kNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
   if (month < 1 || month > 12) return {};
   return kNames[month - 1];
 }

@@ -11,25 +11,24 @@
 namespace hal {
 
 enum class FaultKind {
-  kSyntax,          // an expression text that does not parse
-  kUndefined,       // a name that is neither a field nor a variable
-  kTypeMismatch,    // an operator or function given the wrong type
+  kSyntax,        // an expression text that does not parse
+  kUndefined,     // a name that is neither a field nor a variable
+  kTypeMismatch,  // an operator or function given the wrong type
   kDivideByZero,
-  kBadArgument,     // a function argument out of range
-  kBadIndex,        // an array subscript out of range
-  kNotCallable,     // a function that expression texts may not call, or none by that name
-  kTooComplex,      // an expression nested too deeply or too long
-  kOpenFailed,      // a file that could not be opened
+  kBadArgument,  // a function argument out of range
+  kBadIndex,     // an array subscript out of range
+  kNotCallable,  // a function that expression texts may not call, or none by that name
+  kTooComplex,   // an expression nested too deeply or too long
+  kOpenFailed,   // a file that could not be opened
   kPrinterNotReady,
-  kData,            // a damaged table, memo or index
-  kInUse,           // a file another user holds (shared-use lock refused): NETERR()
+  kData,   // a damaged table, memo or index
+  kInUse,  // a file another user holds (shared-use lock refused): NETERR()
   kOther,
 };
 
 class RuntimeFault : public std::runtime_error {
  public:
-  RuntimeFault(FaultKind kind, const std::string& description)
-      : std::runtime_error(description), kind_(kind) {}
+  RuntimeFault(FaultKind kind, const std::string& description) : std::runtime_error(description), kind_(kind) {}
   FaultKind kind() const { return kind_; }
   // The text shown after "Proc NAME line N, ".
   std::string description() const { return what(); }

@@ -39,9 +39,8 @@ bool Loop(size_t size, size_t* moved, int zero_errno, Step step) {
 
 bool WriteFullyAt(int fd, const void* data, size_t size, uint64_t offset, size_t* done) {
   const char* p = static_cast<const char*>(data);
-  return Loop(size, done, ENOSPC, [&](size_t at) {
-    return ::pwrite(fd, p + at, size - at, static_cast<off_t>(offset + at));
-  });
+  return Loop(size, done, ENOSPC,
+              [&](size_t at) { return ::pwrite(fd, p + at, size - at, static_cast<off_t>(offset + at)); });
 }
 
 bool WriteFully(int fd, const void* data, size_t size, size_t* done) {
@@ -51,9 +50,7 @@ bool WriteFully(int fd, const void* data, size_t size, size_t* done) {
 
 bool ReadFullyAt(int fd, void* data, size_t size, uint64_t offset, size_t* got) {
   char* p = static_cast<char*>(data);
-  return Loop(size, got, 0, [&](size_t at) {
-    return ::pread(fd, p + at, size - at, static_cast<off_t>(offset + at));
-  });
+  return Loop(size, got, 0, [&](size_t at) { return ::pread(fd, p + at, size - at, static_cast<off_t>(offset + at)); });
 }
 
 bool ReadFully(int fd, void* data, size_t size, size_t* got) {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <utility>
 
-#include "runtime/screen/console.h"
 #include "runtime/core/date.h"
 #include "runtime/forms/get_buffer.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 
 namespace hal {
 

@@ -89,12 +89,9 @@ bool GetBuffer::Editable(int i) const {
   if (i < 0 || i >= static_cast<int>(mask_.size())) return false;
   switch (type_) {
     case Type::kNumber:
-    case Type::kDate:
-      return IsNumberDigit(mask_[i]);
-    case Type::kLogical:
-      return true;
-    default:
-      return picture_.mask().empty() || !picture_.IsLiteral(static_cast<size_t>(i));
+    case Type::kDate: return IsNumberDigit(mask_[i]);
+    case Type::kLogical: return true;
+    default: return picture_.mask().empty() || !picture_.IsLiteral(static_cast<size_t>(i));
   }
 }
 
@@ -117,10 +114,8 @@ int GetBuffer::PrevEditable(int from) const {
 bool GetBuffer::Accept(int i, unsigned char c, unsigned char* put) const {
   *put = c;
   switch (type_) {
-    case Type::kNumber:
-      return IsDigit(c) || c == '-' || c == '+' || c == ' ';
-    case Type::kDate:
-      return IsDigit(c) || c == ' ';
+    case Type::kNumber: return IsDigit(c) || c == '-' || c == '+' || c == ' ';
+    case Type::kDate: return IsDigit(c) || c == ' ';
     case Type::kLogical: {
       char u = AsciiUpper(static_cast<char>(c));
       if (u != 'T' && u != 'F' && u != 'Y' && u != 'N') return false;
@@ -147,8 +142,7 @@ void GetBuffer::ClearAll() {
 }
 
 GetBuffer::TypeResult GetBuffer::TypeChar(unsigned char c, bool insert) {
-  if (untouched_ && (picture_.clear_on_first_key() || type_ == Type::kNumber) && pos_ == FirstEditable() &&
-      c != '.') {
+  if (untouched_ && (picture_.clear_on_first_key() || type_ == Type::kNumber) && pos_ == FirstEditable() && c != '.') {
     ClearAll();
   }
   untouched_ = false;
@@ -290,14 +284,14 @@ std::optional<Value> GetBuffer::ToValue() const {
       return Value::Number(n, static_cast<int>(mask_.size()), decimals);
     }
     case Type::kDate: {
-      bool any_digit = std::any_of(buf_.begin(), buf_.end(), [](char c) { return IsDigit(static_cast<unsigned char>(c)); });
+      bool any_digit =
+          std::any_of(buf_.begin(), buf_.end(), [](char c) { return IsDigit(static_cast<unsigned char>(c)); });
       if (!any_digit) return Value::BlankDate();
       int32_t day = TextToDate(buf_, current_year_);
       if (day == 0) return std::nullopt;
       return Value::Date(day);
     }
-    case Type::kLogical:
-      return Value::Logical(!buf_.empty() && (buf_[0] == 'T' || buf_[0] == 'Y'));
+    case Type::kLogical: return Value::Logical(!buf_.empty() && (buf_[0] == 'T' || buf_[0] == 'Y'));
     default: {
       std::string out;
       out = buf_ + tail_;

@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-
 #include <string_view>
 
 #include "runtime/lang/picture_format.h"
@@ -88,14 +87,14 @@ class GetBuffer {
   hal::Type type_ = hal::Type::kCharacter;
   std::string mask_;
   std::string buf_;
-  std::string tail_;       // characters of a text beyond its template, kept as they were
-  std::string original_;   // the layout of the starting value
+  std::string tail_;             // characters of a text beyond its template, kept as they were
+  std::string original_;         // the layout of the starting value
   int width_ = Value::kNoWidth;  // a number's width and decimals as stored
   int decimals_ = 0;
   int pos_ = 0;
   mutable int offset_ = 0;  // first shown position of a scrolling field
   bool changed_ = false;
-  bool untouched_ = true;   // no key yet: the first typed one may clear the field
+  bool untouched_ = true;  // no key yet: the first typed one may clear the field
 };
 
 }  // namespace hal

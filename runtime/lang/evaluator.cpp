@@ -284,8 +284,10 @@ class CallNode : public ExprNode {
 
   void ScanCalls(Runtime& rt, CallScan* scan) override {
     const FunctionInfo* fn = Resolve(rt);
-    if (fn == nullptr) scan->unknown_function = true;
-    else if (fn->kind == FunctionKind::kProgram) scan->program_function = true;
+    if (fn == nullptr)
+      scan->unknown_function = true;
+    else if (fn->kind == FunctionKind::kProgram)
+      scan->program_function = true;
     ExprNode::ScanCalls(rt, scan);
   }
 

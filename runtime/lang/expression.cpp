@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "runtime/lang/syntax_tree.h"
-#include "runtime/lang/expression_cache.h"
 #include "runtime/core/fault.h"
+#include "runtime/lang/expression_cache.h"
 #include "runtime/lang/macro.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/lang/parser.h"
+#include "runtime/lang/syntax_tree.h"
 #include "runtime/runtime.h"
 
 namespace hal {

@@ -1,7 +1,7 @@
 #include "runtime/lang/expression_cache.h"
 
-#include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
+#include "runtime/lang/expression.h"
 
 namespace hal {
 

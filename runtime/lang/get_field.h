@@ -19,8 +19,8 @@ struct GetField {
   FieldBinding binding;   // the field, when is_field
   int row = 0;
   int col = 0;
-  std::string picture;    // the PICTURE text, "" for none
-  std::string valid;      // the VALID condition text, "" for none
+  std::string picture;  // the PICTURE text, "" for none
+  std::string valid;    // the VALID condition text, "" for none
 
   // Names a variable or field for a GET: "name" is a visible memory variable
   // when one exists, else a field of the current work area; "m->name" is

@@ -15,34 +15,34 @@ namespace hal {
 
 enum class TokenKind {
   kEnd,
-  kNumber,     // 12, 1.50, .5
-  kString,     // "x", 'x', [x]
-  kTrue,       // .T. .Y.
-  kFalse,      // .F. .N.
-  kName,       // identifiers, including NIL, IIF and function names
+  kNumber,  // 12, 1.50, .5
+  kString,  // "x", 'x', [x]
+  kTrue,    // .T. .Y.
+  kFalse,   // .F. .N.
+  kName,    // identifiers, including NIL, IIF and function names
   kLParen,
   kRParen,
-  kLBracket,   // subscript
+  kLBracket,  // subscript
   kRBracket,
   kComma,
-  kArrow,      // ->
+  kArrow,  // ->
   kPlus,
   kMinus,
   kStar,
   kSlash,
   kPercent,
-  kPower,      // ^ or **
-  kEqual,      // =
-  kExactEqual, // ==
-  kNotEqual,   // <> # !=
+  kPower,       // ^ or **
+  kEqual,       // =
+  kExactEqual,  // ==
+  kNotEqual,    // <> # !=
   kLess,
   kGreater,
   kLessEqual,
   kGreaterEqual,
-  kDollar,     // substring test
-  kNot,        // ! .NOT.
-  kAnd,        // .AND.
-  kOr,         // .OR.
+  kDollar,  // substring test
+  kNot,     // ! .NOT.
+  kAnd,     // .AND.
+  kOr,      // .OR.
 };
 
 struct Token {

@@ -72,8 +72,7 @@ bool HasMacro(std::string_view text) {
   return found;
 }
 
-void SubstituteMacros(const MemvarStore& memvars, std::string_view text, std::string* out,
-                      std::string* unresolved) {
+void SubstituteMacros(const MemvarStore& memvars, std::string_view text, std::string* out, std::string* unresolved) {
   out->clear();
   if (unresolved) unresolved->clear();
   Walk(

@@ -14,8 +14,8 @@
 #include "runtime/core/full_io.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/core/replacement_file.h"
-#include "runtime/lang/memvar_store.h"
 #include "runtime/core/skeleton_match.h"
+#include "runtime/lang/memvar_store.h"
 
 namespace hal {
 

@@ -21,9 +21,7 @@ Value* MemvarStore::Find(std::string_view name) {
   return it->second.back().value.get();
 }
 
-const Value* MemvarStore::Find(std::string_view name) const {
-  return const_cast<MemvarStore*>(this)->Find(name);
-}
+const Value* MemvarStore::Find(std::string_view name) const { return const_cast<MemvarStore*>(this)->Find(name); }
 
 Value& MemvarStore::Create(const std::string& key, int depth) {
   auto& stack = bindings_[key];
@@ -94,8 +92,7 @@ void MemvarStore::Clear() {
   ++generation_;
 }
 
-void MemvarStore::ForEachVisible(
-    const std::function<void(const std::string& name, const Value& value)>& fn) const {
+void MemvarStore::ForEachVisible(const std::function<void(const std::string& name, const Value& value)>& fn) const {
   std::vector<std::tuple<uint64_t, const std::string*, const Value*>> visible;
   for (const auto& [key, stack] : bindings_) {
     if (!stack.empty()) visible.emplace_back(stack.back().serial, &key, stack.back().value.get());

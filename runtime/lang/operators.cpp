@@ -33,7 +33,8 @@ bool IsWhole(double n) { return std::floor(n) == n; }
 bool ExactIn(double n, int decimals) {
   double scale = std::pow(10.0, decimals);
   double scaled = n * scale;
-  return std::fabs(scaled) < 1e15 && std::fabs(std::nearbyint(scaled) - scaled) < 1e-9 * std::max(1.0, std::fabs(scaled));
+  return std::fabs(scaled) < 1e15 &&
+         std::fabs(std::nearbyint(scaled) - scaled) < 1e-9 * std::max(1.0, std::fabs(scaled));
 }
 
 const int32_t kFirstDay = DayNumber(1, 1, 1);
@@ -212,16 +213,13 @@ void ApplyBinary(BinaryOp op, const Value& a, const Value& b, const Switches& sw
     case BinaryOp::kLess:
     case BinaryOp::kGreater:
     case BinaryOp::kLessEqual:
-    case BinaryOp::kGreaterEqual:
-      out->SetLogical(Compare(op, a, b, switches));
-      return;
+    case BinaryOp::kGreaterEqual: out->SetLogical(Compare(op, a, b, switches)); return;
   }
 }
 
 void ApplyNegate(const Value& a, bool minus, Value* out) {
   if (!a.is_number()) {
-    throw RuntimeFault(FaultKind::kTypeMismatch,
-                       std::string("Type mismatch: ") + (minus ? "-" : "+") + TypeLetter(a));
+    throw RuntimeFault(FaultKind::kTypeMismatch, std::string("Type mismatch: ") + (minus ? "-" : "+") + TypeLetter(a));
   }
   out->SetNumber(minus ? -a.number() : a.number(), Value::kNoWidth, a.decimals());
 }

@@ -43,7 +43,7 @@ enum class BinaryOp {
   kGreater,
   kLessEqual,
   kGreaterEqual,
-  kContains,    // $   left is a substring of right
+  kContains,  // $   left is a substring of right
 };
 
 // The operator as written, for messages ("+", "<=", "$").

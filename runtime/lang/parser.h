@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/lang/syntax_tree.h"
 #include "runtime/lang/lexer.h"
+#include "runtime/lang/syntax_tree.h"
 
 namespace hal {
 

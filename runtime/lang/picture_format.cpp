@@ -19,9 +19,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsDigitPosition(char c) { return c == '9' || c == '#'; }
 
 // Template characters of a text picture; everything else is a literal.
-bool IsTextTemplateChar(char c) {
-  return std::strchr("9#Xx!ANLY", c) != nullptr && c != '\0';
-}
+bool IsTextTemplateChar(char c) { return std::strchr("9#Xx!ANLY", c) != nullptr && c != '\0'; }
 
 // Characters a file-name field (@N) accepts.
 bool IsFileNameChar(char c) {
@@ -165,9 +163,7 @@ int Picture::DisplayWidth(const Value& value) const {
   int natural = 0;
   switch (value.type()) {
     case Type::kCharacter:
-    case Type::kMemo:
-      natural = static_cast<int>(mask_.empty() ? value.text().size() : mask_.size());
-      break;
+    case Type::kMemo: natural = static_cast<int>(mask_.empty() ? value.text().size() : mask_.size()); break;
     case Type::kNumber:
       natural = std::any_of(mask_.begin(), mask_.end(), IsDigitPosition) ? static_cast<int>(mask_.size())
                                                                          : StandardNumberWidth(value);

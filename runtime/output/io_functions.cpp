@@ -1,9 +1,9 @@
 #include "runtime/output/io_functions.h"
 
-#include "runtime/output/file_ops.h"
 #include "runtime/lang/function_registry.h"
-#include "runtime/runtime.h"
+#include "runtime/output/file_ops.h"
 #include "runtime/output/printer.h"
+#include "runtime/runtime.h"
 
 namespace hal {
 

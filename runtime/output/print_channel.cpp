@@ -147,9 +147,7 @@ std::unique_ptr<PrintChannel> OpenPrintChannel(const PrinterDestination& destina
   using Kind = PrinterDestination::Kind;
   *error = 0;
   switch (destination.kind) {
-    case Kind::kNone:
-      *error = ENXIO;
-      return nullptr;
+    case Kind::kNone: *error = ENXIO; return nullptr;
     case Kind::kFile: {
       int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (empty_file ? O_TRUNC : O_APPEND);
       FileDescriptor fd(::open(destination.target.c_str(), flags, 0666));

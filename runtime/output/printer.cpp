@@ -61,18 +61,13 @@ bool Printer::SetPrinterTo(std::string_view name) {
 void Printer::Track(std::string_view bytes) {
   for (char c : bytes) {
     switch (c) {
-      case '\r':
-        col_ = 0;
-        break;
-      case '\n':
-        ++row_;
-        break;
+      case '\r': col_ = 0; break;
+      case '\n': ++row_; break;
       case '\f':
         row_ = 0;
         col_ = 0;
         break;
-      default:
-        ++col_;
+      default: ++col_;
     }
   }
 }

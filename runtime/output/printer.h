@@ -115,12 +115,12 @@ class Printer {
 
   PrinterPorts ports_;
   PrinterDestination::Kind channel_kind_ = PrinterDestination::Kind::kNone;
-  std::string target_;           // the port or file output goes to
-  std::string port_;             // the port, "" when target_ is a file
+  std::string target_;  // the port or file output goes to
+  std::string port_;    // the port, "" when target_ is a file
   std::unique_ptr<PrintChannel> channel_;
-  bool finishing_ = false;       // EndJob() could not complete the channel
-  bool file_emptied_ = false;    // the printer file was emptied for this target
-  std::string pending_;          // written, not yet delivered
+  bool finishing_ = false;     // EndJob() could not complete the channel
+  bool file_emptied_ = false;  // the printer file was emptied for this target
+  std::string pending_;        // written, not yet delivered
   int row_ = 0;
   int col_ = 0;
   Failure failure_ = Failure::kNone;

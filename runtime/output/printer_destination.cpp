@@ -22,8 +22,8 @@ std::string_view Trim(std::string_view s) {
 bool IsPlainQueueName(std::string_view name) {
   if (name.empty() || name.size() > 127 || name.front() == '-') return false;
   for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-              c == '-' || c == '.';
+    bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     if (!ok) return false;
   }
   return true;
@@ -37,6 +37,7 @@ std::optional<PrinterDestination> ParseDestination(std::string_view text) {
     std::string_view prefix;
     Kind kind;
   };
+  // clang-format off
   static constexpr Form kForms[] = {
       {"queue:", Kind::kQueue}, {"device:", Kind::kDevice}, {"file:", Kind::kFile}};
   for (const Form& form : kForms) {
@@ -49,6 +50,7 @@ std::optional<PrinterDestination> ParseDestination(std::string_view text) {
     }
     return PrinterDestination{form.kind, std::string(rest)};
   }
+  // clang-format on
   return std::nullopt;
 }
 

@@ -102,14 +102,12 @@ uint8_t PrinterPorts::ParallelStatus(int n) {
 uint8_t PrinterPorts::StatusOf(const PrinterDestination& destination) {
   using Kind = PrinterDestination::Kind;
   switch (destination.kind) {
-    case Kind::kNone:
-      return kPrinterNoDestination;
+    case Kind::kNone: return kPrinterNoDestination;
     case Kind::kQueue:
       if (FindOnPath("lp").empty()) return kPrinterUnreachable;
       if (destination.target.empty() && DefaultQueue().empty()) return kPrinterUnreachable;
       return kPrinterReady;
-    case Kind::kDevice:
-      return DeviceStatus(destination.target);
+    case Kind::kDevice: return DeviceStatus(destination.target);
     case Kind::kFile: {
       const std::string& path = destination.target;
       if (::access(path.c_str(), F_OK) == 0) {

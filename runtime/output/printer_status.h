@@ -27,8 +27,8 @@ inline constexpr uint8_t kPrinterIoError = 0x08;
 inline constexpr uint8_t kPrinterTimeout = 0x01;
 
 inline constexpr uint8_t kPrinterReady = kPrinterNotBusy | kPrinterSelected;  // 0x90
-inline constexpr uint8_t kPrinterNoDestination = kPrinterTimeout;            // 0x01
-inline constexpr uint8_t kPrinterUnreachable = kPrinterIoError;              // 0x08
+inline constexpr uint8_t kPrinterNoDestination = kPrinterTimeout;             // 0x01
+inline constexpr uint8_t kPrinterUnreachable = kPrinterIoError;               // 0x08
 
 // True only for the exact ready byte.
 inline constexpr bool IsPrinterReady(uint8_t status) { return status == kPrinterReady; }

@@ -26,10 +26,22 @@ bool ParseHalf(std::string_view text, Half* half) {
     char c = AsciiUpper(raw);
     switch (c) {
       case 'N': half->any_color = true; break;
-      case 'B': half->color |= 1; half->any_color = true; break;
-      case 'G': half->color |= 2; half->any_color = true; break;
-      case 'R': half->color |= 4; half->any_color = true; break;
-      case 'W': half->color |= 7; half->any_color = true; break;
+      case 'B':
+        half->color |= 1;
+        half->any_color = true;
+        break;
+      case 'G':
+        half->color |= 2;
+        half->any_color = true;
+        break;
+      case 'R':
+        half->color |= 4;
+        half->any_color = true;
+        break;
+      case 'W':
+        half->color |= 7;
+        half->any_color = true;
+        break;
       case '+': half->bright = true; break;
       case '*': half->blink = true; break;
       case 'I': half->inverse = true; break;
@@ -65,8 +77,8 @@ std::optional<uint8_t> ColorSetting::ParsePair(std::string_view pair) {
   bool inverse = fg.inverse || bg.inverse;
   bool blank = fg.blank || bg.blank;
   bool underline = fg.underline || bg.underline;
-  if (!inverse && !blank && !underline && !fg.any_color && !bg.any_color && !fg.bright && !fg.blink &&
-      !bg.bright && !bg.blink) {
+  if (!inverse && !blank && !underline && !fg.any_color && !bg.any_color && !fg.bright && !fg.blink && !bg.bright &&
+      !bg.blink) {
     return std::nullopt;
   }
   int fore = fg.color;
@@ -101,7 +113,8 @@ void ColorSetting::Apply(std::string_view colors) {
   size_t start = 0;
   while (index < kPairCount) {
     size_t comma = colors.find(',', start);
-    std::string_view part = colors.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    std::string_view part =
+        colors.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     std::optional<uint8_t> attr = ParsePair(part);
     if (attr) {
       pairs_[index] = *attr;

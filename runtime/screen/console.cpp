@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/core/fault.h"
+#include "runtime/lang/expression.h"
+#include "runtime/lang/picture_format.h"
+#include "runtime/output/printer.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/fault_dialog.h"
 #include "runtime/screen/headless_backend.h"
 #include "runtime/screen/output_router.h"
-#include "runtime/lang/picture_format.h"
-#include "runtime/lang/expression.h"
-#include "runtime/core/fault.h"
-#include "runtime/runtime.h"
-#include "runtime/output/printer.h"
 
 namespace hal {
 
@@ -171,18 +171,13 @@ void Console::WriteText(std::string_view text) {
     int row = screen_.cursor_row();
     int col = screen_.cursor_col();
     switch (raw) {
-      case '\r':
-        screen_.SetCursor(row, 0);
-        continue;
+      case '\r': screen_.SetCursor(row, 0); continue;
       case '\n':
         NewLine();
         screen_.SetCursor(screen_.cursor_row(), col);
         continue;
-      case '\a':
-        Bell();
-        continue;
-      default:
-        break;
+      case '\a': Bell(); continue;
+      default: break;
     }
     if (col >= ScreenBuffer::kCols) {
       NewLine();

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/lang/get_field.h"
+#include "runtime/lang/value.h"
 #include "runtime/screen/color_setting.h"
 #include "runtime/screen/console_backend.h"
-#include "runtime/lang/get_field.h"
 #include "runtime/screen/keyboard.h"
 #include "runtime/screen/screen_buffer.h"
-#include "runtime/lang/value.h"
 
 namespace hal {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <span>
 
-#include "runtime/screen/console.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/function_registry.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 
 namespace hal {
 
@@ -44,12 +44,10 @@ void RegisterConsoleFunctions(FunctionRegistry& registry) {
     if (!args[0].is_number()) throw RuntimeFault(FaultKind::kTypeMismatch, "INKEY: argument is not a number");
     return Int(kb.Inkey(args[0].number()));
   });
-  Add(registry, "LASTKEY", 0, 0,
-      [](Runtime& rt, std::span<Value>) { return Int(rt.console().keyboard().last_key()); });
+  Add(registry, "LASTKEY", 0, 0, [](Runtime& rt, std::span<Value>) { return Int(rt.console().keyboard().last_key()); });
   Add(registry, "ROW", 0, 0, [](Runtime& rt, std::span<Value>) { return Int(rt.console().Row()); });
   Add(registry, "COL", 0, 0, [](Runtime& rt, std::span<Value>) { return Int(rt.console().Col()); });
-  Add(registry, "ISCOLOR", 0, 0,
-      [](Runtime& rt, std::span<Value>) { return Value::Logical(rt.console().IsColor()); });
+  Add(registry, "ISCOLOR", 0, 0, [](Runtime& rt, std::span<Value>) { return Value::Logical(rt.console().IsColor()); });
   Add(registry, "SETCOLOR", 0, 1, [](Runtime& rt, std::span<Value> args) {
     std::string_view text = !args.empty() && args[0].is_text() ? std::string_view(args[0].text()) : "";
     return Value::Chars(rt.console().SetColor(text));

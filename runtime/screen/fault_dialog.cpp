@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "runtime/core/program_end.h"
+#include "runtime/output/alternate_file.h"
+#include "runtime/output/printer.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/failure_messages.h"
-#include "runtime/core/program_end.h"
-#include "runtime/runtime.h"
-#include "runtime/output/printer.h"
-#include "runtime/output/alternate_file.h"
 
 namespace hal {
 

@@ -15,6 +15,7 @@ struct NamedKey {
 
 // Names are compared in upper case with "+" read as "-". When two names
 // share a code, the first one is the name KeyName() gives.
+// clang-format off
 constexpr NamedKey kNamedKeys[] = {
     {"ENTER", key::kEnter},         {"RETURN", key::kEnter},       {"ESC", key::kEsc},
     {"ESCAPE", key::kEsc},          {"UP", key::kUp},              {"DOWN", key::kDown},
@@ -31,6 +32,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"F6", key::kF6},               {"F7", key::kF7},              {"F8", key::kF8},
     {"F9", key::kF9},               {"F10", key::kF10},
 };
+// clang-format on
 
 std::string Canonical(std::string_view name) {
   std::string out;

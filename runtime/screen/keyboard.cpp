@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 
 namespace hal {
 
@@ -66,7 +66,9 @@ void Keyboard::Stuff(std::string_view text) {
   for (char c : text) StuffKey(static_cast<unsigned char>(c));
 }
 
-void Keyboard::StuffKey(int code) { queue_.push_back(QueuedKey{code, running_hot_key_ != 0 && code == running_hot_key_}); }
+void Keyboard::StuffKey(int code) {
+  queue_.push_back(QueuedKey{code, running_hot_key_ != 0 && code == running_hot_key_});
+}
 
 void Keyboard::SetHotKey(int key, HotKeyHandler handler) { hot_keys_[key] = std::move(handler); }
 

@@ -1,8 +1,8 @@
 #include "runtime/screen/output_router.h"
 
-#include "runtime/runtime.h"
-#include "runtime/output/printer.h"
 #include "runtime/output/alternate_file.h"
+#include "runtime/output/printer.h"
+#include "runtime/runtime.h"
 
 namespace hal {
 

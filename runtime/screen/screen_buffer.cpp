@@ -108,8 +108,7 @@ void ScreenBuffer::Restore(int top, int left, int bottom, int right, std::string
   for (int row = r.top; row <= r.bottom; ++row) {
     for (int col = r.left; col <= r.right; ++col) {
       if (i + 2 > image.size()) break;
-      cells_[row * kCols + col] =
-          Cell{static_cast<uint8_t>(image[i]), static_cast<uint8_t>(image[i + 1])};
+      cells_[row * kCols + col] = Cell{static_cast<uint8_t>(image[i]), static_cast<uint8_t>(image[i + 1])};
       i += 2;
     }
   }

@@ -95,9 +95,7 @@ class ScreenBuffer {
   }
   // Whether a display shows the cursor now: switched on, not hidden by its
   // shape, and on the screen.
-  bool CursorVisible() const {
-    return cursor_on_ && (cursor_start_ & 0x20) == 0 && OnScreen(cursor_row_, cursor_col_);
-  }
+  bool CursorVisible() const { return cursor_on_ && (cursor_start_ & 0x20) == 0 && OnScreen(cursor_row_, cursor_col_); }
 
   // Changes with every write; backends redraw only when it moved.
   uint64_t generation() const { return generation_; }

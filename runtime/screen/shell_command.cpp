@@ -1,8 +1,8 @@
 #include "runtime/screen/shell_command.h"
 
-#include "runtime/screen/console.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 
 namespace hal {
 

@@ -62,24 +62,24 @@ struct Sequence {
   int code;
 };
 constexpr Sequence kSequences[] = {
-    {"\033[1;5H", key::kCtrlHome}, {"\033[7^", key::kCtrlHome},   {"\033[1;5~", key::kCtrlHome},
-    {"\033[1;5F", key::kCtrlEnd},  {"\033[8^", key::kCtrlEnd},    {"\033[4;5~", key::kCtrlEnd},
-    {"\033[5;5~", key::kCtrlPgUp}, {"\033[5^", key::kCtrlPgUp},   {"\033[6;5~", key::kCtrlPgDn},
-    {"\033[6^", key::kCtrlPgDn},   {"\033[1;5D", key::kCtrlLeft}, {"\033Od", key::kCtrlLeft},
+    {"\033[1;5H", key::kCtrlHome}, {"\033[7^", key::kCtrlHome},    {"\033[1;5~", key::kCtrlHome},
+    {"\033[1;5F", key::kCtrlEnd},  {"\033[8^", key::kCtrlEnd},     {"\033[4;5~", key::kCtrlEnd},
+    {"\033[5;5~", key::kCtrlPgUp}, {"\033[5^", key::kCtrlPgUp},    {"\033[6;5~", key::kCtrlPgDn},
+    {"\033[6^", key::kCtrlPgDn},   {"\033[1;5D", key::kCtrlLeft},  {"\033Od", key::kCtrlLeft},
     {"\033[5D", key::kCtrlLeft},   {"\033[1;5C", key::kCtrlRight}, {"\033Oc", key::kCtrlRight},
-    {"\033[5C", key::kCtrlRight},  {"\033[1~", key::kHome},       {"\033[7~", key::kHome},
-    {"\033[H", key::kHome},        {"\033OH", key::kHome},        {"\033[4~", key::kEnd},
-    {"\033[8~", key::kEnd},        {"\033[F", key::kEnd},         {"\033OF", key::kEnd},
-    {"\033[2~", key::kIns},        {"\033[3~", key::kDel},        {"\033[5~", key::kPgUp},
-    {"\033[6~", key::kPgDn},       {"\033[A", key::kUp},          {"\033[B", key::kDown},
-    {"\033[C", key::kRight},       {"\033[D", key::kLeft},        {"\033OA", key::kUp},
-    {"\033OB", key::kDown},        {"\033OC", key::kRight},       {"\033OD", key::kLeft},
-    {"\033OP", key::kF1},          {"\033OQ", key::kF2},          {"\033OR", key::kF3},
-    {"\033OS", key::kF4},          {"\033[11~", key::kF1},        {"\033[12~", key::kF2},
-    {"\033[13~", key::kF3},        {"\033[14~", key::kF4},        {"\033[[A", key::kF1},
-    {"\033[[B", key::kF2},         {"\033[[C", key::kF3},         {"\033[[D", key::kF4},
-    {"\033[[E", key::kF5},         {"\033[15~", key::kF5},        {"\033[17~", key::kF6},
-    {"\033[18~", key::kF7},        {"\033[19~", key::kF8},        {"\033[20~", key::kF9},
+    {"\033[5C", key::kCtrlRight},  {"\033[1~", key::kHome},        {"\033[7~", key::kHome},
+    {"\033[H", key::kHome},        {"\033OH", key::kHome},         {"\033[4~", key::kEnd},
+    {"\033[8~", key::kEnd},        {"\033[F", key::kEnd},          {"\033OF", key::kEnd},
+    {"\033[2~", key::kIns},        {"\033[3~", key::kDel},         {"\033[5~", key::kPgUp},
+    {"\033[6~", key::kPgDn},       {"\033[A", key::kUp},           {"\033[B", key::kDown},
+    {"\033[C", key::kRight},       {"\033[D", key::kLeft},         {"\033OA", key::kUp},
+    {"\033OB", key::kDown},        {"\033OC", key::kRight},        {"\033OD", key::kLeft},
+    {"\033OP", key::kF1},          {"\033OQ", key::kF2},           {"\033OR", key::kF3},
+    {"\033OS", key::kF4},          {"\033[11~", key::kF1},         {"\033[12~", key::kF2},
+    {"\033[13~", key::kF3},        {"\033[14~", key::kF4},         {"\033[[A", key::kF1},
+    {"\033[[B", key::kF2},         {"\033[[C", key::kF3},          {"\033[[D", key::kF4},
+    {"\033[[E", key::kF5},         {"\033[15~", key::kF5},         {"\033[17~", key::kF6},
+    {"\033[18~", key::kF7},        {"\033[19~", key::kF8},         {"\033[20~", key::kF9},
     {"\033[21~", key::kF10},       {"\033[Z", key::kShiftTab},
 };
 
@@ -153,8 +153,8 @@ void TerminalBackend::SetUpColors() {
   for (int bg = 0; bg < 8; ++bg) {
     for (int fg = 0; fg < 16; ++fg) {
       if (sixteen_colors_) {
-        init_pair(static_cast<short>(1 + bg * 16 + fg),
-                  static_cast<short>(kCursesColor[fg & 7] + (fg & 8 ? 8 : 0)), kCursesColor[bg]);
+        init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(kCursesColor[fg & 7] + (fg & 8 ? 8 : 0)),
+                  kCursesColor[bg]);
       } else if (fg < 8 && 1 + bg * 8 + fg < COLOR_PAIRS) {
         init_pair(static_cast<short>(1 + bg * 8 + fg), kCursesColor[fg], kCursesColor[bg]);
       }

@@ -66,7 +66,7 @@ class TerminalBackend : public ConsoleBackend {
   bool sixteen_colors_ = false;
   bool too_small_ = false;
   bool shadow_valid_ = false;
-  int cursor_mode_ = -1;  // the last curs_set() value
+  int cursor_mode_ = -1;           // the last curs_set() value
   uint64_t shown_generation_ = 0;  // the buffer generation the terminal shows
   std::chrono::steady_clock::time_point last_poll_{};
   Cell shadow_[ScreenBuffer::kRows * ScreenBuffer::kCols];

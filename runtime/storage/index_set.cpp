@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "runtime/core/ascii_text.h"
-#include "runtime/core/path_names.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_descriptor.h"
-#include "runtime/core/full_io.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/full_io.h"
+#include "runtime/core/path_names.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/dbf/dbf_table.h"
@@ -119,9 +119,7 @@ void IndexSet::Detach() {
 
 // --- opening and building ------------------------------------------------------
 
-std::string IndexSet::FileName(const std::string& file) const {
-  return WithDefaultExtension(file, kExtension);
-}
+std::string IndexSet::FileName(const std::string& file) const { return WithDefaultExtension(file, kExtension); }
 
 void IndexSet::ComputeKey(Expression& key, KeyType type, size_t length, std::string_view record, uint32_t recno,
                           std::string* out) {
@@ -217,8 +215,8 @@ std::unique_ptr<IndexSet::OpenIndex> IndexSet::OpenChecked(const std::string& fi
     if (fault.kind() != FaultKind::kData) throw;
     IndexHeader header;
     if (!ReadRawIndexHeader(path, &header)) {
-      throw RuntimeFault(FaultKind::kData, name + " is damaged and its key expression cannot be read (" +
-                                               fault.what() + "); build it again with INDEX ON");
+      throw RuntimeFault(FaultKind::kData, name + " is damaged and its key expression cannot be read (" + fault.what() +
+                                               "); build it again with INDEX ON");
     }
     definition.key_expression = header.key_expression;
     definition.key_type = header.key_type;
@@ -357,8 +355,7 @@ bool IndexSet::Prepare(bool all) {
 // rebuilt on its next open): old entries are erased first, which marks the
 // file not clean on disk before anything else happens, then the record is
 // written, then the new entries go in and the files are flushed clean.
-void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view now,
-                       const std::function<void()>& write) {
+void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view now, const std::function<void()>& write) {
   const size_t n = indexes_.size();
   std::vector<std::string> old_keys(n), new_keys(n);
   for (size_t i = 0; i < n; ++i) {

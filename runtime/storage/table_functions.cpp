@@ -59,6 +59,7 @@ Value Afields(Runtime& rt, std::span<Value> args) {
 
 }  // namespace
 
+// clang-format off
 void RegisterTableFunctions(FunctionRegistry& registry) {
   Add(registry, "RECNO", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).recno()); }, 0, 0);
   Add(registry, "LASTREC", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).LastRec()); }, 0, 0);
@@ -125,5 +126,6 @@ void RegisterTableFunctions(FunctionRegistry& registry) {
       },
       0, 0);
 }
+// clang-format on
 
 }  // namespace hal

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "runtime/core/fault.h"
-#include "runtime/core/path_names.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/path_names.h"
 #include "runtime/storage/work_area.h"
 
 namespace hal {

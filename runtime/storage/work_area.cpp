@@ -2,10 +2,10 @@
 // its indexes, which its IndexSet carries out.
 #include "runtime/storage/work_area.h"
 
-#include "runtime/lang/expression.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/path_names.h"
+#include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area_internal.h"
 #include "runtime/storage/work_areas.h"

@@ -31,11 +31,11 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/lang/value.h"
 #include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/dbf/table_copy.h"
 #include "runtime/storage/index/index_options.h"
 #include "runtime/storage/index_set.h"
-#include "runtime/lang/value.h"
 
 namespace hal {
 
@@ -220,8 +220,8 @@ class WorkArea {
   // --- changes ---------------------------------------------------------------
 
   // APPEND BLANK: adds a blank record, locked for the caller in shared use
-  // (the area's earlier record locks are released), and goes to it. Returns false with nothing added and NETERR() set when
-  // another user's append or index update held the table too long.
+  // (the area's earlier record locks are released), and goes to it. Returns false with nothing added and NETERR() set
+  // when another user's append or index update held the table too long.
   bool AppendBlank();
 
   // Adds one record holding `values` (the other fields blank) in one write,

@@ -3,8 +3,8 @@
 // whole-table copy commands.
 #include <algorithm>
 
-#include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
+#include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_area_internal.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/lang/expression.h"
 #include "runtime/core/path_names.h"
+#include "runtime/lang/expression.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 

@@ -2,12 +2,12 @@
 // CONTINUE and COUNT.
 #include <algorithm>
 
-#include "runtime/lang/expression.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/lang/expression.h"
+#include "runtime/runtime.h"
 #include "runtime/storage/dbf/record_batches.h"
 #include "runtime/storage/index/index_key.h"
-#include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_area_internal.h"
 #include "runtime/storage/work_areas.h"
@@ -87,12 +87,8 @@ void WorkArea::ScanForward(Start start, const Visitor& visit) {
     IndexFile& f = *ix->file;
     bool ok = false;
     switch (start) {
-      case Start::kTop:
-        ok = f.First();
-        break;
-      case Start::kCursor:
-        ok = f.on_entry();
-        break;
+      case Start::kTop: ok = f.First(); break;
+      case Start::kCursor: ok = f.on_entry(); break;
       case Start::kCurrent:
         if (!eof_) {
           SyncCursor(*ix);
@@ -215,8 +211,9 @@ void WorkArea::Skip(int64_t n) {
   if (n > 0) {
     if (eof_) return;
     int64_t left = n;
-    ScanForward(Start::kAfterCurrent,
-                [&](uint32_t, std::string_view, std::string_view) { return --left == 0 ? Step::kStopHere : Step::kNext; });
+    ScanForward(Start::kAfterCurrent, [&](uint32_t, std::string_view, std::string_view) {
+      return --left == 0 ? Step::kStopHere : Step::kNext;
+    });
     return;
   }
   SkipBack(-n, false);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
 
 namespace hal {
 
@@ -62,12 +62,8 @@ int LightBarMenu::MenuTo(std::string_view variable) {
     int k = console.keyboard().WaitKey();
     int next = current;
     switch (k) {
-      case key::kEsc:
-        chosen = 0;
-        continue;
-      case key::kEnter:
-        chosen = current + 1;
-        continue;
+      case key::kEsc: chosen = 0; continue;
+      case key::kEnter: chosen = current + 1; continue;
       case key::kRight:
       case key::kDown:
         next = current + 1;
@@ -78,12 +74,8 @@ int LightBarMenu::MenuTo(std::string_view variable) {
         next = current - 1;
         if (next < 0) next = rt_.switches().wrap ? n - 1 : 0;
         break;
-      case key::kHome:
-        next = 0;
-        break;
-      case key::kEnd:
-        next = n - 1;
-        break;
+      case key::kHome: next = 0; break;
+      case key::kEnd: next = n - 1; break;
       default:
         if (k > 32 && k < 256) {
           unsigned char want = static_cast<unsigned char>(AsciiUpper(static_cast<char>(k)));

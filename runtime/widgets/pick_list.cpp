@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
 
 namespace hal {
 
@@ -99,15 +99,12 @@ int PickList::Run() {
       const PickMode mode = any ? pending : PickMode::kNoItem;
       const int action = user_function_(rt_, mode, current_ + 1, current_ - first_);
       switch (action) {
-        case kPickAbort:
-          return 0;
-        case kPickSelect:
-          return any ? current_ + 1 : 0;
+        case kPickAbort: return 0;
+        case kPickSelect: return any ? current_ + 1 : 0;
         case kPickGoto:
           if (int next = NextByLetter(keyboard.last_key()); next >= 0) MoveTo(next);
           break;
-        default:
-          break;
+        default: break;
       }
       // A key the user function handled is followed by an idle call, as a
       // moving key is.
@@ -169,13 +166,9 @@ int PickList::Run() {
         break;
       }
       case key::kHome:
-      case key::kCtrlPgUp:
-        MoveTo(FirstSelectable());
-        break;
+      case key::kCtrlPgUp: MoveTo(FirstSelectable()); break;
       case key::kEnd:
-      case key::kCtrlPgDn:
-        MoveTo(LastSelectable());
-        break;
+      case key::kCtrlPgDn: MoveTo(LastSelectable()); break;
       case key::kCtrlHome: {
         int next = NextSelectable(first_, 1);
         if (next >= 0 && next < first_ + height) MoveTo(next);

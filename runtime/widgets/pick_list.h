@@ -30,11 +30,11 @@ class Runtime;
 
 // What the list tells its user function.
 enum class PickMode {
-  kIdle = 0,        // no key is waiting
-  kTopHit = 1,      // the user tried to move above the first item
-  kBottomHit = 2,   // the user tried to move below the last item
-  kException = 3,   // a key the list does not handle (LASTKEY() tells which)
-  kNoItem = 4,      // no item can be chosen
+  kIdle = 0,       // no key is waiting
+  kTopHit = 1,     // the user tried to move above the first item
+  kBottomHit = 2,  // the user tried to move below the last item
+  kException = 3,  // a key the list does not handle (LASTKEY() tells which)
+  kNoItem = 4,     // no item can be chosen
 };
 
 // What the user function tells the list.

@@ -1,8 +1,8 @@
 #include "runtime/widgets/pick_list_call.h"
 
-#include "runtime/screen/console.h"
 #include "runtime/core/fault.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 
 namespace hal {
 

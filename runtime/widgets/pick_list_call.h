@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/widgets/pick_list.h"
 #include "runtime/lang/value.h"
+#include "runtime/widgets/pick_list.h"
 
 namespace hal {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "runtime/widgets/browse_cursor.h"
-#include "runtime/screen/console.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/lang/picture_format.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
+#include "runtime/widgets/browse_cursor.h"
 
 namespace hal {
 
@@ -93,8 +93,7 @@ void TableBrowser::DrawHeadings() {
 }
 
 void TableBrowser::BlankRow(int row) {
-  rt_.console().screen().Fill(data_top_ + row, left_, data_top_ + row, right_, ' ',
-                              rt_.console().colors().standard());
+  rt_.console().screen().Fill(data_top_ + row, left_, data_top_ + row, right_, ' ', rt_.console().colors().standard());
 }
 
 void TableBrowser::DrawRow(int row, bool current) {
@@ -194,21 +193,14 @@ void TableBrowser::HandleMovement(int key, BrowseMode* event) {
         current_column_ = std::max(current_column_, first_column_);
       }
       return;
-    case key::kHome:
-      current_column_ = first_column_;
-      return;
-    case key::kEnd:
-      current_column_ = LastVisibleColumn();
-      return;
+    case key::kHome: current_column_ = first_column_; return;
+    case key::kEnd: current_column_ = LastVisibleColumn(); return;
     case key::kCtrlHome:
       current_column_ = 0;
       first_column_ = 0;
       return;
-    case key::kCtrlEnd:
-      current_column_ = last_column;
-      return;
-    default:
-      break;
+    case key::kCtrlEnd: current_column_ = last_column; return;
+    default: break;
   }
   if (empty_) {
     *event = BrowseMode::kEmpty;
@@ -263,8 +255,7 @@ void TableBrowser::HandleMovement(int key, BrowseMode* event) {
         row_ = rows_ - 1;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -330,9 +321,7 @@ void TableBrowser::Run() {
       case key::kHome:
       case key::kEnd:
       case key::kCtrlHome:
-      case key::kCtrlEnd:
-        HandleMovement(k, &event);
-        break;
+      case key::kCtrlEnd: HandleMovement(k, &event); break;
       default:
         if (user_function_) {
           event = BrowseMode::kException;

@@ -98,11 +98,11 @@ class TableBrowser {
   void DrawRow(int row, bool current);
   void BlankRow(int row);
   std::string CellText(int column);
-  int LastVisibleColumn() const;   // the rightmost column that fits from first_column_
-  void ShowCurrentColumn();        // pans so that the current column is in the window
-  int ColumnX(int column) const;   // screen column where `column` starts (it must be shown)
-  int StepForward(int n);          // moves up to n records forward; returns how many
-  int StepBack(int n);             // moves up to n records back; returns how many
+  int LastVisibleColumn() const;  // the rightmost column that fits from first_column_
+  void ShowCurrentColumn();       // pans so that the current column is in the window
+  int ColumnX(int column) const;  // screen column where `column` starts (it must be shown)
+  int StepForward(int n);         // moves up to n records forward; returns how many
+  int StepBack(int n);            // moves up to n records back; returns how many
   void HandleMovement(int key, BrowseMode* event);
 
   Runtime& rt_;
@@ -114,11 +114,11 @@ class TableBrowser {
   BrowseUserFunction user_function_;
   std::string heading_separator_ = "\xCD";
   std::string column_separator_ = " \xB3 ";
-  int data_top_ = 0;           // screen row of the first record row
-  int rows_ = 0;               // record rows in the window
-  int row_ = 0;                // window row of the current record
+  int data_top_ = 0;  // screen row of the first record row
+  int rows_ = 0;      // record rows in the window
+  int row_ = 0;       // window row of the current record
   int current_column_ = 0;
-  int first_column_ = 0;       // the leftmost column in the window
+  int first_column_ = 0;  // the leftmost column in the window
   bool empty_ = false;
 };
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/widgets/table_browser.h"
 #include "runtime/lang/value.h"
+#include "runtime/widgets/table_browser.h"
 
 namespace hal {
 

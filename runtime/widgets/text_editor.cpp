@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
 
 namespace hal {
 
@@ -104,9 +104,9 @@ void TextEditor::Reflow(int row) {
   }
 
   std::vector<Line> out;
-  std::string pending;       // taken from the old lines, not yet placed
-  size_t placed = 0;         // characters placed into `out`
-  int next = start;          // the next old line to take
+  std::string pending;  // taken from the old lines, not yet placed
+  size_t placed = 0;    // characters placed into `out`
+  int next = start;     // the next old line to take
   bool paragraph_end = false;
   std::vector<std::pair<size_t, int>> starts;  // offset where each taken old line began, its index
   size_t seen = 0;
@@ -236,12 +236,8 @@ bool TextEditor::Move(int k) {
       col_ = std::min(wanted_col_, LineLength(row_));
       return true;
     }
-    case key::kHome:
-      col_ = 0;
-      break;
-    case key::kEnd:
-      col_ = LineLength(row_);
-      break;
+    case key::kHome: col_ = 0; break;
+    case key::kEnd: col_ = LineLength(row_); break;
     case key::kCtrlHome:
     case key::kCtrlPgUp:
       row_ = 0;
@@ -274,8 +270,7 @@ bool TextEditor::Move(int k) {
         col_ = 0;
       }
       break;
-    default:
-      return false;
+    default: return false;
   }
   wanted_col_ = col_;
   return true;
@@ -322,9 +317,7 @@ bool TextEditor::Edit(int k) {
   Line* line = &lines_[row_];
   const int len = LineLength(row_);
   switch (k) {
-    case key::kIns:
-      rt_.switches().insert = !rt_.switches().insert;
-      return true;
+    case key::kIns: rt_.switches().insert = !rt_.switches().insert; return true;
     case key::kTab: {
       const bool insert = rt_.switches().insert;
       rt_.switches().insert = true;
@@ -405,9 +398,7 @@ bool TextEditor::Edit(int k) {
         }
       }
       break;
-    case key::kCtrlY:
-      DeleteLine();
-      break;
+    case key::kCtrlY: DeleteLine(); break;
     default:
       if (k >= 32 && k <= 255) {
         Insert(std::string(1, static_cast<char>(k)));

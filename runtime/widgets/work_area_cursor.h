@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "runtime/widgets/browse_cursor.h"
 #include "runtime/storage/work_area.h"
+#include "runtime/widgets/browse_cursor.h"
 
 namespace hal {
 
@@ -22,7 +22,9 @@ class WorkAreaCursor : public BrowseCursor {
   void Skip(long n) override { area_.Skip(n); }
   void GoTop() override { area_.GoTop(); }
   void GoBottom() override { area_.GoBottom(); }
-  void GoTo(long record) override { area_.Goto(record < 1 || record > 0xFFFFFFFEL ? 0 : static_cast<uint32_t>(record)); }
+  void GoTo(long record) override {
+    area_.Goto(record < 1 || record > 0xFFFFFFFEL ? 0 : static_cast<uint32_t>(record));
+  }
   bool Eof() const override { return area_.eof(); }
   bool Bof() const override { return area_.bof(); }
   long RecNo() const override { return static_cast<long>(area_.recno()); }

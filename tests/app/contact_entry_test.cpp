@@ -3,18 +3,19 @@
 // the field asks for it, phone literals kept, DATE stamped), the questions,
 // the state check with its browse, the memo offer and the record counter;
 // the forms that are dropped without a word.
+#include "app/contact_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/contact_entry.h"
 #include "app/contact_entry_form.h"
 #include "app/contact_layout.h"
 #include "app/contact_save.h"
-#include "app/record_commands.h"
 #include "app/program_commands.h"
+#include "app/record_commands.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/storage/work_areas.h"
@@ -104,6 +105,7 @@ TEST_F(EntryTest, AddShowsTheHintAsksAndSavesTheContact) {
 
   ASSERT_EQ(desk.contacts().LastRec(), 1u);
   EXPECT_EQ(desk.contacts().recno(), 1u);
+  // clang-format off
   const std::vector<std::pair<const char*, const char*>> saved = {
       {"ACCT", "A100"},          {"FIRST", "John"},        {"LAST", "Smith"},
       {"TITLE", "Sales Rep"},    {"COMPANY", "ACME Widgets"}, {"DEPT", "O'neil Unit"},
@@ -112,6 +114,7 @@ TEST_F(EntryTest, AddShowsTheHintAsksAndSavesTheContact) {
       {"BEXT", "12"},            {"BFAX", ""},             {"HADDR1", "3 Main-Street"},
       {"HCITY", "Round Rock"},   {"HPHONE", ""},           {"CODE1", "VIP"},
   };
+  // clang-format on
   for (const auto& [field, text] : saved) EXPECT_EQ(desk.Field(field), text) << field;
   EXPECT_EQ(desk.contacts().GetField("DATE").day(), ContactDesk::Today());
   EXPECT_EQ(Counter(), 1);

@@ -2,6 +2,8 @@
 // a directory without data, a fresh installation (indexes built, empty
 // record screen), only one index missing, a small table walked, deleted and
 // recalled, and a damaged table refused without being touched.
+#include "app/contact_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,17 +13,16 @@
 
 #include "app/contact_tables.h"
 #include "app/installation.h"
-#include "app/contact_manager.h"
-#include "app/record_context.h"
 #include "app/record_commands.h"
+#include "app/record_context.h"
 #include "runtime/core/clock.h"
-#include "runtime/screen/console.h"
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
-#include "runtime/screen/headless_backend.h"
-#include "runtime/storage/index/index_file.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/headless_backend.h"
+#include "runtime/screen/key_codes.h"
+#include "runtime/storage/index/index_file.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
@@ -178,20 +179,21 @@ TEST_P(IndexProgressTest, OnlyMissingIndexesAreBuiltWithTheirLines) {
   EXPECT_FALSE(rt.work_areas().area(1).used());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Indexes, IndexProgressTest,
-    ::testing::Values(
-        ProgressCase{"OnlyCompany", {"COMPANY.NTX"}, {}, {"Creating COMPANY.NTX"}},
-        ProgressCase{"NameAndState",
-                     {"LNAME.NTX", "ST.NTX"},
-                     {"We need to create the Index files. Please wait..."},
-                     {"Creating LNAME.NTX", "Creating ST.NTX"}},
-        ProgressCase{"None", {}, {}, {}},
-        ProgressCase{"All",
-                     {"LNAME.NTX", "COMPANY.NTX", "ACCT.NTX", "ST.NTX"},
-                     {"We need to create the Index files. Please wait..."},
-                     {"Creating LNAME.NTX", "Creating COMPANY.NTX", "Creating ACCT.NTX", "Creating ST.NTX"}}),
-    [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Indexes, IndexProgressTest,
+                         ::testing::Values(ProgressCase{"OnlyCompany", {"COMPANY.NTX"}, {}, {"Creating COMPANY.NTX"}},
+                                           ProgressCase{"NameAndState",
+                                                        {"LNAME.NTX", "ST.NTX"},
+                                                        {"We need to create the Index files. Please wait..."},
+                                                        {"Creating LNAME.NTX", "Creating ST.NTX"}},
+                                           ProgressCase{"None", {}, {}, {}},
+                                           ProgressCase{"All",
+                                                        {"LNAME.NTX", "COMPANY.NTX", "ACCT.NTX", "ST.NTX"},
+                                                        {"We need to create the Index files. Please wait..."},
+                                                        {"Creating LNAME.NTX", "Creating COMPANY.NTX",
+                                                         "Creating ACCT.NTX", "Creating ST.NTX"}}),
+                         [](const ::testing::TestParamInfo<ProgressCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(ProgramTest, IndexFilesInOtherLetterCaseAreUsedNotRebuilt) {
   Install();
@@ -211,8 +213,7 @@ TEST_F(ProgramTest, IndexFilesInOtherLetterCaseAreUsedNotRebuilt) {
   CreateMissingIndexes(rt2);
   EXPECT_TRUE(camera->row16.empty());
   // No index was built again under its upper-case name.
-  EXPECT_EQ(testing::ListDirectory(cwd.path()),
-            "NAME.DBF NAME.DBT STATE.DBF acct.ntx company.ntx lname.ntx st.ntx");
+  EXPECT_EQ(testing::ListDirectory(cwd.path()), "NAME.DBF NAME.DBT STATE.DBF acct.ntx company.ntx lname.ntx st.ntx");
 }
 
 TEST_F(ProgramTest, RecordsInLastNameOrderWithDeleteKeptInTheFile) {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/runtime.h"
+#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/screen_harness.h"

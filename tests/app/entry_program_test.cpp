@@ -32,8 +32,8 @@ TEST(EntryProgramTest, AddFromTheBarRaisesTheCounterAndSearchFindsTheContact) {
   RecordCommands commands;
   BindProgramCommands(commands);
 
-  harness.Type("x");  // past the splash
-  harness.Type("A");  // Add
+  harness.Type("x");                                     // past the splash
+  harness.Type("A");                                     // Add
   harness.Type("a1").Keys({"Enter", "Enter", "Enter"});  // account, first name, MI
   harness.Type("lopez").Key("Enter");                    // last name
   for (int i = 0; i < 6; ++i) harness.Key("Enter");      // title .. city

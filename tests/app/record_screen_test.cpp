@@ -1,6 +1,8 @@
 // The record screen: its layout cell by cell and colour by colour over a
 // small NAME.DBF, the deletion banner, the memo indicator, the counter, and
 // the command loop's Next, Prev, Delete and Esc.
+#include "app/record_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,26 +10,25 @@
 #include <vector>
 
 #include "app/command_loop.h"
-#include "app/installation.h"
 #include "app/contact_layout.h"
+#include "app/installation.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
-#include "app/record_screen.h"
 #include "app/shared_variables.h"
 #include "app/startup.h"
 #include "app/work_area_contacts.h"
 #include "runtime/core/clock.h"
-#include "runtime/screen/console.h"
 #include "runtime/core/date.h"
+#include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "runtime/screen/headless_backend.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/fake_contacts.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/video/heap_preconditioner.h"
 #include "ui/helpers/toolkit_startup.h"
+#include "ui/video/heap_preconditioner.h"
 
 namespace hal {
 namespace {
@@ -35,13 +36,13 @@ namespace {
 using testing::FakeContact;
 using testing::FakeContacts;
 
-constexpr uint8_t kLabelAttr = 0x17;   // w/b
-constexpr uint8_t kValueAttr = 0x1E;   // gr+/b
-constexpr uint8_t kHeaderAttr = 0x0E;  // gr+/n
-constexpr uint8_t kBarAttr = 0x4F;     // W+/R
-constexpr uint8_t kHighlight = 0x70;   // I
-constexpr uint8_t kBannerAttr = 0x0C;  // R+/N
-constexpr uint8_t kDefaultAttr = 0x07; // W/N
+constexpr uint8_t kLabelAttr = 0x17;    // w/b
+constexpr uint8_t kValueAttr = 0x1E;    // gr+/b
+constexpr uint8_t kHeaderAttr = 0x0E;   // gr+/n
+constexpr uint8_t kBarAttr = 0x4F;      // W+/R
+constexpr uint8_t kHighlight = 0x70;    // I
+constexpr uint8_t kBannerAttr = 0x0C;   // R+/N
+constexpr uint8_t kDefaultAttr = 0x07;  // W/N
 
 // A record with every character field filled to its width with its own
 // name followed by '#', so each value is told apart on the screen.
@@ -122,6 +123,7 @@ struct LabelCase {
 };
 
 // The record box's labels as the screen shows them.
+// clang-format off
 const LabelCase kExpectedLabels[] = {
     {2, 4, "Account Number:"}, {3, 8, "First Name:"}, {3, 37, "MI:"},       {3, 44, "Last Name:"},
     {5, 13, "Title:"},         {6, 11, "Company:"},   {7, 6, "Company Dept:"}, {8, 4, "Business Addr1:"},
@@ -131,6 +133,7 @@ const LabelCase kExpectedLabels[] = {
     {16, 9, "Telephone:"},     {16, 49, "Fax:"},      {18, 10, "Comments:"}, {18, 42, "Codes:"},
     {18, 52, ","},             {18, 57, ","},         {18, 62, ","},
 };
+// clang-format on
 
 struct ValueCase {
   int row, col;
@@ -138,11 +141,11 @@ struct ValueCase {
 };
 
 const ValueCase kExpectedValues[] = {
-    {2, 20, "ACCT"},     {3, 20, "FIRST"},   {3, 41, "MI"},      {3, 55, "LAST"},    {5, 20, "TITLE"},
-    {6, 20, "COMPANY"},  {7, 20, "DEPT"},    {8, 20, "BADDR1"},  {9, 20, "BADDR2"},  {10, 20, "BCITY"},
-    {10, 49, "BSTATE"},  {10, 58, "BZIP"},   {11, 20, "BPHONE"}, {11, 41, "BEXT"},   {11, 58, "BFAX"},
-    {13, 20, "HADDR1"},  {14, 20, "HADDR2"}, {15, 20, "HCITY"},  {15, 49, "HSTATE"}, {15, 58, "HZIP"},
-    {16, 20, "HPHONE"},  {16, 58, "HFAX"},   {18, 49, "CODE1"},  {18, 54, "CODE2"},  {18, 59, "CODE3"},
+    {2, 20, "ACCT"},    {3, 20, "FIRST"},   {3, 41, "MI"},      {3, 55, "LAST"},    {5, 20, "TITLE"},
+    {6, 20, "COMPANY"}, {7, 20, "DEPT"},    {8, 20, "BADDR1"},  {9, 20, "BADDR2"},  {10, 20, "BCITY"},
+    {10, 49, "BSTATE"}, {10, 58, "BZIP"},   {11, 20, "BPHONE"}, {11, 41, "BEXT"},   {11, 58, "BFAX"},
+    {13, 20, "HADDR1"}, {14, 20, "HADDR2"}, {15, 20, "HCITY"},  {15, 49, "HSTATE"}, {15, 58, "HZIP"},
+    {16, 20, "HPHONE"}, {16, 58, "HFAX"},   {18, 49, "CODE1"},  {18, 54, "CODE2"},  {18, 59, "CODE3"},
     {18, 64, "CODE4"},
 };
 
@@ -222,9 +225,9 @@ struct BarCase {
   int col;
 };
 
-const BarCase kBar[] = {{"Next", 2},   {"Prev", 7},   {"Add", 12},   {"Update", 16}, {"Delete", 23},
+const BarCase kBar[] = {{"Next", 2},    {"Prev", 7},  {"Add", 12},   {"Update", 16}, {"Delete", 23},
                         {"Search", 30}, {"Key", 37},  {"Table", 41}, {"Hard", 47},   {"View", 52},
-                        {"Query", 57}, {"Memo", 63},  {"Other", 68}, {"Exit", 74}};
+                        {"Query", 57},  {"Memo", 63}, {"Other", 68}, {"Exit", 74}};
 
 TEST_F(RecordScreenTest, CommandBarItemsColumnsAndFirstMessage) {
   FakeContacts contacts({FullRecord("LAST")});
@@ -238,11 +241,20 @@ TEST_F(RecordScreenTest, CommandBarItemsColumnsAndFirstMessage) {
 }
 
 TEST_F(RecordScreenTest, EachItemShowsItsMessageCentredOnRow24) {
-  const char* messages[] = {" Next Record ",          " Previous Record ",        " Add a Record ",
-                            " Edit Current Record ",  " Delete Current Record ",  " Search Records with Criteria ",
-                            " Search on Current Record Key ", " TableView of Records ", " Print Current Record ",
-                            " View Current Memo ",    " Query the Database ",     " Edit Current Memo ",
-                            " PopUp Auxiliary Menu ", " Exit the System "};
+  const char* messages[] = {" Next Record ",
+                            " Previous Record ",
+                            " Add a Record ",
+                            " Edit Current Record ",
+                            " Delete Current Record ",
+                            " Search Records with Criteria ",
+                            " Search on Current Record Key ",
+                            " TableView of Records ",
+                            " Print Current Record ",
+                            " View Current Memo ",
+                            " Query the Database ",
+                            " Edit Current Memo ",
+                            " PopUp Auxiliary Menu ",
+                            " Exit the System "};
   FakeContacts contacts({FullRecord("LAST")});
   for (int i = 0; i < 14; ++i) {
     SCOPED_TRACE(messages[i]);
@@ -368,6 +380,7 @@ TEST_F(RecordScreenTest, NoActionAndEscLeaveTheMarkAlone) {
 }
 
 TEST_F(RecordScreenTest, CounterTakesSixColumnsAndWidensRatherThanOverflow) {
+  // clang-format off
   struct Case {
     double count;
     const char* text;
@@ -378,6 +391,7 @@ TEST_F(RecordScreenTest, CounterTakesSixColumnsAndWidensRatherThanOverflow) {
       {1000000, "Number of Records: 1000000"},
       {12345678, "Number of Records: 12345678"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(RecordCounterText(c.count), c.text);
 }
 
@@ -444,15 +458,14 @@ TEST_P(TableEndTest, NextAndPrevStayInsideTheTable) {
   EXPECT_EQ(rt.console().screen().RowText(11).substr(9, 10), "Telephone:");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, TableEndTest,
-    ::testing::Values(MoveCase{"NextOnce", 3, "N", 1, {}},
-                      MoveCase{"NextPastTheEnd", 3, "NNN", 2, {"Last Record"}},
-                      MoveCase{"PrevBeforeTheStart", 3, "P", 0, {"First Record"}},
-                      MoveCase{"BackAndForth", 3, "NNPP P", 0, {"First Record"}},
-                      MoveCase{"EmptyNext", 0, "N", 0, {"Last Record"}},
-                      MoveCase{"EmptyPrev", 0, "P", 0, {"First Record"}}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moves, TableEndTest,
+                         ::testing::Values(MoveCase{"NextOnce", 3, "N", 1, {}},
+                                           MoveCase{"NextPastTheEnd", 3, "NNN", 2, {"Last Record"}},
+                                           MoveCase{"PrevBeforeTheStart", 3, "P", 0, {"First Record"}},
+                                           MoveCase{"BackAndForth", 3, "NNPP P", 0, {"First Record"}},
+                                           MoveCase{"EmptyNext", 0, "N", 0, {"Last Record"}},
+                                           MoveCase{"EmptyPrev", 0, "P", 0, {"First Record"}}),
+                         [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hal

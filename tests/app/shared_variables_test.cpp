@@ -10,8 +10,8 @@ namespace {
 TEST(SharedVariables, ArraysAreParallelToTheContactTable) {
   Runtime rt;
   CreateSharedVariables(rt);
-  const double widths[] = {7, 3, 3, 3, 3, 15, 1, 15, 15, 40, 30, 30, 30, 20,
-                           2, 6, 14, 5, 14, 30, 30, 20, 2, 6, 14, 14, 10, 8};
+  const double widths[] = {7, 3, 3,  3, 3,  15, 1,  15, 15, 40, 30, 30, 30, 20,
+                           2, 6, 14, 5, 14, 30, 30, 20, 2,  6,  14, 14, 10, 8};
   ArrayValue& lenx = rt.memvars().Find("LENX")->array();
   ArrayValue& typx = rt.memvars().Find("TYPX")->array();
   ArrayValue& fldsx = rt.memvars().Find("FLDSX")->array();

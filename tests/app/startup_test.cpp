@@ -1,16 +1,17 @@
 // Start-up before the tables open: the check for the data files and its
 // message, the run-time switches, and the splash window.
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "app/splash_screen.h"
-#include "app/startup.h"
 #include "runtime/core/clock.h"
-#include "runtime/screen/console.h"
 #include "runtime/core/date.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "ui/helpers/toolkit_startup.h"
@@ -56,8 +57,8 @@ TEST(DataFilesTest, MessageLinesCentredBellAndRow18Cleared) {
   };
   for (const auto& line : lines) {
     const int col = (80 - static_cast<int>(line.text.size())) / 2;
-    EXPECT_EQ(harness.Line(line.row), std::string(col, ' ') + line.text +
-                                          std::string(80 - col - line.text.size(), ' '));
+    EXPECT_EQ(harness.Line(line.row),
+              std::string(col, ' ') + line.text + std::string(80 - col - line.text.size(), ' '));
   }
   EXPECT_EQ(harness.Line(18), std::string(80, ' '));
   EXPECT_EQ(harness.Attr(18, 0), 0x07);

@@ -1,13 +1,14 @@
 // The record screen's Table command as the program binds it: the view menu,
 // the table view over the contacts, and the contact form for a whole-record
 // edit.
+#include "app/table_command.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "app/record_context.h"
-#include "app/table_command.h"
 #include "app/work_area_contacts.h"
 #include "find/search_memory.h"
 #include "tests/support/contact_desk.h"
@@ -25,9 +26,9 @@ TEST(TableCommand, WholeRecordEditRunsTheContactFormOverTheRecordScreen) {
   RecordContext context{desk.rt, contacts, heap};
   auto search = std::make_shared<SearchMemory>();
 
-  desk.harness.Type("A");           // "All data" from the view menu
-  desk.harness.Key("Enter");        // browse all fields
-  desk.harness.Type("E");           // edit the whole record
+  desk.harness.Type("A");     // "All data" from the view menu
+  desk.harness.Key("Enter");  // browse all fields
+  desk.harness.Type("E");     // edit the whole record
   desk.harness.Start([&] { TableCommand(context, search); });
   ASSERT_FALSE(desk.harness.finished());
   const std::string form = desk.harness.Screen();
@@ -42,8 +43,7 @@ TEST(TableCommand, WholeRecordEditRunsTheContactFormOverTheRecordScreen) {
   EXPECT_NE(desk.harness.Screen().find("Save this data?"), std::string::npos) << desk.harness.Screen();
   desk.harness.Type("Y");
   desk.harness.Continue();
-  EXPECT_NE(desk.harness.Screen().find("Add/Update Memo for this record?"), std::string::npos)
-      << desk.harness.Screen();
+  EXPECT_NE(desk.harness.Screen().find("Add/Update Memo for this record?"), std::string::npos) << desk.harness.Screen();
   desk.harness.Type("N");
   desk.harness.Continue();
   ASSERT_FALSE(desk.harness.finished());

@@ -31,6 +31,7 @@ namespace {
 
 using testing::Contact;
 
+// clang-format off
 const std::vector<Contact> kContacts = {
     // last, first, mi, company, acct, state
     {"Taylor", "Ann", "B", "Zenith Tools", "T100", ""},
@@ -39,6 +40,7 @@ const std::vector<Contact> kContacts = {
     {"Smith", "Adam", "Q", "Bolt Inc", "S150", ""},
     {"Brown", "Dora", "", "Acme Corp", "B400", ""},
 };
+// clang-format on
 
 const char* const kLastPrompt = "Last Name to seek (ENTER for Lookup Table - ESC quits): ";
 const char* const kCompanyPrompt = "Company Name to seek (ENTER for Lookup Table - ESC quits): ";

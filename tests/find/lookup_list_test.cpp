@@ -1,14 +1,13 @@
 // The lookup list (SMALLS) over small contact tables: its size and place,
 // the highlight and the record pointer under the movement keys, the search
 // line and its jumps, the range arguments and the work area it lists.
-#include "find/lookup_list_dialog.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "find/key_seek.h"
+#include "find/lookup_list_dialog.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/dialog_screen.h"
@@ -217,7 +216,7 @@ struct SearchCase {
 
 TEST_F(LookupListTest, TypedLettersJumpToTheFirstKeyBeginningWithThem) {
   const std::vector<std::string> names = {"Adams", "Baker", "Carter", "Davis", "Evans", "Smith", "Fisher",
-                                          "Green", "Smith",  "Harris", "Irwin", "Jones", "Taylor"};
+                                          "Green", "Smith", "Harris", "Irwin", "Jones", "Taylor"};
   // The first letter opens the search line with it; the rest are typed there.
   const std::vector<SearchCase> cases = {
       {"one letter", {"s", "Enter"}, "SMITH"},
@@ -457,8 +456,8 @@ TEST_F(LookupListTest, AnEmptyTableShowsAnEmptyListAndLeavesAtEndOfFile) {
 
 TEST_F(LookupListTest, CallFormTakesItsArgumentsInOrder) {
   Contacts({"Adams", "Baker"});
-  std::vector<Value> args = {Value::Chars(testing::kAcctKey), Value::Chars("Accounts"), Value::Nil(),
-                             Value::Nil(), Value::Number(2)};
+  std::vector<Value> args = {Value::Chars(testing::kAcctKey), Value::Chars("Accounts"), Value::Nil(), Value::Nil(),
+                             Value::Number(2)};
   screen.Start([&] { RunLookupList(rt, args); });
   // 8 + 2 wide for the title: from column 34.
   EXPECT_EQ(screen.Text(6, 34, 8), "Accounts");

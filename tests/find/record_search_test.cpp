@@ -2,18 +2,19 @@
 // operator and the comparison rules without exact comparison, Continue,
 // Deleted Records, memo searches, an interrupted scan, and typed values
 // that look like expression text staying plain data.
+#include "find/record_search.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/program_commands.h"
+#include "app/record_commands.h"
 #include "find/memo_field_names.h"
 #include "find/search_condition.h"
 #include "find/search_fields.h"
-#include "find/record_search.h"
 #include "find/search_memory.h"
-#include "app/program_commands.h"
-#include "app/record_commands.h"
 #include "runtime/lang/memvar_store.h"
 #include "tests/support/contact_desk.h"
 

@@ -7,11 +7,11 @@
 
 #include "find/navigation_help.h"
 #include "find/table_view_keys.h"
-#include "runtime/screen/headless_backend.h"
-#include "runtime/screen/screen_buffer.h"
-#include "runtime/screen/console.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/headless_backend.h"
+#include "runtime/screen/key_codes.h"
+#include "runtime/screen/screen_buffer.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/screen_harness.h"
@@ -94,8 +94,7 @@ TEST_F(TableViewTest, GridShowsLegendHeaderAndRecordsInIndexOrder) {
   Start();
   EXPECT_EQ(harness.Text(0, 5, 15), "[Browse Window]");
   EXPECT_EQ(harness.Text(1, 5, 70), "[Record #             3]                      (F1 for Navigation keys)");
-  EXPECT_EQ(harness.Text(23, 2, 76),
-            "(Q)uit     (G)oto    (L)ocate   (V)ertical View   (E)dit   (A)dd    (D)elete");
+  EXPECT_EQ(harness.Text(23, 2, 76), "(Q)uit     (G)oto    (L)ocate   (V)ertical View   (E)dit   (A)dd    (D)elete");
   EXPECT_NE(harness.Line(4).find("Last Name"), std::string::npos);
   EXPECT_NE(harness.Line(6).find("Brown"), std::string::npos);
   EXPECT_NE(harness.Line(7).find("Jones"), std::string::npos);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "runtime/lang/function_registry.h"
-#include "runtime/runtime.h"
 #include "runtime/lang/value.h"
+#include "runtime/runtime.h"
 
 namespace hal {
 

@@ -1,13 +1,12 @@
 #include "tests/support/dbf_fixtures.h"
 
-#include "app/contact_layout.h"
-
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "app/contact_layout.h"
 #include "runtime/storage/dbf/dbf_header.h"
 #include "tests/support/temp_dir.h"
 

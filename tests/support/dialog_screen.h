@@ -13,8 +13,8 @@
 #include <string>
 
 #include "runtime/core/clock.h"
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "ui/helpers/toolkit_startup.h"
@@ -47,8 +47,8 @@ class DialogScreenTest : public ::testing::Test {
   void ExpectRestored() {
     const std::string now = Whole();
     const size_t above_message_row = 24 * 80 * 2;
-    EXPECT_TRUE(now.compare(0, above_message_row, background, 0, above_message_row) == 0)
-        << "the screen differs:\n" << screen.Screen();
+    EXPECT_TRUE(now.compare(0, above_message_row, background, 0, above_message_row) == 0) << "the screen differs:\n"
+                                                                                          << screen.Screen();
     EXPECT_EQ(con.SetColor(""), background_color);
   }
   void ExpectRestoredColor() { EXPECT_EQ(con.SetColor(""), background_color); }

@@ -54,9 +54,10 @@ inline std::string FirstDifference(const std::string& a, const std::string& b) {
   for (size_t i = 0; i + 1 < a.size(); i += 2) {
     if (a[i] == b[i] && a[i + 1] == b[i + 1]) continue;
     char buf[96];
-    std::snprintf(buf, sizeof buf, "row %zu, col %zu: %u/0x%02X vs %u/0x%02X", i / 160, (i % 160) / 2,
-                  static_cast<unsigned>(static_cast<uint8_t>(a[i])), static_cast<unsigned>(static_cast<uint8_t>(a[i + 1])),
-                  static_cast<unsigned>(static_cast<uint8_t>(b[i])), static_cast<unsigned>(static_cast<uint8_t>(b[i + 1])));
+    std::snprintf(
+        buf, sizeof buf, "row %zu, col %zu: %u/0x%02X vs %u/0x%02X", i / 160, (i % 160) / 2,
+        static_cast<unsigned>(static_cast<uint8_t>(a[i])), static_cast<unsigned>(static_cast<uint8_t>(a[i + 1])),
+        static_cast<unsigned>(static_cast<uint8_t>(b[i])), static_cast<unsigned>(static_cast<uint8_t>(b[i + 1])));
     return buf;
   }
   return "";

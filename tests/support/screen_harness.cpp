@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "runtime/screen/console.h"
 #include "runtime/core/cp437.h"
+#include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 
 namespace hal {

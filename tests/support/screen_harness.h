@@ -32,8 +32,8 @@
 #include <string_view>
 #include <thread>
 
-#include "runtime/screen/headless_backend.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/headless_backend.h"
 
 namespace hal {
 

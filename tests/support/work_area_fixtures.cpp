@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/lang/expression.h"
+#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/index/index_file.h"
 #include "tests/support/dbf_fixtures.h"
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
-#include "ui/helpers/toolkit_startup.h"
-#include "ui/windows/popup_window.h"
 #include "ui/dialogs/prompt_menu.h"
 #include "ui/helpers/toolkit_color.h"
+#include "ui/helpers/toolkit_startup.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal::ui {
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/widgets/pick_list_call.h"
-#include "runtime/runtime.h"
 #include "ui/helpers/array_measures.h"
-#include "ui/helpers/toolkit_startup.h"
-#include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
+#include "ui/helpers/toolkit_startup.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal::ui {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/widgets/pick_list.h"
 #include "runtime/lang/value.h"
+#include "runtime/widgets/pick_list.h"
 
 namespace hal {
 class Runtime;

@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "runtime/core/ascii_text.h"
-#include "runtime/screen/console.h"
 #include "runtime/lang/expression.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "runtime/storage/work_area.h"
-#include "runtime/widgets/work_area_cursor.h"
 #include "runtime/storage/work_areas.h"
+#include "runtime/widgets/work_area_cursor.h"
 #include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/screen_text.h"

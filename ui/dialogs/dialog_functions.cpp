@@ -6,9 +6,9 @@
 namespace hal::ui {
 
 void RegisterDialogFunctions(FunctionRegistry& registry) {
-  registry.Register(FunctionInfo{
-      "HELPBROW", [](Runtime& rt, std::span<Value> args) { return CheckCodeOrPickCall(rt, args); },
-      FunctionKind::kProgram, 3, 13});
+  registry.Register(FunctionInfo{"HELPBROW",
+                                 [](Runtime& rt, std::span<Value> args) { return CheckCodeOrPickCall(rt, args); },
+                                 FunctionKind::kProgram, 3, 13});
 }
 
 }  // namespace hal::ui

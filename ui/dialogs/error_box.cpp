@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/windows/centered_text.h"
+#include "runtime/screen/console.h"
 #include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_math.h"
+#include "ui/windows/centered_text.h"
 #include "ui/windows/shadow_box.h"
 
 namespace hal::ui {

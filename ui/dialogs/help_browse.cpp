@@ -4,22 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen/console.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/get_field.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
-#include "runtime/widgets/table_browser.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
+#include "runtime/widgets/table_browser.h"
 #include "ui/dialogs/browse_search.h"
-#include "ui/helpers/current_colors.h"
 #include "ui/dialogs/error_box.h"
+#include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/screen_text.h"
-#include "ui/windows/shadow_box.h"
 #include "ui/helpers/value_text.h"
+#include "ui/windows/shadow_box.h"
 
 namespace hal::ui {
 
@@ -136,7 +136,8 @@ bool CheckCodeOrPick(Runtime& rt, const CheckCodeOrPickOptions& options) {
   const int message_row = options.message_row ? std::min(*options.message_row, kLastMessageRow) : kLastMessageRow;
 
   area.GoTop();
-  const std::string box_color = options.box_color.empty() ? std::string(kDefaultBoxColor) : std::string(options.box_color);
+  const std::string box_color =
+      options.box_color.empty() ? std::string(kDefaultBoxColor) : std::string(options.box_color);
   const std::string previous = console.SetColor(box_color);
   ExpandingBoxOptions shadowed;
   shadowed.shadow = true;

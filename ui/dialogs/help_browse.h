@@ -35,12 +35,12 @@ struct ScreenRect {
 };
 
 struct CheckCodeOrPickOptions {
-  std::string_view alias;         // the code table's alias
+  std::string_view alias;  // the code table's alias
   std::string_view code_field;
   std::string_view code_heading;
-  std::string_view name_field;    // "": the browse shows the code only
+  std::string_view name_field;  // "": the browse shows the code only
   std::string_view name_heading;
-  std::string_view box_color;     // "": "+w/b"
+  std::string_view box_color;  // "": "+w/b"
   // Where the found record's name field is written (the call's seventh and
   // eighth arguments); nothing is written when absent.
   std::optional<ScreenSpot> say_at;

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "runtime/core/ascii_text.h"
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/current_colors.h"
+#include "runtime/screen/console.h"
 #include "ui/dialogs/error_box.h"
 #include "ui/dialogs/prompt_menu.h"
+#include "ui/helpers/current_colors.h"
 
 namespace hal::ui {
 

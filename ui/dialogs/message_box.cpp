@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/toolkit_startup.h"
-#include "ui/windows/popup_window.h"
+#include "runtime/screen/console.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/helpers/value_text.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal::ui {
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen/console.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/get_field.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/toolkit_startup.h"
+#include "runtime/screen/console.h"
 #include "ui/dialogs/pending_gets_aside.h"
-#include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/helpers/value_text.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal::ui {
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen/console.h"
 #include "runtime/forms/form_reader.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "ui/dialogs/pending_gets_aside.h"
-#include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/value_text.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal::ui {
 
@@ -88,7 +88,8 @@ bool RunPopupForm(Runtime& rt, std::span<Value> args) {
   if (!rest.empty() && rest[0].is_number()) {
     PopupFormPosition place;
     place.top = static_cast<int>(std::clamp(rest[0].number(), -1000.0, 1000.0));
-    if (rest.size() > 1 && rest[1].is_number()) place.left = static_cast<int>(std::clamp(rest[1].number(), -1000.0, 1000.0));
+    if (rest.size() > 1 && rest[1].is_number())
+      place.left = static_cast<int>(std::clamp(rest[1].number(), -1000.0, 1000.0));
     position = place;
     rest = rest.subspan(std::min<size_t>(3, rest.size()));
   }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "runtime/screen/console.h"
-#include "runtime/widgets/light_bar_menu.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/widgets/light_bar_menu.h"
 
 namespace hal::ui {
 

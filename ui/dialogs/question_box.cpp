@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/toolkit_startup.h"
-#include "ui/windows/popup_window.h"
+#include "runtime/screen/console.h"
 #include "ui/dialogs/prompt_menu.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
+#include "ui/helpers/toolkit_startup.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal::ui {
 

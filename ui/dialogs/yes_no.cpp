@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
-#include "ui/windows/centered_text.h"
+#include "runtime/screen/console.h"
 #include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_math.h"
+#include "ui/windows/centered_text.h"
 #include "ui/windows/shadow_box.h"
 
 namespace hal::ui {
@@ -37,8 +37,8 @@ bool AskYesNo(Runtime& rt, std::string_view question, const AskYesNoOptions& opt
   const int right = IntPart(79 - twice_margin / 2);
 
   const std::string box_color = !options.box_color.empty() ? std::string(options.box_color)
-                                : console.IsColor()         ? std::string("W/RB")
-                                                            : std::string("W/N");
+                                : console.IsColor()        ? std::string("W/RB")
+                                                           : std::string("W/N");
   const std::string text_color = options.text_color ? std::string(*options.text_color) : "+" + box_color;
 
   const std::string previous = console.SetColor(box_color);

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
-#include "ui/windows/centered_text.h"
 #include "ui/helpers/current_colors.h"
-#include "ui/video/direct_video.h"
 #include "ui/helpers/prompt_letter.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/screen_text.h"
+#include "ui/video/direct_video.h"
+#include "ui/windows/centered_text.h"
 #include "ui/windows/shadow_box.h"
 
 namespace hal::ui {

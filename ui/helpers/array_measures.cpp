@@ -26,7 +26,8 @@ size_t CountEqualElements(const Value& array, const Value& value) {
   // Only the first FilledCount() positions are looked at: callers treat that
   // count as the filled length of an array filled from the front.
   const size_t filled = std::min(FilledCount(array), elements.size());
-  return static_cast<size_t>(std::count(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(filled), value));
+  return static_cast<size_t>(
+      std::count(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(filled), value));
 }
 
 void UnassignElements(const Value& array) {

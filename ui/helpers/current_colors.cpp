@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "runtime/screen/console.h"
 #include "runtime/lang/function_registry.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "ui/helpers/color_attribute.h"
 
 namespace hal::ui {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
+#include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
 #include "ui/helpers/array_measures.h"
 #include "ui/helpers/value_text.h"

@@ -11,10 +11,10 @@
 #include "runtime/runtime.h"
 #include "ui/helpers/array_measures.h"
 #include "ui/helpers/current_colors.h"
-#include "ui/helpers/field_array_types.h"
 #include "ui/helpers/date_words.h"
-#include "ui/helpers/is_one_of.h"
 #include "ui/helpers/delimited_field.h"
+#include "ui/helpers/field_array_types.h"
+#include "ui/helpers/is_one_of.h"
 #include "ui/helpers/text_utils.h"
 #include "ui/helpers/wildcard.h"
 
@@ -29,8 +29,8 @@ constexpr int64_t kMaxTextLength = 65535;
 constexpr double kIntegerLimit = 1e15;
 
 [[noreturn]] void Mismatch(const char* function, size_t position, const char* wanted) {
-  throw RuntimeFault(FaultKind::kTypeMismatch, std::string(function) + "(): argument " +
-                                                   std::to_string(position + 1) + " is not " + wanted);
+  throw RuntimeFault(FaultKind::kTypeMismatch,
+                     std::string(function) + "(): argument " + std::to_string(position + 1) + " is not " + wanted);
 }
 
 const std::string& TextArg(std::span<Value> args, size_t i, const char* function) {
@@ -87,9 +87,8 @@ void RegisterToolkitFunctions(FunctionRegistry& registry) {
   Add(registry, "PROPER", 1, 1,
       [](Runtime&, std::span<Value> args) { return Value::Chars(ProperCase(TextArg(args, 0, "PROPER"))); });
   // Both answer 0 for anything that is not an array, as callers rely on.
-  Add(registry, "ALENG", 1, 1, [](Runtime&, std::span<Value> args) {
-    return Value::Number(static_cast<double>(FilledCount(AnyArg(args, 0))));
-  });
+  Add(registry, "ALENG", 1, 1,
+      [](Runtime&, std::span<Value> args) { return Value::Number(static_cast<double>(FilledCount(AnyArg(args, 0)))); });
   Add(registry, "BIGELEM", 1, 1, [](Runtime&, std::span<Value> args) {
     return Value::Number(static_cast<double>(LongestTextLength(AnyArg(args, 0))));
   });

@@ -5,10 +5,10 @@
 #include <iterator>
 #include <string_view>
 
-#include "runtime/screen/console.h"
 #include "runtime/core/file_names.h"
 #include "runtime/lang/memvar_file.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 
 namespace hal::ui {
 
@@ -29,8 +29,8 @@ constexpr ColourDefault kColourDefaults[] = {
     {"C_POPMENU", "W+/R,N/W,,,BG+/N", "n/w,w/n"},
 };
 
-constexpr std::array<const char*, 8> kSchemeVariables = {
-    "C_NORMCOL", "C_NORMMENU", "C_POPCOL", "C_POPMENU", "C_FRAME", "C_SHADATT", "C_SHADPOS", "C_XPLODE"};
+constexpr std::array<const char*, 8> kSchemeVariables = {"C_NORMCOL", "C_NORMMENU", "C_POPCOL",  "C_POPMENU",
+                                                         "C_FRAME",   "C_SHADATT",  "C_SHADPOS", "C_XPLODE"};
 
 // The single-line frame with a blank fill, in CP437.
 std::string SingleLineFrame() { return std::string("\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 "); }

@@ -12,8 +12,7 @@ namespace hal::ui {
 
 std::string EditPicture(const Value& value) {
   switch (value.type()) {
-    case Type::kCharacter:
-      return "@KS" + std::to_string(std::min(value.text().size(), kEditPictureMaxColumns));
+    case Type::kCharacter: return "@KS" + std::to_string(std::min(value.text().size(), kEditPictureMaxColumns));
     case Type::kNumber: {
       const std::string shown = ValueToText(value);
       const size_t point = shown.find('.');

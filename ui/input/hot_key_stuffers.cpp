@@ -1,9 +1,9 @@
 #include "ui/input/hot_key_stuffers.h"
 
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/screen/keyboard.h"
-#include "runtime/runtime.h"
 
 namespace hal::ui {
 

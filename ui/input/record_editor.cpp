@@ -6,28 +6,28 @@
 #include <vector>
 
 #include "runtime/core/ascii_text.h"
-#include "runtime/screen/console.h"
-#include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
 #include "runtime/forms/form_reader.h"
-#include "runtime/screen/key_codes.h"
+#include "runtime/lang/expression.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/abort_prompt.h"
-#include "ui/helpers/current_colors.h"
-#include "ui/input/edit_picture.h"
-#include "ui/video/framed_box.h"
-#include "ui/input/hot_key_stuffers.h"
-#include "ui/helpers/toolkit_startup.h"
-#include "ui/memo/memo_hot_key.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/input/navigation_key.h"
 #include "ui/dialogs/question_box.h"
+#include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/text_utils.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/helpers/value_text.h"
+#include "ui/input/edit_picture.h"
+#include "ui/input/hot_key_stuffers.h"
+#include "ui/input/navigation_key.h"
+#include "ui/memo/memo_hot_key.h"
+#include "ui/video/framed_box.h"
 
 namespace hal::ui {
 
@@ -54,7 +54,7 @@ std::string Number10(double n) {
 // One field of the editor: how it is named, what it is, and the memory
 // variable its value is edited in.
 struct EditedField {
-  std::string name;      // as the caller gave it
+  std::string name;  // as the caller gave it
   std::string label;
   bool related = false;  // an expression over another table: shown only
   bool memo = false;
@@ -221,9 +221,8 @@ bool RecordEditor::Run() {
       keyboard.RemoveHotKey(key::kF3);
       SayOnScreen(console, top_, 4, "[ ADDING RECORD " + Number10(area.LastRec() + 1.0) + " ]");
     } else {
-      keyboard.SetHotKey(key::kF3, [this](Runtime& r, const HotKeyContext& context) {
-        HandleMemoHotKey(r, context, memo_names_);
-      });
+      keyboard.SetHotKey(
+          key::kF3, [this](Runtime& r, const HotKeyContext& context) { HandleMemoHotKey(r, context, memo_names_); });
       SayOnScreen(console, top_, 4, "[ EDITING RECORD " + Number10(area.recno()) + " ]");
     }
     const int last = std::min(first + per_page - 1, n);

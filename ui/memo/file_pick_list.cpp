@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/screen/console.h"
 #include "runtime/output/file_ops.h"
-#include "runtime/widgets/pick_list.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/toolkit_startup.h"
-#include "ui/windows/popup_window.h"
+#include "runtime/screen/console.h"
+#include "runtime/widgets/pick_list.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/text_utils.h"
 #include "ui/helpers/toolkit_color.h"
+#include "ui/helpers/toolkit_startup.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal::ui {
 
@@ -40,7 +40,8 @@ std::string PickFile(Runtime& rt, std::string_view wildcard, std::optional<std::
   const int top = std::max(kHighestTop, kMiddleRow - half);
   const int bottom = std::min(kLowestBottom, kMiddleRow + half + 1);
   const std::string handle = OpenPopup(rt, top, kLeft, bottom, kRight, ToolkitColor(rt, "C_POPCOL"));
-  SayOnScreen(console, top, kLeft + 1, "[" + std::string(title.value_or(kPopExDefaultTitle).substr(0, kTitleWidth)) + "]");
+  SayOnScreen(console, top, kLeft + 1,
+              "[" + std::string(title.value_or(kPopExDefaultTitle).substr(0, kTitleWidth)) + "]");
   const int chosen = PickList(rt, top + 1, kLeft + 1, bottom - 1, kRight - 1, names).Run();
   std::string result;
   if (chosen >= 1 && static_cast<size_t>(chosen) <= names.size()) {

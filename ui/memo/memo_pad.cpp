@@ -7,20 +7,20 @@
 #include <vector>
 
 #include "runtime/core/ascii_text.h"
-#include "runtime/screen/console.h"
 #include "runtime/lang/field_access.h"
 #include "runtime/output/file_ops.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
-#include "ui/memo/file_pick_list.h"
-#include "ui/helpers/toolkit_startup.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/popup_form.h"
-#include "ui/windows/popup_window.h"
 #include "ui/dialogs/question_box.h"
+#include "ui/dialogs/vertical_menu.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
-#include "ui/dialogs/vertical_menu.h"
+#include "ui/helpers/toolkit_startup.h"
+#include "ui/memo/file_pick_list.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal::ui {
 

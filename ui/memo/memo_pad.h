@@ -38,7 +38,7 @@ struct EditMemoOptions {
 // (for the indicator) and the requests the keys leave for the pad.
 struct MemoPadState {
   MemoPadWindow box;
-  bool done = true;             // false: the pad opens the editor again
+  bool done = true;  // false: the pad opens the editor again
   bool import_requested = false;
   bool export_requested = false;
 };

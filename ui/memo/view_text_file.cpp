@@ -4,22 +4,22 @@
 #include <string>
 
 #include "runtime/core/ascii_text.h"
-#include "runtime/screen/console.h"
+#include "runtime/lang/memvar_store.h"
 #include "runtime/output/file_handles.h"
 #include "runtime/output/file_ops.h"
-#include "runtime/screen/key_codes.h"
-#include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/current_colors.h"
-#include "ui/memo/file_pick_list.h"
-#include "ui/helpers/toolkit_startup.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/named_variable_form.h"
-#include "ui/windows/popup_window.h"
+#include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_text.h"
+#include "ui/helpers/toolkit_color.h"
+#include "ui/helpers/toolkit_startup.h"
+#include "ui/memo/file_pick_list.h"
 #include "ui/memo/text_file_viewer.h"
 #include "ui/memo/text_line_reader.h"
-#include "ui/helpers/toolkit_color.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal::ui {
 

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "runtime/storage/dbf/dbf_field.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
 #include "runtime/core/path_names.h"
 #include "runtime/runtime.h"
+#include "runtime/storage/dbf/dbf_field.h"
 #include "runtime/storage/table_creation.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/helpers/delimited_field.h"

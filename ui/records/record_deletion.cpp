@@ -1,10 +1,10 @@
 #include "ui/records/record_deletion.h"
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "ui/dialogs/prompt_menu.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "ui/windows/popup_window.h"
-#include "ui/dialogs/prompt_menu.h"
 
 namespace hal::ui {
 

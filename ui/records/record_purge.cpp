@@ -13,12 +13,12 @@
 #include "runtime/storage/table_packing.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/dialogs/question_box.h"
 #include "ui/helpers/array_measures.h"
 #include "ui/helpers/toolkit_startup.h"
-#include "ui/dialogs/message_box.h"
-#include "ui/windows/please_wait.h"
-#include "ui/dialogs/question_box.h"
 #include "ui/records/record_tagging.h"
+#include "ui/windows/please_wait.h"
 
 namespace hal::ui {
 

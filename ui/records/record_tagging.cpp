@@ -2,21 +2,21 @@
 
 #include <vector>
 
-#include "runtime/widgets/browse_columns.h"
-#include "runtime/screen/console.h"
 #include "runtime/lang/function_registry.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "runtime/storage/work_area.h"
-#include "runtime/widgets/work_area_cursor.h"
 #include "runtime/storage/work_areas.h"
-#include "ui/helpers/array_measures.h"
-#include "ui/helpers/toolkit_startup.h"
+#include "runtime/widgets/browse_columns.h"
+#include "runtime/widgets/work_area_cursor.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/windows/popup_window.h"
+#include "ui/helpers/array_measures.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
+#include "ui/helpers/toolkit_startup.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal::ui {
 
@@ -115,10 +115,8 @@ int TaggingKeyHandler::operator()(BrowseMode mode, int) {
         list.emplace_back();
       }
       return kBrowseRefresh;
-    case key::kEsc:
-      return kBrowseEnd;
-    default:
-      return kBrowseContinue;
+    case key::kEsc: return kBrowseEnd;
+    default: return kBrowseContinue;
   }
 }
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "runtime/widgets/table_browser.h"
 #include "runtime/lang/value.h"
+#include "runtime/widgets/table_browser.h"
 
 namespace hal {
 class FunctionRegistry;
@@ -59,8 +59,8 @@ class TaggingKeyHandler {
 // TAGIT(tags [, columns [, headings [, title]]]). Returns false when `tags`
 // is not an array. Columns and headings are arrays (their filled part) or
 // anything else for every field of the table; the tag column comes first.
-bool TagRecords(Runtime& rt, Value tags, const Value& columns = {}, const Value& headings = {},
-                const Value& title = {}, std::function<void(Runtime&)> search = {});
+bool TagRecords(Runtime& rt, Value tags, const Value& columns = {}, const Value& headings = {}, const Value& title = {},
+                std::function<void(Runtime&)> search = {});
 
 }  // namespace hal::ui
 

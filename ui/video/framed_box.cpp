@@ -43,8 +43,7 @@ void PaintBoxShadow(ScreenBuffer& screen, int top, int left, int bottom, int rig
       screen.FillAttribute(top - 1, left + 1, top - 1, right + 1, a);
       screen.FillAttribute(top, right + 1, bottom - 1, right + 1, a);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -47,7 +47,8 @@ void DrawBoxTitle(Console& console, const TitledBox& box, bool bar) {
   SayOnScreen(console, box.top + 1, static_cast<int>(std::trunc(mid - half)), box.title);
   std::string line;
   line += BoxChar(box.box_string, 12);
-  if (box.right - box.left - 1 > 0) line.append(static_cast<size_t>(box.right - box.left - 1), BoxChar(box.box_string, 2));
+  if (box.right - box.left - 1 > 0)
+    line.append(static_cast<size_t>(box.right - box.left - 1), BoxChar(box.box_string, 2));
   line += BoxChar(box.box_string, 13);
   SayOnScreen(console, box.top + 2, box.left, line);
 }

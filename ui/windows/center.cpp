@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/screen/console.h"
-#include "runtime/runtime.h"
-#include "ui/helpers/current_colors.h"
 #include "runtime/lang/value.h"
+#include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "ui/helpers/current_colors.h"
 #include "ui/windows/shadow_box.h"
 
 namespace hal::ui {

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "ui/helpers/current_colors.h"
-#include "ui/windows/popup_window.h"
 #include "ui/helpers/screen_text.h"
+#include "ui/windows/popup_window.h"
 
 namespace hal::ui {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "runtime/core/ascii_text.h"
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "runtime/screen/screen_buffer.h"
 #include "ui/helpers/current_colors.h"
 #include "ui/video/exploding_box.h"
@@ -65,8 +65,7 @@ Region SavedRegion(int top, int left, int bottom, int right, int position) {
       r.top = std::max(0, top - 1);
       r.left = std::max(0, left - 1);
       break;
-    default:
-      break;
+    default: break;
   }
   // A box reaching off the screen saves only its cells on the screen; the
   // numbers kept are those of what was saved, so they always fit two places.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "runtime/screen/screen_buffer.h"
-#include "ui/windows/box_style.h"
 #include "ui/video/delay_units.h"
 #include "ui/video/direct_video.h"
 #include "ui/video/video_coordinates.h"
+#include "ui/windows/box_style.h"
 
 namespace hal::ui {
 

@@ -1,7 +1,7 @@
 #include "ui/windows/wait_notice.h"
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/windows/shadow_box.h"

@@ -16,11 +16,11 @@ class Runtime;
 namespace hal::ui {
 
 struct WaitOptions {
-  std::string_view message;      // empty: "Now printing... please wait"
-  bool sound = true;             // tones on opening and closing
-  std::string_view color;        // empty: "+GR/N"
-  std::optional<int> top;        // absent: row 11
-  std::optional<int> left;       // absent: (76 - length of message) / 2
+  std::string_view message;  // empty: "Now printing... please wait"
+  bool sound = true;         // tones on opening and closing
+  std::string_view color;    // empty: "+GR/N"
+  std::optional<int> top;    // absent: row 11
+  std::optional<int> left;   // absent: (76 - length of message) / 2
 };
 
 class WaitNotice {

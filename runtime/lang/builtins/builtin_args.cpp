@@ -12,9 +12,7 @@ constexpr double kIntegerLimit = 9007199254740992.0;  // 2^53
 
 }  // namespace
 
-bool BuiltinArgs::Has(size_t i) const {
-  return i < args_.size() && !args_[i].is_unset() && !args_[i].is_nil();
-}
+bool BuiltinArgs::Has(size_t i) const { return i < args_.size() && !args_[i].is_unset() && !args_[i].is_nil(); }
 
 Value& BuiltinArgs::At(size_t i) const {
   if (i >= args_.size()) {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/core/date.h"
 #include "runtime/lang/builtins/builtin_args.h"
 #include "runtime/lang/builtins/builtins.h"
-#include "runtime/core/date.h"
 #include "runtime/runtime.h"
 
 namespace hal {

@@ -116,8 +116,10 @@ void RegisterNumberBuiltins(FunctionRegistry& registry) {
   Add(registry, "INT", Int, 1, 1);
   Add(registry, "ROUND", Round, 2, 2);
   Add(registry, "ABS", Abs, 1, 1);
-  Add(registry, "MAX", [](Runtime&, std::span<Value> args) { return Extreme("MAX", args, true); }, 2, 2);
-  Add(registry, "MIN", [](Runtime&, std::span<Value> args) { return Extreme("MIN", args, false); }, 2, 2);
+  Add(
+      registry, "MAX", [](Runtime&, std::span<Value> args) { return Extreme("MAX", args, true); }, 2, 2);
+  Add(
+      registry, "MIN", [](Runtime&, std::span<Value> args) { return Extreme("MIN", args, false); }, 2, 2);
 }
 
 }  // namespace hal

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "runtime/lang/builtins/builtin_args.h"
-#include "runtime/lang/builtins/builtins.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/lang/builtins/builtin_args.h"
+#include "runtime/lang/builtins/builtins.h"
 #include "runtime/lang/picture_format.h"
 
 namespace hal {
@@ -298,10 +298,18 @@ void RegisterStringBuiltins(FunctionRegistry& registry) {
   Add(registry, "SOUNDEX", Soundex, 1, 1);
   Add(registry, "DESCEND", Descend, 1, 1);
   Add(registry, "TRANSFORM", TransformFn, 2, 2);
-  Add(registry, "ISALPHA", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsAlpha>("ISALPHA", args); }, 1, 1);
-  Add(registry, "ISDIGIT", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsDigit>("ISDIGIT", args); }, 1, 1);
-  Add(registry, "ISUPPER", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsUpper>("ISUPPER", args); }, 1, 1);
-  Add(registry, "ISLOWER", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsLower>("ISLOWER", args); }, 1, 1);
+  Add(
+      registry, "ISALPHA", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsAlpha>("ISALPHA", args); }, 1,
+      1);
+  Add(
+      registry, "ISDIGIT", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsDigit>("ISDIGIT", args); }, 1,
+      1);
+  Add(
+      registry, "ISUPPER", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsUpper>("ISUPPER", args); }, 1,
+      1);
+  Add(
+      registry, "ISLOWER", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsLower>("ISLOWER", args); }, 1,
+      1);
 }
 
 }  // namespace hal

@@ -44,8 +44,7 @@ std::string CheckFieldList(const std::vector<DbfField>& fields) {
       case 'M':
         if (f.width != 10 || f.decimals != 0) return what + "a memo field is 10 wide";
         break;
-      default:
-        return what + "unknown field type '" + std::string(1, f.type) + "'";
+      default: return what + "unknown field type '" + std::string(1, f.type) + "'";
     }
     record += f.width;
   }

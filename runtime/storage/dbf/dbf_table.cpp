@@ -10,15 +10,14 @@
 
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/file_names.h"
 #include "runtime/core/full_io.h"
 #include "runtime/core/path_names.h"
+#include "runtime/core/posix_file_io.h"
 #include "runtime/core/replacement_file.h"
 #include "runtime/storage/dbf/field_codec.h"
-#include "runtime/core/file_names.h"
-#include "runtime/core/path_names.h"
 #include "runtime/storage/dbf/file_replacement.h"
 #include "runtime/storage/dbf/lock_layout.h"
-#include "runtime/core/posix_file_io.h"
 #include "runtime/storage/dbf/range_lock.h"
 #include "runtime/storage/dbf/record_batches.h"
 
@@ -40,7 +39,8 @@ class AppendLockGuard {
 };
 
 bool SameFile(int fd, const std::string& path) {
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   if (::fstat(fd, &a) != 0 || ::stat(path.c_str(), &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -221,8 +221,7 @@ bool DbfTable::Refresh() {
 std::string DbfTable::BlankRecord() const { return std::string(header_.record_length, ' '); }
 
 void DbfTable::ReadRecord(uint32_t recno, std::string* record) const {
-  if (recno < 1 || recno > count_)
-    Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
+  if (recno < 1 || recno > count_) Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
   record->resize(header_.record_length);
   if (!ReadAll(fd_.get(), record->data(), record->size(), RecordOffset(recno)))
     Fault(FaultKind::kData, label_ + " is damaged: record " + std::to_string(recno) + " is cut short");
@@ -241,8 +240,7 @@ void DbfTable::WriteRecord(uint32_t recno, std::string_view record) {
   if (record.size() != header_.record_length)
     Fault(FaultKind::kBadArgument, label_ + ": a record buffer of the wrong length");
   if (recno > count_) Refresh();
-  if (recno < 1 || recno > count_)
-    Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
+  if (recno < 1 || recno > count_) Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
   if (!options_.io->WriteAt(fd_.get(), record.data(), record.size(), RecordOffset(recno)))
     WriteFailed("record " + std::to_string(recno));
   WriteDateOnce();
@@ -373,8 +371,7 @@ bool DbfTable::LockRecord(uint32_t recno) {
 }
 
 void DbfTable::UnlockRecord(uint32_t recno) {
-  if (locked_records_.erase(recno) != 0 && !table_locked_)
-    UnlockRange(fd_.get(), LockLayout::kRecordBase + recno, 1);
+  if (locked_records_.erase(recno) != 0 && !table_locked_) UnlockRange(fd_.get(), LockLayout::kRecordBase + recno, 1);
 }
 
 bool DbfTable::LockTable() {
@@ -445,7 +442,8 @@ uint32_t DbfTable::Pack(bool compact_memo) {
 }
 
 void DbfTable::CompactMemo() {
-  if (!options_.exclusive) Fault(FaultKind::kInUse, label_ + " must be open for exclusive use to compact its memo file");
+  if (!options_.exclusive)
+    Fault(FaultKind::kInUse, label_ + " must be open for exclusive use to compact its memo file");
   CheckWritable();
   if (memo_) Rewrite(Keep::kAll, true);
 }

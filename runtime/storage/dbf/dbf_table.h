@@ -52,12 +52,12 @@
 
 #include "runtime/core/clock.h"
 #include "runtime/core/date.h"
-#include "runtime/storage/dbf/dbf_field.h"
-#include "runtime/storage/dbf/dbf_header.h"
-#include "runtime/storage/dbf/dbt_memo.h"
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/file_io.h"
 #include "runtime/lang/value.h"
+#include "runtime/storage/dbf/dbf_field.h"
+#include "runtime/storage/dbf/dbf_header.h"
+#include "runtime/storage/dbf/dbt_memo.h"
 
 namespace hal {
 
@@ -69,8 +69,8 @@ class DbfTable {
   };
 
   struct Options {
-    bool exclusive = false;   // USE ... EXCLUSIVE; needed for Pack() and Zap()
-    bool read_only = false;   // refuse every write
+    bool exclusive = false;  // USE ... EXCLUSIVE; needed for Pack() and Zap()
+    bool read_only = false;  // refuse every write
     SyncMode sync = SyncMode::kEveryWrite;
     const Clock* clock = nullptr;  // stamps the date of last update; nullptr: the system date
     std::shared_ptr<FileIo> io;    // nullptr: the operating system's calls

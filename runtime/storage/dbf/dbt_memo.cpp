@@ -10,8 +10,8 @@
 #include "runtime/core/fault.h"
 #include "runtime/core/full_io.h"
 #include "runtime/core/path_names.h"
-#include "runtime/storage/dbf/lock_layout.h"
 #include "runtime/core/posix_file_io.h"
+#include "runtime/storage/dbf/lock_layout.h"
 #include "runtime/storage/dbf/range_lock.h"
 
 namespace hal {
@@ -45,14 +45,13 @@ std::unique_ptr<DbtMemo> DbtMemo::Open(const std::string& path, const Options& o
   if (!fd.valid())
     throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open " + BaseName(path) + ": " + std::strerror(errno));
   std::unique_ptr<DbtMemo> memo(new DbtMemo(path, std::move(fd), options));
-  if (memo->FileSize() < 4)
-    throw RuntimeFault(FaultKind::kData, memo->label_ + " is damaged: the header is cut short");
+  if (memo->FileSize() < 4) throw RuntimeFault(FaultKind::kData, memo->label_ + " is damaged: the header is cut short");
   return memo;
 }
 
 bool DbtMemo::WriteEmpty(int fd, FileIo& io) {
   std::string header(kBlockSize, '\0');
-  header[0] = 1;     // the first free block follows the header
+  header[0] = 1;      // the first free block follows the header
   header[16] = 0x03;  // dBase III memo file
   return io.WriteAt(fd, header.data(), header.size(), 0);
 }
@@ -76,8 +75,8 @@ std::string DbtMemo::Read(uint32_t block) const {
   const uint64_t size = FileSize();
   uint64_t at = static_cast<uint64_t>(block) * kBlockSize;
   if (at >= size)
-    throw RuntimeFault(FaultKind::kData, label_ + " is damaged: memo block " + std::to_string(block) +
-                                             " is past the end of the file");
+    throw RuntimeFault(FaultKind::kData,
+                       label_ + " is damaged: memo block " + std::to_string(block) + " is past the end of the file");
   std::string text;
   char buf[kBlockSize * 8];
   while (at < size) {
@@ -136,8 +135,7 @@ uint32_t DbtMemo::Append(std::string_view text) {
       first = (size + 1 + kBlockSize - 1) / kBlockSize;
     }
   }
-  if (first + blocks > 0xFFFFFFFFull)
-    throw RuntimeFault(FaultKind::kOther, label_ + " is full");
+  if (first + blocks > 0xFFFFFFFFull) throw RuntimeFault(FaultKind::kOther, label_ + " is full");
   if (!options_.io->WriteAt(fd_.get(), data.data(), data.size(), first * kBlockSize))
     throw RuntimeFault(FaultKind::kOther, "Cannot write " + label_ + ": " + std::strerror(errno));
   uint32_t next = static_cast<uint32_t>(first + blocks);

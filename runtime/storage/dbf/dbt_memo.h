@@ -29,9 +29,9 @@ class DbtMemo {
 
   struct Options {
     bool read_only = false;
-    bool shared = false;            // lock the file while adding blocks
-    bool sync_each_write = true;    // fdatasync before Append() returns
-    std::shared_ptr<FileIo> io;     // nullptr: the operating system's calls
+    bool shared = false;          // lock the file while adding blocks
+    bool sync_each_write = true;  // fdatasync before Append() returns
+    std::shared_ptr<FileIo> io;   // nullptr: the operating system's calls
   };
 
   // Opens the memo file at `path` (the exact name: callers resolve case).

@@ -39,20 +39,14 @@ double ParseNumber(std::string_view bytes) {
 
 void DecodeField(const DbfField& field, std::string_view bytes, Value* out) {
   switch (field.type) {
-    case 'N':
-      out->SetNumber(ParseNumber(bytes), field.width, field.decimals);
-      return;
-    case 'D':
-      out->SetDate(SortableToDate(bytes));
-      return;
+    case 'N': out->SetNumber(ParseNumber(bytes), field.width, field.decimals); return;
+    case 'D': out->SetDate(SortableToDate(bytes)); return;
     case 'L': {
       char c = bytes.empty() ? ' ' : bytes[0];
       out->SetLogical(c == 'T' || c == 't' || c == 'Y' || c == 'y');
       return;
     }
-    default:
-      out->SetChars(bytes);
-      return;
+    default: out->SetChars(bytes); return;
   }
 }
 
@@ -102,8 +96,7 @@ bool EncodeField(const DbfField& field, const Value& value, char* dest) {
       if (!value.is_logical()) return false;
       dest[0] = value.logical() ? 'T' : 'F';
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

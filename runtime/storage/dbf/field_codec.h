@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/storage/dbf/dbf_field.h"
 #include "runtime/lang/value.h"
+#include "runtime/storage/dbf/dbf_field.h"
 
 namespace hal {
 

@@ -9,17 +9,17 @@
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/file_names.h"
 #include "runtime/storage/dbf/field_codec.h"
 #include "runtime/storage/dbf/record_batches.h"
-#include "runtime/core/file_names.h"
 
 namespace hal {
 namespace {
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+  struct stat sa {
+  }, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // Calls `fn` for every record of `t` in order, reading many records at a time.

@@ -49,7 +49,7 @@ uint32_t CopyRecords(const DbfTable& source, const std::string& dest, const Reco
                      const DbfTable::Options& options);
 
 struct AppendResult {
-  uint32_t appended = 0;    // records added
+  uint32_t appended = 0;     // records added
   uint32_t not_fitting = 0;  // values left blank: no sensible conversion, or a number too wide
   uint32_t cut = 0;          // texts shortened to the width of their field
 };

@@ -185,9 +185,9 @@ std::unique_ptr<ExternalSorter::Run> ExternalSorter::NewRunFile() {
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
   if (fd < 0) {
-    throw RuntimeFault(FaultKind::kOpenFailed,
-                       "Cannot create temporary sort file in " + pattern.substr(0, pattern.size() - 16) + ": " +
-                           std::strerror(errno));
+    throw RuntimeFault(
+        FaultKind::kOpenFailed,
+        "Cannot create temporary sort file in " + pattern.substr(0, pattern.size() - 16) + ": " + std::strerror(errno));
   }
   ::unlink(name.data());
   auto run = std::make_unique<Run>();

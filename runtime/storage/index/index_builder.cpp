@@ -79,8 +79,8 @@ class PageWriter {
     while (levels_.size() <= l) {
       Level level;
       level.page.assign(layout_.page_size, 0);
-      PageView(level.page.data(), &layout_).Format(levels_.empty() ? kLeafPage : kInnerPage,
-                                                   static_cast<uint8_t>(levels_.size()));
+      PageView(level.page.data(), &layout_)
+          .Format(levels_.empty() ? kLeafPage : kInnerPage, static_cast<uint8_t>(levels_.size()));
       levels_.push_back(std::move(level));
     }
     return levels_[l];

@@ -66,8 +66,8 @@ std::unique_ptr<IndexFile> IndexFile::Open(const std::string& path, const IndexO
   FileDescriptor fd = OpenIndexFd(resolved, &read_only);
   IndexHeader header = ReadHeader(fd.get(), resolved);
   if (!header.clean) {
-    throw RuntimeFault(FaultKind::kData, "Index file " + resolved +
-                                             " was left incomplete by an interrupted update and must be rebuilt");
+    throw RuntimeFault(FaultKind::kData,
+                       "Index file " + resolved + " was left incomplete by an interrupted update and must be rebuilt");
   }
   CheckFileSize(fd.get(), header, resolved);
   return std::unique_ptr<IndexFile>(new IndexFile(resolved, std::move(fd), read_only, header, options));
@@ -151,8 +151,8 @@ void IndexFile::CheckFileSize(int fd, const IndexHeader& h, const std::string& n
 }
 
 void IndexFile::Adopt(const IndexHeader& h) {
-  bool same_shape = h.key_length == header_.key_length && h.key_type == header_.key_type &&
-                    h.page_size == header_.page_size;
+  bool same_shape =
+      h.key_length == header_.key_length && h.key_type == header_.key_type && h.page_size == header_.page_size;
   header_ = h;
   layout_ = PageLayout(h.page_size, h.key_length);
   cache_ = std::make_unique<PageCache>(fd_.get(), *options_.io, header_.page_size, options_.cache_pages, path_);
@@ -181,8 +181,8 @@ bool IndexFile::SyncWithDisk() {
   }
   IndexHeader h = ReadHeader(fd_.get(), path_);
   if (!h.clean) Damaged("left incomplete by an interrupted update");
-  if (h.change_counter == header_.change_counter && h.page_count == header_.page_count &&
-      h.root == header_.root && h.entry_count == header_.entry_count) {
+  if (h.change_counter == header_.change_counter && h.page_count == header_.page_count && h.root == header_.root &&
+      h.entry_count == header_.entry_count) {
     return false;
   }
   CheckFileSize(fd_.get(), h, path_);
@@ -271,8 +271,7 @@ void IndexFile::Flush() {
 void IndexFile::CheckKey(std::string_view key, uint32_t recno) const {
   if (key.size() != header_.key_length) {
     throw RuntimeFault(FaultKind::kBadArgument, "Index key of " + std::to_string(key.size()) +
-                                                    " bytes where the index has " +
-                                                    std::to_string(header_.key_length));
+                                                    " bytes where the index has " + std::to_string(header_.key_length));
   }
   if (recno == 0 || recno > kMaxRecno) {
     throw RuntimeFault(FaultKind::kBadArgument, "Record number out of range for an index: " + std::to_string(recno));
@@ -441,13 +440,9 @@ bool IndexFile::StepBackward(std::vector<Step>* path) {
 // ---------------------------------------------------------------------------
 // Changes
 
-bool IndexFile::Insert(std::string_view key, uint32_t recno) {
-  return ApplyChange(key, recno, &IndexFile::DoInsert);
-}
+bool IndexFile::Insert(std::string_view key, uint32_t recno) { return ApplyChange(key, recno, &IndexFile::DoInsert); }
 
-bool IndexFile::Erase(std::string_view key, uint32_t recno) {
-  return ApplyChange(key, recno, &IndexFile::DoErase);
-}
+bool IndexFile::Erase(std::string_view key, uint32_t recno) { return ApplyChange(key, recno, &IndexFile::DoErase); }
 
 bool IndexFile::ApplyChange(std::string_view key, uint32_t recno, bool (IndexFile::*change)(const uint8_t*)) {
   CheckKey(key, recno);

@@ -158,9 +158,7 @@ class IndexFile {
   // The key and record number of the entry the cursor is on; requires
   // on_entry(). The key stays valid until the cursor moves.
   std::string_view key() const { return std::string_view(current_.data(), header_.key_length); }
-  uint32_t recno() const {
-    return EntryRecno(reinterpret_cast<const uint8_t*>(current_.data()), header_.key_length);
-  }
+  uint32_t recno() const { return EntryRecno(reinterpret_cast<const uint8_t*>(current_.data()), header_.key_length); }
 
   // Reads every page and checks the whole file: tree structure, order of
   // all entries, entry count, free-page list, that every page is accounted

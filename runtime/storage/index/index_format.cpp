@@ -46,8 +46,7 @@ std::string CheckIndexGeometry(uint32_t page_size, KeyType key_type, size_t key_
     case KeyType::kDate:
       if (key_length != kDateKeyLength) return "bad date key length " + std::to_string(key_length);
       break;
-    default:
-      return "bad key type";
+    default: return "bad key type";
   }
   PageLayout layout(page_size, static_cast<uint32_t>(key_length));
   if (layout.leaf_capacity < 4 || layout.inner_capacity < 4) {
@@ -162,8 +161,7 @@ void PageView::RemoveChild(uint32_t pos) const {
   set_count(n - 1);
 }
 
-std::string CheckTreePage(const uint8_t* page, const PageLayout& layout, uint32_t expected_level,
-                          uint32_t page_count) {
+std::string CheckTreePage(const uint8_t* page, const PageLayout& layout, uint32_t expected_level, uint32_t page_count) {
   PageView v(const_cast<uint8_t*>(page), &layout);
   uint8_t want_type = expected_level == 0 ? kLeafPage : kInnerPage;
   if (v.type() != want_type) return "bad page type " + std::to_string(v.type());

@@ -188,12 +188,8 @@ class PageView {
   void RemoveChild(uint32_t pos) const;
 
  private:
-  uint8_t* pair(uint32_t i) const {
-    return data_ + kPageHeaderSize + 4 + size_t{i - 1} * (layout_->entry_size + 4);
-  }
-  uint8_t* child_slot(uint32_t i) const {
-    return i == 0 ? data_ + kPageHeaderSize : pair(i) + layout_->entry_size;
-  }
+  uint8_t* pair(uint32_t i) const { return data_ + kPageHeaderSize + 4 + size_t{i - 1} * (layout_->entry_size + 4); }
+  uint8_t* child_slot(uint32_t i) const { return i == 0 ? data_ + kPageHeaderSize : pair(i) + layout_->entry_size; }
 
   uint8_t* data_;
   const PageLayout* layout_;
@@ -203,8 +199,7 @@ class PageView {
 // its count, the strict order of its entries or separators and that its
 // children lie in 1 .. page_count-1. Returns "" when sound, else what is
 // wrong.
-std::string CheckTreePage(const uint8_t* page, const PageLayout& layout, uint32_t expected_level,
-                          uint32_t page_count);
+std::string CheckTreePage(const uint8_t* page, const PageLayout& layout, uint32_t expected_level, uint32_t page_count);
 
 }  // namespace hal
 

@@ -10,12 +10,9 @@ namespace hal {
 KeyType KeyTypeOf(const Value& value) {
   switch (value.type()) {
     case Type::kCharacter:
-    case Type::kMemo:
-      return KeyType::kCharacter;
-    case Type::kNumber:
-      return KeyType::kNumeric;
-    case Type::kDate:
-      return KeyType::kDate;
+    case Type::kMemo: return KeyType::kCharacter;
+    case Type::kNumber: return KeyType::kNumeric;
+    case Type::kDate: return KeyType::kDate;
     default:
       throw RuntimeFault(FaultKind::kTypeMismatch,
                          std::string("Index key must be character, numeric or date, not type ") + value.type_code());
@@ -29,10 +26,8 @@ size_t KeyLengthOf(const Value& value) {
       if (n == 0) return 1;
       return n > kMaxKeyLength ? kMaxKeyLength : n;
     }
-    case KeyType::kNumeric:
-      return kNumericKeyLength;
-    case KeyType::kDate:
-      return kDateKeyLength;
+    case KeyType::kNumeric: return kNumericKeyLength;
+    case KeyType::kDate: return kDateKeyLength;
   }
   return 1;
 }

@@ -18,7 +18,8 @@ IndexLock::IndexLock(const std::string& table_path, bool exclusive) : label_(tab
   fd_.reset(::open(table_path.c_str(), O_RDWR | O_CLOEXEC));
   if (!fd_.valid() && (errno == EACCES || errno == EROFS)) fd_.reset(::open(table_path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd_.valid()) {
-    throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open " + table_path + " for its index lock: " + std::strerror(errno));
+    throw RuntimeFault(FaultKind::kOpenFailed,
+                       "Cannot open " + table_path + " for its index lock: " + std::strerror(errno));
   }
 }
 

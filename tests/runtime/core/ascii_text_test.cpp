@@ -21,6 +21,7 @@ TEST(AsciiTextTest, CaseOfEveryByte) {
 }
 
 TEST(AsciiTextTest, CaseOfTexts) {
+  // clang-format off
   const struct {
     std::string text, upper, lower;
   } cases[] = {
@@ -30,6 +31,7 @@ TEST(AsciiTextTest, CaseOfTexts) {
       {"caf\x82 \x81" "ber \x9A", "CAF\x82 \x81" "BER \x9A", "caf\x82 \x81" "ber \x9A"},
       {std::string("a\0b", 3), std::string("A\0B", 3), std::string("a\0b", 3)},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(AsciiUpper(c.text), c.upper) << c.text;
     EXPECT_EQ(AsciiLower(c.text), c.lower) << c.text;

@@ -24,9 +24,9 @@ TEST(Cp437Test, KnownGlyphs) {
     int code;
     const char* utf8;
   } cases[] = {
-      {24, "↑"}, {25, "↓"}, {26, "→"}, {27, "←"}, {176, "░"}, {196, "─"}, {199, "╟"}, {182, "╢"},
-      {201, "╔"}, {218, "┌"}, {219, "█"}, {251, "√"}, {130, "é"}, {129, "ü"}, {156, "£"}, {171, "½"},
-      {141, "ì"}, {174, "«"}, {175, "»"}, {221, "▌"},
+      {24, "↑"},  {25, "↓"},  {26, "→"},  {27, "←"},  {176, "░"}, {196, "─"}, {199, "╟"},
+      {182, "╢"}, {201, "╔"}, {218, "┌"}, {219, "█"}, {251, "√"}, {130, "é"}, {129, "ü"},
+      {156, "£"}, {171, "½"}, {141, "ì"}, {174, "«"}, {175, "»"}, {221, "▌"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Cp437ToUtf8(std::string(1, static_cast<char>(c.code))), c.utf8) << c.code;
@@ -36,7 +36,7 @@ TEST(Cp437Test, KnownGlyphs) {
 
 TEST(Cp437Test, TextWithoutCodesAndBrokenUtf8) {
   EXPECT_EQ(Utf8ToCp437("a€b"), "a?b");
-  EXPECT_EQ(Utf8ToCp437("x\xC3"), "x\xC3");      // cut short: kept as a byte
+  EXPECT_EQ(Utf8ToCp437("x\xC3"), "x\xC3");          // cut short: kept as a byte
   EXPECT_EQ(Utf8ToCp437("\xE9t\xE9"), "\xE9t\xE9");  // Latin-1 bytes pass as they are
   EXPECT_EQ(Utf8ToCp437("Café"), "Caf\x82");
 }

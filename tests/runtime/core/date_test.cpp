@@ -30,6 +30,7 @@ TEST(Date, TextForms) {
 }
 
 TEST(Date, TwoDigitYearsSlideAroundTheCurrentYear) {
+  // clang-format off
   struct Case {
     const char* text;
     int year;  // 0: blank date
@@ -38,6 +39,7 @@ TEST(Date, TwoDigitYearsSlideAroundTheCurrentYear) {
       {"01/02/80", 1980}, {"01/02/1890", 1890}, {"02/30/26", 0},  {"  /  /  ", 0},
       {"13/01/26", 0},    {"1/2/3", 2003},
   };
+  // clang-format on
   for (const Case& c : cases) {
     int32_t d = TextToDate(c.text, 2026);
     if (c.year == 0) {

@@ -6,6 +6,7 @@ namespace hal {
 namespace {
 
 TEST(PathNamesTest, SplitsAtTheLastSlash) {
+  // clang-format off
   const struct {
     std::string path, directory, base;
     bool extension;
@@ -21,6 +22,7 @@ TEST(PathNamesTest, SplitsAtTheLastSlash) {
       {"dir/.hidden", "dir", ".hidden", true},
       {"a//b", "a/", "b", false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(DirectoryName(c.path), c.directory) << c.path;
     EXPECT_EQ(BaseName(c.path), c.base) << c.path;

@@ -129,9 +129,9 @@ TEST(ReplacementFileTest, ModesOfNewAndReplacedFiles) {
     mode_t old_mode;  // 0: no old file
     mode_t expected;
   };
-  for (const Case& c : {Case{"keeps the old file's mode", true, 0640, 0640},
-                        Case{"a new file gets the create mode", true, 0, 0644},
-                        Case{"without keep_mode the create mode", false, 0600, 0644}}) {
+  for (const Case& c :
+       {Case{"keeps the old file's mode", true, 0640, 0640}, Case{"a new file gets the create mode", true, 0, 0644},
+        Case{"without keep_mode the create mode", false, 0600, 0644}}) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const std::string target = dir.File("LETTER.TXT");

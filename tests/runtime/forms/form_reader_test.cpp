@@ -8,11 +8,11 @@
 #include <string>
 
 #include "runtime/core/clock.h"
-#include "runtime/screen/console.h"
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "tests/support/screen_harness.h"
 
 namespace hal {
@@ -150,7 +150,8 @@ TEST_F(FormReaderTest, LogicalsTakeYesNoAndTrueFalse) {
     bool stored;
     const char* shown;
   } cases[] = {
-      {"Y", "y", true, "Y"}, {"Y", "f", false, "N"}, {"", "t", true, "T"}, {"", "n", false, "F"}, {"Y", "q", false, "N"},
+      {"Y", "y", true, "Y"}, {"Y", "f", false, "N"}, {"", "t", true, "T"},
+      {"", "n", false, "F"}, {"Y", "q", false, "N"},
   };
   for (const auto& c : cases) {
     rt.memvars().Assign("MDONE", Value::Logical(false));
@@ -202,7 +203,7 @@ TEST_F(FormReaderTest, EditingKeys) {
       {"abc   ", {"Right", "=X"}, true, "aXbc  "},
       {"abc   ", {"Ins", "Right", "=X"}, false, "aXbc  "},
       {"abcdef", {"Right", "Ins", "=X"}, true, "aXcdef"},  // toggled off again
-      {"abcdef", {"Ins", "=X"}, false, "abcdef"},           // nothing may fall off the end
+      {"abcdef", {"Ins", "=X"}, false, "abcdef"},          // nothing may fall off the end
       {"ab cd ", {"Ctrl-Right", "=X"}, false, "ab Xd "},
       {"abcdef", {"=zz", "Ctrl-U"}, false, "abcdef"},
       {"abcdef", {"=zz", "Home", "=y"}, false, "yzcdef"},
@@ -257,7 +258,7 @@ TEST_F(FormNavigationTest, FillingTheLastFieldEndsTheReadUnlessConfirmIsOn) {
   int bells = screen.bells();
   screen.Keys({"Enter", "Enter"}).Type("xyzw");
   EXPECT_FALSE(ReadForm([&] { DeclareThree(); }));  // still waiting in MC
-  EXPECT_EQ(screen.bells(), bells + 2);  // the full field rang, the refused key too
+  EXPECT_EQ(screen.bells(), bells + 2);             // the full field rang, the refused key too
 }
 
 TEST_F(FormNavigationTest, UpAndDownMoveAndReadExitLetsThemEnd) {
@@ -307,8 +308,8 @@ TEST_F(FormNavigationTest, ValidRefusesUntilTheValueIsAcceptable) {
   screen.Key("Enter").Type("bad").Key("Enter");
   EXPECT_FALSE(ReadForm([&] { DeclareThree(); }));
   EXPECT_EQ(rt.console().read_state().readvar, "");  // restored when the read unwound
-  EXPECT_EQ(rt.console().Row(), 2);  // still in MB
-  EXPECT_EQ(Text("MB"), "bad");      // the condition saw the typed value
+  EXPECT_EQ(rt.console().Row(), 2);                  // still in MB
+  EXPECT_EQ(Text("MB"), "bad");                      // the condition saw the typed value
 
   rt.console().ClearGets();
   screen.backend().ClearScript();
@@ -466,9 +467,12 @@ class FakeTable : public FieldAccess {
   bool ResolveField(std::string_view alias, std::string_view name, FieldBinding* out) override {
     std::string a = MemvarStore::Normalize(alias), n = MemvarStore::Normalize(name);
     if (!a.empty() && a != "NAME") return false;
-    if (n == "LAST") *out = {1, 0};
-    else if (n == "AGE") *out = {1, 1};
-    else return false;
+    if (n == "LAST")
+      *out = {1, 0};
+    else if (n == "AGE")
+      *out = {1, 1};
+    else
+      return false;
     return true;
   }
   void ReadField(const FieldBinding& b, Value* out) override { *out = b.field == 0 ? last : age; }

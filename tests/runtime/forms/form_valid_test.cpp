@@ -2,11 +2,11 @@
 // program's forms write them.
 #include <gtest/gtest.h>
 
-#include "runtime/screen/console.h"
 #include "runtime/core/fault.h"
 #include "runtime/forms/form_reader.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "tests/support/screen_harness.h"
 
 namespace hal {

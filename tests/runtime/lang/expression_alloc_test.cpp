@@ -45,15 +45,16 @@ class ExpressionAllocTest : public ::testing::Test {
     rt_.functions().Register(FunctionInfo{"UPPER",
                                           [](Runtime&, std::span<Value> a) {
                                             Value v = Value::Chars(a[0].text());
-                                            for (char& c : v.mutable_text()) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                                            for (char& c : v.mutable_text())
+                                              c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                                             return v;
                                           },
                                           FunctionKind::kBuiltin, 1, 1});
-    rt_.functions().Register(FunctionInfo{
-        "DELETED", [](Runtime&, std::span<Value>) { return Value::Logical(false); }, FunctionKind::kBuiltin, 0, 0});
-    rt_.functions().Register(FunctionInfo{
-        "SAME", [](Runtime&, std::span<Value> a) { return Value::Logical(a[0].text().size() > 3); },
-        FunctionKind::kBuiltin, 1, 1});
+    rt_.functions().Register(FunctionInfo{"DELETED", [](Runtime&, std::span<Value>) { return Value::Logical(false); },
+                                          FunctionKind::kBuiltin, 0, 0});
+    rt_.functions().Register(
+        FunctionInfo{"SAME", [](Runtime&, std::span<Value> a) { return Value::Logical(a[0].text().size() > 3); },
+                     FunctionKind::kBuiltin, 1, 1});
   }
 
   // Allocations of `runs` evaluations after a first one that binds names.
@@ -76,9 +77,9 @@ class ExpressionAllocTest : public ::testing::Test {
 };
 
 TEST_F(ExpressionAllocTest, OperatorsFieldsAndVariablesAllocateNothing) {
-  for (const char* text : {"LNAME = m->wanted .AND. ACCT > 5 .OR. \"memo\" $ NOTES",
-                           "IIF(ACCT > 5, LNAME + BCITY, BCITY - LNAME) = WANTED",
-                           "SAME(LNAME) .AND. SAME(NOTES) .AND. SAME(WANTED)"}) {
+  for (const char* text :
+       {"LNAME = m->wanted .AND. ACCT > 5 .OR. \"memo\" $ NOTES",
+        "IIF(ACCT > 5, LNAME + BCITY, BCITY - LNAME) = WANTED", "SAME(LNAME) .AND. SAME(NOTES) .AND. SAME(WANTED)"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(AllocationsPerRuns(text, 100), 0);
   }

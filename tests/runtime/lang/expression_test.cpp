@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "runtime/core/date.h"
-#include "runtime/lang/expression_cache.h"
 #include "runtime/core/fault.h"
+#include "runtime/lang/expression_cache.h"
 #include "runtime/runtime.h"
 #include "tests/support/fake_fields.h"
 
@@ -61,12 +61,10 @@ class ExpressionTest : public ::testing::Test {
                                          {"ACTIVE", 'L', 1},
                                          {"NOTES", 'M', 10}});
     fields_.AddRecord(contacts_, {Value::Chars("Smithson"), Value::Chars("Anna"), Value::Chars("Boston"),
-                                  Value::Number(1042), Value::Number(12.5, 8, 2),
-                                  Value::Date(DayNumber(2026, 3, 15)), Value::Logical(true),
-                                  Value::Memo("Alder and Pine")});
-    fields_.AddRecord(contacts_, {Value::Chars("Jones"), Value::Chars("Bob"), Value::Chars("Salem"),
-                                  Value::Number(7), Value::Number(0, 8, 2), Value::BlankDate(),
-                                  Value::Logical(false), Value::Memo("")});
+                                  Value::Number(1042), Value::Number(12.5, 8, 2), Value::Date(DayNumber(2026, 3, 15)),
+                                  Value::Logical(true), Value::Memo("Alder and Pine")});
+    fields_.AddRecord(contacts_, {Value::Chars("Jones"), Value::Chars("Bob"), Value::Chars("Salem"), Value::Number(7),
+                                  Value::Number(0, 8, 2), Value::BlankDate(), Value::Logical(false), Value::Memo("")});
     todo_ = fields_.AddArea("TODO", {{"CATEGORY", 'C', 10}, {"DOBY", 'D', 8}, {"PRIORITY", 'N', 2}});
     fields_.AddRecord(todo_, {Value::Chars("Home"), Value::Date(DayNumber(2026, 4, 1)), Value::Number(3)});
     fields_.Go(contacts_, 1);
@@ -187,7 +185,7 @@ TEST_F(ExpressionTest, LiteralsAndPrecedence) {
       {"NIL", "NIL"},
       {"NIL == NIL", "L:T"},
       {".F. < .T.", "L:T"},
-      {".F. = !.T.", "L:T"},       // "!" in operand position
+      {".F. = !.T.", "L:T"},  // "!" in operand position
       {"1 = 2 .OR. !1 = 2", "L:T"},
   }));
   rt_.switches().decimals = 4;
@@ -364,7 +362,7 @@ TEST_F(ExpressionTest, Arrays) {
       {"m->names[1]", "C:one"},
       {"names[2.9]", "N:2"},
       {"names", "A:3"},
-      {"names[3][1]", "U"},  // an element never assigned
+      {"names[3][1]", "U"},          // an element never assigned
       {"[names(1)]", "C:names(1)"},  // "[" in operand position starts a string
   }));
   for (const char* text : {"names[0]", "names[4]", "names[-1]", "names[3][3]"}) {
@@ -390,8 +388,8 @@ TEST_F(ExpressionTest, Macros) {
   // A name that is no character variable, and an ampersand before no name,
   // are left as they are; the text then does not parse, and the fault names
   // the variable when there is one.
-  EXPECT_EQ(Fault("&NUM + 1"), std::make_pair(FaultKind::kUndefined,
-                                               std::string("Macro variable NUM is undefined or not character")));
+  EXPECT_EQ(Fault("&NUM + 1"),
+            std::make_pair(FaultKind::kUndefined, std::string("Macro variable NUM is undefined or not character")));
   EXPECT_EQ(Fault("&undefined").second, "Macro variable UNDEFINED is undefined or not character");
   EXPECT_THROW(EvaluateText(rt_, "&undefined"), RuntimeFault);
   EXPECT_EQ(Fault("1 & 2").first, FaultKind::kSyntax);
@@ -461,9 +459,9 @@ TEST_F(ExpressionTest, TypeChangesNothing) {
   EXPECT_EQ(Show(arr.array().at(1)), "N:5");
   EXPECT_EQ(TypeOfText(rt_, "SFQ_CNTAIN(NOTES, \"Pine\")"), "UI");
   // A built-in that evaluates a text of its own stays within the test too.
-  rt_.functions().Register(FunctionInfo{
-      "EVALTEXT", [](Runtime& rt, std::span<Value> a) { return EvaluateText(rt, a[0].text()); },
-      FunctionKind::kBuiltin, 1, 1});
+  rt_.functions().Register(FunctionInfo{"EVALTEXT",
+                                        [](Runtime& rt, std::span<Value> a) { return EvaluateText(rt, a[0].text()); },
+                                        FunctionKind::kBuiltin, 1, 1});
   EXPECT_EQ(TypeOfText(rt_, "EVALTEXT(\"helpbrow(1)\")"), "UI");
   EXPECT_EQ(program_calls_, 0);
   EXPECT_EQ(Show(Eval("EVALTEXT(\"helpbrow(1)\")")), "L:T");
@@ -567,8 +565,9 @@ TEST_F(ExpressionTest, ReentrantEvaluationOfOneText) {
                                         FunctionKind::kProgram, 0, 0});
   EXPECT_EQ(Show(EvaluateText(rt_, rt_.memvars().Find("QUERY_EXP")->text())), "C:Smithson+");
   // Without an end, the chain stops with a fault instead of the stack.
-  rt_.functions().Register(FunctionInfo{
-      "EVALQ", [](Runtime& rt, std::span<Value>) { return EvaluateText(rt, "EVALQ()"); }, FunctionKind::kProgram, 0, 0});
+  rt_.functions().Register(FunctionInfo{"EVALQ",
+                                        [](Runtime& rt, std::span<Value>) { return EvaluateText(rt, "EVALQ()"); },
+                                        FunctionKind::kProgram, 0, 0});
   EXPECT_EQ(Fault("EVALQ()").first, FaultKind::kTooComplex);
 }
 

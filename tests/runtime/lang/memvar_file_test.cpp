@@ -1,7 +1,6 @@
 #include "runtime/lang/memvar_file.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,9 +30,7 @@ class MemvarFileTest : public ::testing::Test {
     rmdir(dir_.c_str());
   }
 
-  void Write(const std::string& bytes) {
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
+  void Write(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
   std::string Read() {
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -150,9 +147,8 @@ TEST_F(MemvarFileTest, GarbledInputIsSkippedOrStopsReading) {
   EXPECT_TRUE(DecodeMemvars(Entry("X", 'Q', 0, 0, "")).empty());
   // Entries with unusable names or values are skipped, the rest is read.
   std::string file = Entry("", 'L', 0, 0, "\1") + Entry("9BAD", 'L', 0, 0, "\1") +
-                     Entry("NAN", 'N', 10, 0, Double(std::nan(""))) +
-                     Entry("BADDAY", 'D', 0, 0, Double(1e12)) + Entry("HALFDAY", 'D', 0, 0, Double(2.5)) +
-                     Entry("GOOD", 'L', 0, 0, "\1");
+                     Entry("NAN", 'N', 10, 0, Double(std::nan(""))) + Entry("BADDAY", 'D', 0, 0, Double(1e12)) +
+                     Entry("HALFDAY", 'D', 0, 0, Double(2.5)) + Entry("GOOD", 'L', 0, 0, "\1");
   auto entries = DecodeMemvars(file);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "GOOD");
@@ -169,6 +165,7 @@ TEST_F(MemvarFileTest, GarbledInputIsSkippedOrStopsReading) {
 }
 
 TEST_F(MemvarFileTest, Patterns) {
+  // clang-format off
   const std::tuple<const char*, const char*, bool> cases[] = {
       {"*", "ANYTHING", true},     {"C_*", "C_NORMCOL", true}, {"c_*", "C_NORMCOL", true},
       {"C_*", "XC_NORM", false},   {"C_?RAME", "C_FRAME", true}, {"C_?RAME", "C_FFRAME", false},
@@ -176,6 +173,7 @@ TEST_F(MemvarFileTest, Patterns) {
       {"A*B*C", "AXXBYY", false},  {"", "", true},               {"", "A", false},
       {"**", "", true},
   };
+  // clang-format on
   for (const auto& [pattern, name, expected] : cases) {
     SCOPED_TRACE(std::string(pattern) + " ~ " + name);
     EXPECT_EQ(NameMatches(pattern, name), expected);

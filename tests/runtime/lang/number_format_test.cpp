@@ -22,8 +22,8 @@ TEST(NumberFormat, FixedWidthForms) {
       {1.005, 5, 2, " 1.01"},
       {99.995, 6, 2, "100.00"},  // carry into a new integer digit
       {1234567.891, 12, 2, "  1234567.89"},
-      {-0.001, 5, 2, " 0.00"},  // no sign on a value that rounds to zero
-      {0.5, 3, 2, ".50"},       // a pure fraction drops its leading zero to fit
+      {-0.001, 5, 2, " 0.00"},   // no sign on a value that rounds to zero
+      {0.5, 3, 2, ".50"},        // a pure fraction drops its leading zero to fit
       {123.456, 5, 2, "123.5"},  // then gives up decimals
       {123.456, 3, 2, "123"},
       {123456, 5, 0, "*****"},  // the integer part does not fit
@@ -41,6 +41,7 @@ TEST(NumberFormat, FixedWidthForms) {
 }
 
 TEST(NumberFormat, RoundsHalfAwayFromZero) {
+  // clang-format off
   struct Case {
     double n;
     int decimals;
@@ -50,6 +51,7 @@ TEST(NumberFormat, RoundsHalfAwayFromZero) {
       {1234.5, -2, 1200}, {1250, -2, 1300}, {7, -1, 10},   {7, -2, 0},       {-1250, -2, -1300},
       {3.14159, 4, 3.1416},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(RoundHalfAwayFromZero(c.n, c.decimals), c.expected) << c.n << " " << c.decimals;
   EXPECT_TRUE(std::isinf(RoundHalfAwayFromZero(std::numeric_limits<double>::infinity(), 2)));
 }
@@ -59,9 +61,9 @@ TEST(NumberFormat, StandardFormFollowsTheValue) {
     Value v;
     const char* text;
   } cases[] = {
-      {Value::Number(5), "         5"},                             // 10 columns for an integer
+      {Value::Number(5), "         5"},                               // 10 columns for an integer
       {Value::Number(3.14159, Value::kNoWidth, 2), "         3.14"},  // 10 + point + decimals
-      {Value::Number(12.5, 8, 2), "   12.50"},                      // a N(8,2) field
+      {Value::Number(12.5, 8, 2), "   12.50"},                        // a N(8,2) field
       {Value::Number(-7, 3, 0), " -7"},
       {Value::Number(12345678901.0), "**********"},
   };
@@ -71,6 +73,7 @@ TEST(NumberFormat, StandardFormFollowsTheValue) {
 }
 
 TEST(NumberFormat, ReadsNumbersFromText) {
+  // clang-format off
   struct Case {
     const char* text;
     double n;
@@ -80,6 +83,7 @@ TEST(NumberFormat, ReadsNumbersFromText) {
       {"12abc", 12, 0},   {"1e5", 1, 0},   {"abc", 0, 0}, {"", 0, 0},     {"- 5", 0, 0},
       {"10:30", 10, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Value v = NumberFromText(c.text);
     ASSERT_TRUE(v.is_number()) << c.text;

@@ -11,6 +11,7 @@ namespace {
 
 TEST(PictureFormat, ShowsValuesThroughThePicturesInUse) {
   const Value date = Value::Date(DayNumber(2026, 3, 7));
+  // clang-format off
   struct Case {
     Value v;
     const char* picture;
@@ -61,6 +62,7 @@ TEST(PictureFormat, ShowsValuesThroughThePicturesInUse) {
       {Value(), "@!", ""},
       {Value::Nil(), "", ""},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(Transform(c.v, c.picture), c.text) << "picture \"" << c.picture << "\"";
   }

@@ -20,8 +20,8 @@ TEST_F(FileHandlesTest, BytesWithZeroRoundTrip) {
   int h = files_.Create("Bytes.Bin");
   ASSERT_GT(h, 0);
   EXPECT_EQ(files_.Write(h, data), 6);
-  EXPECT_EQ(files_.Write(h, "xyz", 2), 2);   // only the first two bytes
-  EXPECT_EQ(files_.Write(h, "pq", 10), 2);   // a count beyond the text writes the text
+  EXPECT_EQ(files_.Write(h, "xyz", 2), 2);  // only the first two bytes
+  EXPECT_EQ(files_.Write(h, "pq", 10), 2);  // a count beyond the text writes the text
   EXPECT_EQ(files_.error(), 0);
   EXPECT_TRUE(files_.Close(h));
   EXPECT_EQ(TempCwd::ReadFile("Bytes.Bin"), data + "xypq");
@@ -53,6 +53,7 @@ TEST_F(FileHandlesTest, SeekOrigins) {
   TempCwd::WriteFile("ten.txt", "0123456789");
   int h = files_.Open("ten.txt", FileHandleTable::kReadWrite);
   ASSERT_GT(h, 0);
+  // clang-format off
   const struct {
     int64_t offset;
     int origin;
@@ -64,6 +65,7 @@ TEST_F(FileHandlesTest, SeekOrigins) {
       {0, 3, -1},    // no such origin
       {15, 0, 15},   // beyond the end is allowed
   };
+  // clang-format on
   for (const auto& s : steps) {
     EXPECT_EQ(files_.Seek(h, s.offset, s.origin), s.position) << s.offset << "," << s.origin;
     EXPECT_EQ(files_.error() != 0, s.position < 0);

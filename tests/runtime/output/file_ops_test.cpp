@@ -1,5 +1,6 @@
 #include "runtime/output/file_ops.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,11 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <gtest/gtest.h>
-
 #include "runtime/core/date.h"
-#include "runtime/runtime.h"
 #include "runtime/core/skeleton_match.h"
+#include "runtime/runtime.h"
 #include "tests/support/temp_cwd.h"
 
 namespace hal {
@@ -63,6 +62,7 @@ TEST_F(FileOpsTest, DirectorySkeletons) {
 
 TEST(SkeletonMatch, Patterns) {
   const std::string many_a(60, 'a');
+  // clang-format off
   const struct {
     const char* name;
     const char* skeleton;
@@ -73,6 +73,7 @@ TEST(SkeletonMatch, Patterns) {
       {"ABD", "a*c", false},         {"X", "*.*", true},              {"X.", "*.", true},
       {many_a.c_str(), "*a*a*a*a*a*a*a*b", false},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(MatchesSkeleton(c.name, c.skeleton), c.match) << c.name << " " << c.skeleton;
 }
 
@@ -105,9 +106,9 @@ TEST_F(FileOpsTest, FileExistsAndStat) {
   const struct {
     const char* name;
     bool exists;
-  } cases[] = {{"NAME.DBF", true}, {"name.dbf", true}, {"  state.dbf ", true}, {"data/APPT.DBF", true},
-               {"*.ntx", true},    {"*.lbl", false},   {"dir.dbf", false},     {"", false},
-               {"missing", false}};
+  } cases[] = {{"NAME.DBF", true},      {"name.dbf", true}, {"  state.dbf ", true},
+               {"data/APPT.DBF", true}, {"*.ntx", true},    {"*.lbl", false},
+               {"dir.dbf", false},      {"", false},        {"missing", false}};
   for (const auto& c : cases) EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
   std::optional<DirEntry> e = StatFile("data/appt.dbf");
   ASSERT_TRUE(e.has_value());
@@ -154,7 +155,8 @@ TEST_F(FileOpsTest, MemoReadAndWrite) {
 TEST_F(FileOpsTest, FailedMemoWriteLeavesTheOldFile) {
   TempCwd::WriteFile("LETTER.TXT", "the old letter");
   // A file size limit makes the write fail halfway (as a full disk would).
-  struct sigaction ignore {}, old_action {};
+  struct sigaction ignore {
+  }, old_action{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &old_action);
   rlimit old_limit{};
@@ -171,7 +173,8 @@ TEST_F(FileOpsTest, FailedMemoWriteLeavesTheOldFile) {
   EXPECT_EQ(TempCwd::ReadFile("LETTER.TXT"), "the old letter");
   // No temporary is left behind.
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(".")) files += e.path().filename().string().find(".tmp") != std::string::npos;
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    files += e.path().filename().string().find(".tmp") != std::string::npos;
   EXPECT_EQ(files, 0);
 }
 

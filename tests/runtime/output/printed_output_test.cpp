@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen/console.h"
+#include "runtime/output/alternate_file.h"
+#include "runtime/output/printer.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "runtime/screen/shell_command.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
-#include "runtime/output/printer.h"
-#include "runtime/output/alternate_file.h"
 
 namespace hal {
 namespace {

@@ -1,14 +1,13 @@
 #include "runtime/output/printer.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "runtime/output/printer_status.h"
 #include "tests/support/temp_cwd.h"
@@ -48,8 +47,8 @@ class FakeSpooler {
   // An `lp` that records its arguments (one a line) and its input, and
   // exits with `status`.
   void InstallRecordingLp(const std::string& log_dir, int status = 0) {
-    Install("lp", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + log_dir + "/lp.args\n/bin/cat > " +
-                      log_dir + "/lp.stdin\nexit " + std::to_string(status));
+    Install("lp", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + log_dir + "/lp.args\n/bin/cat > " + log_dir +
+                      "/lp.stdin\nexit " + std::to_string(status));
   }
 
  private:
@@ -119,6 +118,7 @@ struct SayCase {
 };
 
 TEST_F(PrinterTest, SayPositioning) {
+  // clang-format off
   const SayCase cases[] = {
       {"first line reached with CR LF pairs", {{2, 3, "Hi"}}, "\r\n\r\n   Hi", 2, 5},
       {"right on the same row moves with blanks", {{0, 0, "ab"}, {0, 5, "cd"}}, "ab   cd", 0, 7},
@@ -128,6 +128,7 @@ TEST_F(PrinterTest, SayPositioning) {
       {"same position again returns the carriage", {{0, 0, "abc"}, {0, 0, "___"}}, "abc\r___", 0, 3},
       {"negative positions count as 0", {{-3, -1, "z"}}, "z", 0, 1},
   };
+  // clang-format on
   int n = 0;
   for (const SayCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -315,6 +316,7 @@ TEST(PrinterPorts, EnvironmentMapping) {
                                {"HALDOR_LPT2", "device:/no/such/dev/lp1"},
                                {"HALDOR_LPT3", "Queue:labels"},
                                {"HALDOR_COM1", "bogus"}}));
+  // clang-format off
   const struct {
     const char* port;
     PrinterDestination want;
@@ -325,6 +327,7 @@ TEST(PrinterPorts, EnvironmentMapping) {
       {"COM1", {}},     // unreadable text leads nowhere
       {"PRN.TXT", {}},  // not a port
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.port);
     EXPECT_EQ(ports.DestinationOf(c.port), c.want);
@@ -340,8 +343,8 @@ TEST(PrinterPorts, PortNames) {
   const struct {
     const char* typed;
     const char* port;
-  } cases[] = {{"LPT1", "LPT1"}, {"lpt2", "LPT2"}, {" Lpt3  ", "LPT3"}, {"com1", "COM1"}, {"LPT4", ""},
-               {"COM2", ""},     {"lpt1.txt", ""}, {"", ""},            {"LPT", ""}};
+  } cases[] = {{"LPT1", "LPT1"}, {"lpt2", "LPT2"}, {" Lpt3  ", "LPT3"}, {"com1", "COM1"}, {"LPT4", ""}, {"COM2", ""},
+               {"lpt1.txt", ""}, {"", ""},         {"LPT", ""}};
   for (const auto& c : cases) EXPECT_EQ(PrinterPorts::PortName(c.typed), c.port) << c.typed;
 }
 

@@ -12,11 +12,11 @@ struct PairCase {
 
 TEST(ColorSpecTest, ParsesPairsInEveryWrittenForm) {
   const PairCase cases[] = {
-      {"W+/R", 0x4F},  {"+W/R", 0x4F},   {"w+/r", 0x4F},  {"GR+/B", 0x1E}, {"gr+/b", 0x1E},
-      {"+GR/N", 0x0E}, {"N/W", 0x70},    {"n/bg", 0x30},  {"BG/N", 0x03},  {"RB/N", 0x05},
-      {"BR/N", 0x05},  {"*w+/n", 0x8F},  {"W*/N", 0x87},  {"w/n", 0x07},   {"+w/n", 0x0F},
-      {"I", 0x70},     {"i", 0x70},      {"X", 0x00},     {"U", 0x01},     {"R+/N", 0x0C},
-      {" W / B ", 0x17}, {"W", 0x07},    {"", -1},        {"Q/N", -1},     {"/", -1},
+      {"W+/R", 0x4F},    {"+W/R", 0x4F},  {"w+/r", 0x4F}, {"GR+/B", 0x1E}, {"gr+/b", 0x1E},
+      {"+GR/N", 0x0E},   {"N/W", 0x70},   {"n/bg", 0x30}, {"BG/N", 0x03},  {"RB/N", 0x05},
+      {"BR/N", 0x05},    {"*w+/n", 0x8F}, {"W*/N", 0x87}, {"w/n", 0x07},   {"+w/n", 0x0F},
+      {"I", 0x70},       {"i", 0x70},     {"X", 0x00},    {"U", 0x01},     {"R+/N", 0x0C},
+      {" W / B ", 0x17}, {"W", 0x07},     {"", -1},       {"Q/N", -1},     {"/", -1},
   };
   for (const PairCase& c : cases) {
     std::optional<uint8_t> got = ColorSetting::ParsePair(c.text);

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "runtime/screen/console.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/function_registry.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "tests/support/screen_harness.h"
 
 namespace hal {

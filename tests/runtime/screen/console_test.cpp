@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/output/alternate_file.h"
 #include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
-#include "runtime/output/alternate_file.h"
 
 namespace hal {
 namespace {
@@ -125,7 +125,9 @@ TEST_F(ConsoleTest, OutputTapsReplaceThePrinterRoute) {
   std::vector<std::string> copies;
   std::vector<std::string> says;
   con.set_output_tap([&](std::string_view b) { copies.emplace_back(b); });
-  con.set_say_tap([&](int r, int c, std::string_view t) { says.push_back(std::to_string(r) + "," + std::to_string(c) + ":" + std::string(t)); });
+  con.set_say_tap([&](int r, int c, std::string_view t) {
+    says.push_back(std::to_string(r) + "," + std::to_string(c) + ":" + std::string(t));
+  });
   Value items[] = {Value::Chars("a"), Value::Chars("b")};
   con.QOut(items);
   con.QQOut(items);

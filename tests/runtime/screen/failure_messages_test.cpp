@@ -1,8 +1,8 @@
 #include "runtime/screen/failure_messages.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace hal {
 namespace {
@@ -15,6 +15,7 @@ TEST(FailureMessages, Texts) {
 }
 
 TEST(FailureMessages, RetryDecision) {
+  // clang-format off
   const struct {
     std::vector<int> keys;
     bool retry;
@@ -24,6 +25,7 @@ TEST(FailureMessages, RetryDecision) {
       {{-1, 'N', 'Y'}, false},                    // the first accepted key decides
       {{}, false},                                // input ended: no retry
   };
+  // clang-format on
   for (const auto& c : cases) {
     size_t i = 0;
     KeySource keys = [&]() -> std::optional<int> {

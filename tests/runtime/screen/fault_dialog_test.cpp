@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "runtime/core/program_end.h"
+#include "runtime/output/printer.h"
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/failure_messages.h"
-#include "runtime/core/program_end.h"
-#include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
-#include "runtime/output/printer.h"
 
 namespace hal {
 namespace {
@@ -62,7 +62,14 @@ TEST_F(FaultDialogTest, OpenFailureAsksToRetry) {
   const struct {
     const char* keys;
     bool retried;
-  } answers[] = {{"Y", true}, {"y", true}, {"N", false}, {"n", false}, {"q\r\x1b" "3y", true}, {"xyz", true},
+  } answers[] = {{"Y", true},
+                 {"y", true},
+                 {"N", false},
+                 {"n", false},
+                 {"q\r\x1b"
+                  "3y",
+                  true},
+                 {"xyz", true},
                  {" n", false}};
   for (const auto& a : answers) {
     PrintingEverywhere();

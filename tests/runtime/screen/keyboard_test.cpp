@@ -5,16 +5,17 @@
 #include <memory>
 
 #include "runtime/core/clock.h"
-#include "runtime/screen/console.h"
 #include "runtime/core/date.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "tests/support/screen_harness.h"
 
 namespace hal {
 namespace {
 
 TEST(KeyCodesTest, NamesGiveTheCodesOfTheKeyTable) {
+  // clang-format off
   const struct {
     const char* name;
     int code;
@@ -26,6 +27,7 @@ TEST(KeyCodesTest, NamesGiveTheCodesOfTheKeyTable) {
       {"F10", -9},       {"ctrl+pgdn", 30}, {"Ctrl-Left", 26},  {"Ctrl-Right", 2},  {"Ctrl-Y", 25},
       {"Ctrl-A", 1},     {"Nonsense", 0},   {"F11", 0},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(KeyCodeByName(c.name), c.code) << c.name;
   EXPECT_EQ(key::FunctionKey(1), 28);
   EXPECT_EQ(key::FunctionKey(10), -9);

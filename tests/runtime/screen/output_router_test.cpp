@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/output/alternate_file.h"
+#include "runtime/output/printer.h"
 #include "runtime/runtime.h"
 #include "tests/support/temp_cwd.h"
-#include "runtime/output/printer.h"
-#include "runtime/output/alternate_file.h"
 
 namespace hal {
 namespace {

@@ -11,7 +11,11 @@ TEST(ScreenBufferTest, SavedImageIsCharacterThenAttributeRowByRow) {
   s.Put(3, 5, 'B', 0x4F);
   s.Put(4, 4, 'C', 0x70);
   s.Put(4, 5, 'D', 0x8F);
-  EXPECT_EQ(s.Save(3, 4, 4, 5), std::string("A\x1E" "B\x4F" "C\x70" "D\x8F", 8));
+  EXPECT_EQ(s.Save(3, 4, 4, 5), std::string("A\x1E"
+                                            "B\x4F"
+                                            "C\x70"
+                                            "D\x8F",
+                                            8));
 }
 
 TEST(ScreenBufferTest, RestorePutsBackDirectWritesExactly) {
@@ -47,7 +51,10 @@ TEST(ScreenBufferTest, OffScreenWritesAreDroppedAndRectanglesClipped) {
   EXPECT_EQ(s.Save(24, 78, 30, 90).size(), 4u);
   EXPECT_EQ(s.Save(10, 10, 5, 5), "");
   // A short image restores what it covers and nothing beyond.
-  s.Restore(0, 0, 0, 3, std::string("a\x07" "b", 3));
+  s.Restore(0, 0, 0, 3,
+            std::string("a\x07"
+                        "b",
+                        3));
   EXPECT_EQ(s.RowText(0).substr(0, 3), "a  ");
 }
 

@@ -2,11 +2,11 @@
 // user function that moves the record pointer.
 #include <gtest/gtest.h>
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/storage/work_areas.h"
 #include "runtime/widgets/table_browser_call.h"
 #include "runtime/widgets/work_area_cursor.h"
-#include "runtime/storage/work_areas.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "tests/support/work_area_fixtures.h"
@@ -51,8 +51,7 @@ TEST_F(WorkAreaBrowseTest, RowsFollowTheIndexAndSkipHiddenRecords) {
   WorkAreaCursor cursor(area());
   screen_.Keys({"Down", "Down", "Down", "Esc"});
   ASSERT_TRUE(screen_.Run([&] {
-    DbEdit(rt_, cursor, 0, 0, 8, 40, Texts({"LAST", "RECNO()"}), {}, Value(), Texts({"Last", "Rec"}), Value(),
-           Value());
+    DbEdit(rt_, cursor, 0, 0, 8, 40, Texts({"LAST", "RECNO()"}), {}, Value(), Texts({"Last", "Rec"}), Value(), Value());
   }));
   EXPECT_NE(screen_.Screen().find("Adams"), std::string::npos);
   EXPECT_EQ(screen_.Screen().find("Baker"), std::string::npos);
@@ -65,15 +64,16 @@ TEST_F(WorkAreaBrowseTest, UserFunctionThatMovesTheRecordAndAsksForARedraw) {
   WorkAreaCursor cursor(area());
   screen_.Keys({"F2", "Esc"});
   ASSERT_TRUE(screen_.Run([&] {
-    DbEdit(rt_, cursor, 0, 0, 8, 40, Texts({"LAST"}),
-           [&](Runtime&, BrowseMode mode, int) {
-             if (mode == BrowseMode::kException && rt_.console().keyboard().last_key() == -1) {
-               area().Seek(Value::Chars("jon"));
-               return 2;
-             }
-             return rt_.console().keyboard().last_key() == 27 ? 0 : 1;
-           },
-           Value(), Value(), Value(), Value());
+    DbEdit(
+        rt_, cursor, 0, 0, 8, 40, Texts({"LAST"}),
+        [&](Runtime&, BrowseMode mode, int) {
+          if (mode == BrowseMode::kException && rt_.console().keyboard().last_key() == -1) {
+            area().Seek(Value::Chars("jon"));
+            return 2;
+          }
+          return rt_.console().keyboard().last_key() == 27 ? 0 : 1;
+        },
+        Value(), Value(), Value(), Value());
   }));
   EXPECT_EQ(area().recno(), 3u);  // Jones stays current after the redraw
 }

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/core/fault.h"
+#include "runtime/runtime.h"
+#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/index/index_file.h"
 #include "runtime/storage/index/index_format.h"
-#include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/dbf_fixtures.h"
@@ -168,6 +168,7 @@ void EditIndexHeader(const std::string& path, const std::function<void(IndexHead
 }
 
 TEST(WorkAreaSafetyTest, IndexesThatCannotBeTrustedAreRebuiltOrReported) {
+  // clang-format off
   struct Case {
     const char* what;
     std::function<void()> damage;
@@ -198,6 +199,7 @@ TEST(WorkAreaSafetyTest, IndexesThatCannotBeTrustedAreRebuiltOrReported) {
          t->AppendRecord(r);
        }, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempCwd cwd;
@@ -209,8 +211,8 @@ TEST(WorkAreaSafetyTest, IndexesThatCannotBeTrustedAreRebuiltOrReported) {
     ASSERT_TRUE(a.Use("NAME"));
     if (c.rebuilt) {
       ASSERT_NO_THROW(a.SetIndex({"LNAME", "COMPANY", "ACCT"}));
-      EXPECT_EQ(a.IndexKey(1), c.what == std::string("a tree built on another key") ? "upper(company)"
-                                                                                   : testing::kNameKey);
+      EXPECT_EQ(a.IndexKey(1),
+                c.what == std::string("a tree built on another key") ? "upper(company)" : testing::kNameKey);
       EXPECT_EQ(CheckIndexes(rt, a), "");
     } else {
       try {

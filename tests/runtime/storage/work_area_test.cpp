@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "runtime/storage/dbf/dbf_table.h"
-#include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
+#include "runtime/lang/expression.h"
+#include "runtime/runtime.h"
+#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/dbf/lock_layout.h"
 #include "runtime/storage/dbf/range_lock.h"
-#include "runtime/runtime.h"
 #include "runtime/storage/dbf/table_copy.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/dbf_fixtures.h"
@@ -39,11 +39,11 @@ WorkArea::UseOptions Alias(const char* alias) {
 }
 
 const std::vector<Contact> kPeople = {
-    {"Smith", "John", "A", "Acme Corp", "A100", "MA"},     // 1
+    {"Smith", "John", "A", "Acme Corp", "A100", "MA"},        // 1
     {"Smithers", "Wayland", "B", "Burns Inc", "B200", "NY"},  // 2
-    {"Jones", "Mary", "C", "acme corp", "a050", "MA"},     // 3
-    {"Adams", "Zoe", "D", "Zeta", "C300", "CA"},           // 4
-    {"SMITH", "ANNA", "", "Acme Corp", "A101", "TX"},      // 5
+    {"Jones", "Mary", "C", "acme corp", "a050", "MA"},        // 3
+    {"Adams", "Zoe", "D", "Zeta", "C300", "CA"},              // 4
+    {"SMITH", "ANNA", "", "Acme Corp", "A101", "TX"},         // 5
 };
 
 class WorkAreaTest : public ::testing::Test {
@@ -70,21 +70,21 @@ TEST_F(WorkAreaTest, SeekOnTheContactKeys) {
     bool found;
     uint32_t recno;  // 0: end of file
   } cases[] = {
-      {1, "smith", false, false, true, 5},        // ANNA sorts before JOHN
+      {1, "smith", false, false, true, 5},  // ANNA sorts before JOHN
       {1, "SMITHE", false, false, true, 2},
-      {1, "smith", true, false, false, 0},        // whole key needed
+      {1, "smith", true, false, false, 0},  // whole key needed
       {1, "SMITH          JOHN           A", true, false, true, 1},
-      {1, "miller", false, true, false, 5},       // soft: the next higher key
-      {1, "zzz", false, true, false, 0},          // nothing higher
+      {1, "miller", false, true, false, 5},  // soft: the next higher key
+      {1, "zzz", false, true, false, 0},     // nothing higher
       {1, "miller", false, false, false, 0},
-      {1, "", false, false, true, 4},             // "" finds the first record
-      {2, "acme", false, false, true, 3},         // JONES before SMITH within ACME CORP
+      {1, "", false, false, true, 4},      // "" finds the first record
+      {2, "acme", false, false, true, 3},  // JONES before SMITH within ACME CORP
       {2, "ACME CORP", false, false, true, 3},
       {2, "burns", false, false, true, 2},
-      {3, "a0", false, false, true, 3},           // stored in lower case
+      {3, "a0", false, false, true, 3},  // stored in lower case
       {3, "A1", false, false, true, 1},
       {3, "a101", true, false, true, 5},
-      {3, "B", true, true, false, 2},             // exact + soft
+      {3, "B", true, true, false, 2},  // exact + soft
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.order) + " \"" + c.value + "\"");
@@ -125,6 +125,7 @@ TEST_F(WorkAreaTest, SkipBothWaysPastHiddenRecords) {
   area().Goto(1);
   area().Delete();
   // Name order: 4 Adams, 3 Jones, 5 SMITH ANNA, 1 Smith John, 2 Smithers.
+  // clang-format off
   struct Case {
     int order;
     bool hide_deleted;
@@ -139,6 +140,7 @@ TEST_F(WorkAreaTest, SkipBothWaysPastHiddenRecords) {
       {1, true, "BSTATE = 'MA'", {3}},
       {3, true, "UPPER(COMPANY) = 'ZZZ'", {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.order) + " " + std::to_string(c.hide_deleted) + " " + c.filter);
     rt_.switches().deleted = c.hide_deleted;

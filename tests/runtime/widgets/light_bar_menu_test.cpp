@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "tests/support/screen_harness.h"
 
 namespace hal {
@@ -51,6 +51,7 @@ TEST_F(LightBarMenuTest, FirstLetterChoosesAtOnceInAnyCase) {
 }
 
 TEST_F(LightBarMenuTest, ArrowsWrapOnlyUnderSetWrap) {
+  // clang-format off
   const struct {
     bool wrap;
     std::vector<const char*> keys;
@@ -60,6 +61,7 @@ TEST_F(LightBarMenuTest, ArrowsWrapOnlyUnderSetWrap) {
       {true, {"End", "Right", "Enter"}, 1}, {false, {"End", "Right", "Enter"}, 4},
       {true, {"Down", "Down", "Up", "Enter"}, 2}, {false, {"End", "Home", "Enter"}, 1},
   };
+  // clang-format on
   for (const auto& c : cases) {
     rt.switches().wrap = c.wrap;
     for (const char* k : c.keys) screen.Key(k);
@@ -79,8 +81,8 @@ TEST_F(LightBarMenuTest, HighlightAndCentredMessage) {
     LightBarMenu(rt).MenuTo("CHOICE");
   }));
   EXPECT_EQ(screen.Text(22, 2, 20), "Next Prev Add Update");
-  EXPECT_EQ(screen.Attr(22, 2), 0x4F);   // standard W+/R
-  EXPECT_EQ(screen.Attr(22, 7), 0x70);   // enhanced I
+  EXPECT_EQ(screen.Attr(22, 2), 0x4F);  // standard W+/R
+  EXPECT_EQ(screen.Attr(22, 7), 0x70);  // enhanced I
   EXPECT_EQ(screen.TrimmedLine(24), std::string(31, ' ') + " Previous Record");
 }
 
@@ -91,9 +93,7 @@ TEST_F(LightBarMenuTest, StartsOnTheItemTheVariableNames) {
   EXPECT_EQ(RunMenu(9), 1);
 }
 
-TEST_F(LightBarMenuTest, NoPromptsGivesZero) {
-  EXPECT_EQ(LightBarMenu(rt).MenuTo("CHOICE"), 0);
-}
+TEST_F(LightBarMenuTest, NoPromptsGivesZero) { EXPECT_EQ(LightBarMenu(rt).MenuTo("CHOICE"), 0); }
 
 }  // namespace
 }  // namespace hal

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/widgets/pick_list_call.h"
-#include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
 
 namespace hal {
@@ -143,12 +143,9 @@ struct Call {
   int item;
   int row;
   int key;
-  bool operator==(const Call& o) const {
-    return mode == o.mode && item == o.item && row == o.row && key == o.key;
-  }
+  bool operator==(const Call& o) const { return mode == o.mode && item == o.item && row == o.row && key == o.key; }
   friend void PrintTo(const Call& c, std::ostream* os) {
-    *os << "{mode " << static_cast<int>(c.mode) << ", item " << c.item << ", row " << c.row << ", key " << c.key
-        << "}";
+    *os << "{mode " << static_cast<int>(c.mode) << ", item " << c.item << ", row " << c.row << ", key " << c.key << "}";
   }
 };
 
@@ -196,8 +193,7 @@ TEST_F(PickListTest, UserFunctionCanWrapByQueueingKeys) {
   });
   screen.Keys({"Up", "Enter"});
   EXPECT_EQ(RunList(list), 3);
-  EXPECT_EQ(modes, (std::vector<PickMode>{PickMode::kIdle, PickMode::kTopHit, PickMode::kIdle,
-                                          PickMode::kException}));
+  EXPECT_EQ(modes, (std::vector<PickMode>{PickMode::kIdle, PickMode::kTopHit, PickMode::kIdle, PickMode::kException}));
 }
 
 TEST_F(PickListTest, NoSelectableItemTellsTheUserFunction) {

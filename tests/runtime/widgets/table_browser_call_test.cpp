@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen/console.h"
 #include "runtime/core/fault.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "tests/support/fake_browse_table.h"
 #include "tests/support/screen_harness.h"
 
@@ -58,9 +58,8 @@ TEST_F(TableBrowserCallTest, ABadColumnTextFailsBeforeAnythingIsShown) {
                RuntimeFault);
   EXPECT_EQ(screen.TrimmedLine(0), "untouched");
   // No columns at all: nothing to browse.
-  ASSERT_TRUE(screen.Run([&] {
-    DbEdit(rt, table, 0, 0, 6, 60, Value::Chars("fakename()"), {}, Value(), Value(), Value(), Value());
-  }));
+  ASSERT_TRUE(screen.Run(
+      [&] { DbEdit(rt, table, 0, 0, 6, 60, Value::Chars("fakename()"), {}, Value(), Value(), Value(), Value()); }));
 }
 
 }  // namespace

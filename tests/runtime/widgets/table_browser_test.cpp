@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
 #include "tests/support/fake_browse_table.h"
 #include "tests/support/screen_harness.h"
 
@@ -18,7 +18,8 @@ namespace {
 std::vector<BrowseColumn> NameAndNumber(FakeBrowseTable& table) {
   return {
       // Padded as a character field of 12 is.
-      {"Name", "", [&table](Runtime&) {
+      {"Name", "",
+       [&table](Runtime&) {
          std::string name = table.current_name();
          name.resize(12, ' ');
          return Value::Chars(name);
@@ -167,14 +168,9 @@ TEST_F(TableBrowserTest, UserFunctionMovesTheRecordPointer) {
     if (mode == BrowseMode::kIdle) idle_records.push_back(table.RecNo());
     if (mode != BrowseMode::kException) return kBrowseContinue;
     switch (r.console().keyboard().last_key()) {
-      case 'G':
-        table.GoTo(15);
-        return kBrowseRefresh;
-      case 'L':
-        table.GoTo(3);
-        return kBrowseContinue;
-      default:
-        return kBrowseEnd;
+      case 'G': table.GoTo(15); return kBrowseRefresh;
+      case 'L': table.GoTo(3); return kBrowseContinue;
+      default: return kBrowseEnd;
     }
   }));
   EXPECT_EQ(idle_records, (std::vector<long>{1, 15, 16, 3}));
@@ -299,8 +295,8 @@ TEST_F(TableBrowserTest, PanningOverManyColumns) {
   // Nine columns of 9 characters with separators of 3: three fit into 40 columns.
   const struct {
     std::vector<std::string_view> keys;
-    int column;                // the current column when the browser ends
-    std::string first_heading; // the leftmost column on screen
+    int column;                 // the current column when the browser ends
+    std::string first_heading;  // the leftmost column on screen
   } cases[] = {
       {{"Right", "Right"}, 3, "Column1"},
       {{"Right", "Right", "Right"}, 4, "Column2"},
@@ -319,7 +315,7 @@ TEST_F(TableBrowserTest, PanningOverManyColumns) {
     browser.set_user_function([&](Runtime& r, BrowseMode mode, int col) {
       column = col;
       return (mode == BrowseMode::kException && r.console().keyboard().last_key() == key::kEsc) ? kBrowseEnd
-                                                                                               : kBrowseContinue;
+                                                                                                : kBrowseContinue;
     });
     for (std::string_view k : c.keys) screen.Key(k);
     screen.Key("Esc");
@@ -371,18 +367,13 @@ TEST_F(TableBrowserTest, HighlightAlwaysShowsTheCurrentRecord) {
       }
       if (mode != BrowseMode::kException) return kBrowseContinue;
       switch (r.console().keyboard().last_key()) {
-        case 'D':
-          table.set_deleted(table.RecNo(), true);
-          return kBrowseRefresh;
-        case 'G':
-          table.GoTo(1 + static_cast<long>(random() % 25));
-          return kBrowseRefresh;
+        case 'D': table.set_deleted(table.RecNo(), true); return kBrowseRefresh;
+        case 'G': table.GoTo(1 + static_cast<long>(random() % 25)); return kBrowseRefresh;
         case 'R':
           table.set_name(table.RecNo(), "N" + std::to_string(100 + static_cast<int>(random() % 900)));
           table.OrderByName();
           return kBrowseRefresh;
-        default:
-          return kBrowseEnd;
+        default: return kBrowseEnd;
       }
     }));
     EXPECT_GT(checks, 0);

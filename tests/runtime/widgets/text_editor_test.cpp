@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
 
 namespace hal {
@@ -61,6 +61,7 @@ TEST_F(TextEditorTest, SavingWithoutAChangeKeepsTheTextExactly) {
 }
 
 TEST_F(TextEditorTest, EditingKeys) {
+  // clang-format off
   const struct {
     const char* name;
     const char* text;
@@ -85,6 +86,7 @@ TEST_F(TextEditorTest, EditingKeys) {
       {"Tab", "ab", {"End", "Tab"}, "c", "ab  c"},
       {"Up keeps the column", "abcdef\r\nxy\r\nuvwxyz", {"Down", "Down", "End", "Up", "Up"}, "!", "abcdef!\r\nxy\r\nuvwxyz"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     for (std::string_view k : c.keys) screen.Key(k);
     screen.Type(c.typed).Key("Ctrl-W");
@@ -145,8 +147,8 @@ struct Call {
     return mode == o.mode && line == o.line && column == o.column && key == o.key;
   }
   friend void PrintTo(const Call& c, std::ostream* os) {
-    *os << "{mode " << static_cast<int>(c.mode) << ", line " << c.line << ", column " << c.column << ", key "
-        << c.key << "}";
+    *os << "{mode " << static_cast<int>(c.mode) << ", line " << c.line << ", column " << c.column << ", key " << c.key
+        << "}";
   }
 };
 
@@ -161,6 +163,7 @@ TEST_F(TextEditorTest, UserFunctionModesAndAnswers) {
   };
   screen.Key("F5").Key("Down").Type("x").Keys({"F5", "Esc", "Esc"});
   EXPECT_EQ(Edit("ab\r\ncd", 0, true, fn), "ab\r\ncd");
+  // clang-format off
   const std::vector<Call> expected = {
       {EditorMode::kStart, 1, 0, 0},
       {EditorMode::kKeyUnchanged, 1, 0, key::kF5},
@@ -173,6 +176,7 @@ TEST_F(TextEditorTest, UserFunctionModesAndAnswers) {
       {EditorMode::kIdle, 2, 1, key::kEsc},
       {EditorMode::kKeyChanged, 2, 1, key::kEsc},  // the default: abandon
   };
+  // clang-format on
   EXPECT_EQ(calls, expected);
 }
 
@@ -205,8 +209,10 @@ TEST_F(TextEditorTest, UserFunctionSavesThroughAQueuedCtrlW) {
 // would put them: the local re-wrap may never leave a line that a full
 // re-wrap would break differently.
 TEST_F(TextEditorTest, RandomEditsKeepTheWrapConsistent) {
-  const int keys[] = {'a', 'b', ' ', ' ', 'c', ' ', 'd', key::kEnter, key::kBackspace, key::kDel, key::kCtrlY,
-                      key::kCtrlT, key::kLeft, key::kRight, key::kUp, key::kDown, key::kHome, key::kEnd, key::kIns};
+  const int keys[] = {
+      'a',       'b',         ' ',         ' ',        'c',         ' ',      'd',        key::kEnter, key::kBackspace,
+      key::kDel, key::kCtrlY, key::kCtrlT, key::kLeft, key::kRight, key::kUp, key::kDown, key::kHome,  key::kEnd,
+      key::kIns};
   std::mt19937 random(1234);
   std::string text = "Some words to start with, and then a few more words " + kSoft + "here\r\nand a second one";
   for (int round = 0; round < 40; ++round) {
@@ -222,9 +228,10 @@ TEST_F(TextEditorTest, ArbitraryBytesAndTinyWindows) {
   // Any bytes as text (stray CR, LF, 141, zero bytes), widths down to one
   // column: edits neither crash nor leave an inconsistent wrap.
   std::mt19937 random(99);
-  const int keys[] = {'a', ' ', key::kEnter, key::kBackspace, key::kDel, key::kCtrlY, key::kCtrlT,
-                      key::kLeft, key::kRight, key::kUp, key::kDown, key::kPgDn, key::kPgUp, key::kCtrlLeft,
-                      key::kCtrlRight, key::kTab, key::kEnd};
+  const int keys[] = {'a',         ' ',         key::kEnter, key::kBackspace, key::kDel,
+                      key::kCtrlY, key::kCtrlT, key::kLeft,  key::kRight,     key::kUp,
+                      key::kDown,  key::kPgDn,  key::kPgUp,  key::kCtrlLeft,  key::kCtrlRight,
+                      key::kTab,   key::kEnd};
   for (int round = 0; round < 30; ++round) {
     std::string text;
     for (int i = 0; i < 40; ++i) text += static_cast<char>(random() % 256);

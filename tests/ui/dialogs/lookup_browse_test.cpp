@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/lang/expression.h"
 #include "runtime/core/fault.h"
 #include "runtime/forms/form_reader.h"
+#include "runtime/lang/expression.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
@@ -22,7 +22,8 @@ namespace {
 using hal::testing::DialogScreenTest;
 
 // The record screen's check of a state field.
-constexpr const char* kStateValid = "EMPTY(MBSTATE) .OR. HELPBROW(\"state\", \"state\", \"STATE\", \"name\", \"NAME\", \"W+/R\")";
+constexpr const char* kStateValid =
+    "EMPTY(MBSTATE) .OR. HELPBROW(\"state\", \"state\", \"STATE\", \"name\", \"NAME\", \"W+/R\")";
 
 struct State {
   const char* code;
@@ -30,8 +31,8 @@ struct State {
 };
 
 // In record order; the index puts them CA, MA, NJ, NY, TX.
-const State kStates[] = {{"NY", "New York"}, {"CA", "California"}, {"TX", "Texas"}, {"MA", "Massachusetts"},
-                         {"NJ", "New Jersey"}};
+const State kStates[] = {
+    {"NY", "New York"}, {"CA", "California"}, {"TX", "Texas"}, {"MA", "Massachusetts"}, {"NJ", "New Jersey"}};
 
 void WriteStateTable() {
   std::vector<std::string> records;
@@ -40,8 +41,7 @@ void WriteStateTable() {
     name.resize(20, ' ');
     records.push_back(std::string(" ") + s.code + name);
   }
-  testing::TempCwd::WriteFile("STATE.DBF",
-                              testing::DbfBytes(testing::ParseFieldList("STATE,C,2:NAME,C,20"), records));
+  testing::TempCwd::WriteFile("STATE.DBF", testing::DbfBytes(testing::ParseFieldList("STATE,C,2:NAME,C,20"), records));
 }
 
 class LookupBrowseTest : public DialogScreenTest {

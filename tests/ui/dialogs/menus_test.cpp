@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/dialog_screen.h"
 #include "runtime/screen/key_codes.h"
+#include "tests/support/dialog_screen.h"
 #include "ui/dialogs/array_pick.h"
 #include "ui/dialogs/menu_bar.h"
 #include "ui/dialogs/vertical_menu.h"
@@ -92,6 +92,7 @@ TEST_F(MenuBarTest, EveryCommandByItsLetterInEitherCase) {
 }
 
 TEST_F(MenuBarTest, ArrowsWrapAndShowEachMessage) {
+  // clang-format off
   const struct {
     std::vector<std::string_view> keys;
     int highlighted;  // 1-based
@@ -103,6 +104,7 @@ TEST_F(MenuBarTest, ArrowsWrapAndShowEachMessage) {
       {{"End", "Right"}, 1},
       {{"Down", "Down", "Up"}, 2},
   };
+  // clang-format on
   for (const auto& c : cases) {
     for (std::string_view k : c.keys) screen.Key(k);
     EXPECT_EQ(RunBar(), -1);
@@ -145,8 +147,7 @@ TEST_F(MenuBarTest, MessagesBelongToPromptsOnlyWhileADollarEndsThem) {
       for (int k = 1; k < highlighted; ++k) screen.Key("Right");
       screen.Run([&] { HorizontalMenu(rt, 10, 5, 2, "Alpha$Beta$Gamma$", c.messages); });
       const std::string& want = c.shown[highlighted - 1];
-      EXPECT_EQ(screen.Line(24), Centered(want))
-          << c.messages << " item " << highlighted;
+      EXPECT_EQ(screen.Line(24), Centered(want)) << c.messages << " item " << highlighted;
     }
   }
 }
@@ -203,8 +204,7 @@ TEST_F(VerticalMenuTest, WindowCentredUnderItsTitle) {
     EXPECT_EQ(screen.Char(c.bottom, c.right), 0xD9) << c.title;
     EXPECT_EQ(screen.Text(5, c.left + 1, static_cast<int>(std::string(c.title).size())), c.title);
     for (size_t k = 0; k < c.options.size(); ++k) {
-      EXPECT_EQ(screen.Text(6 + static_cast<int>(k), c.left + 2, static_cast<int>(c.options[k].size())),
-                c.options[k]);
+      EXPECT_EQ(screen.Text(6 + static_cast<int>(k), c.left + 2, static_cast<int>(c.options[k].size())), c.options[k]);
     }
     // C_POPCOL: white on red, the highlight black on white.
     EXPECT_EQ(screen.Attr(6, c.left + 2), 0x70);
@@ -249,7 +249,6 @@ TEST_F(VerticalMenuTest, AtMostFifteenOptions) {
   screen.Key("Up").Key("Enter");
   EXPECT_EQ(RunMenu("Many", options), 15);
 }
-
 
 // An array of `length` elements with `items` in the first ones.
 Value ArrayOf(std::vector<std::string> items, size_t length) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen/console.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "tests/support/screen_harness.h"
 
 namespace hal::ui {
@@ -138,9 +138,7 @@ TEST_F(RunPopupFormTest, CallFormTakesPositionTriplesAndDropsExtras) {
   args.push_back(Value::Chars("stray"));
   harness.Type("aa").Type("bb").Type("cc").Type("dd").Type("ee");
   bool result = false;
-  ASSERT_TRUE(harness.Run([&] {
-    result = RunPopupForm(rt, args);
-  }));
+  ASSERT_TRUE(harness.Run([&] { result = RunPopupForm(rt, args); }));
   EXPECT_TRUE(result);
   EXPECT_EQ(args[5].text(), "aa");
   EXPECT_EQ(args[17].text(), "ee");

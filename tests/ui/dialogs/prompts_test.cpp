@@ -227,6 +227,7 @@ TEST_F(AskQuestionTest, SecondArgumentTextMeansPrompts) {
 }
 
 TEST_F(AskQuestionTest, BothArgumentOrders) {
+  // clang-format off
   const struct {
     const char* name;
     std::vector<Value> args;
@@ -250,6 +251,7 @@ TEST_F(AskQuestionTest, BothArgumentOrders) {
       {"corner, one prompt",
        {Value::Chars("Really?"), Value::Number(3), Value::Number(4), Value::Chars("Go")}, 3, 4, "YES", "NO"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(Ask(c.args), -1) << c.name;
     const std::string first = c.first, second = c.second;
@@ -260,8 +262,7 @@ TEST_F(AskQuestionTest, BothArgumentOrders) {
     EXPECT_EQ(screen.Char(c.top + 3, c.left + width), 0xD9) << c.name;
     EXPECT_EQ(screen.Text(c.top + 1, c.left + 1, 7), "Really?") << c.name;
     EXPECT_EQ(screen.Text(c.top + 2, c1, static_cast<int>(first.size())), first) << c.name;
-    EXPECT_EQ(screen.Text(c.top + 2, c1 + static_cast<int>(first.size()) + 2, static_cast<int>(second.size())),
-              second)
+    EXPECT_EQ(screen.Text(c.top + 2, c1 + static_cast<int>(first.size()) + 2, static_cast<int>(second.size())), second)
         << c.name;
     Reset();
   }

@@ -3,8 +3,8 @@
 #include <unistd.h>
 #include <utime.h>
 
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -67,6 +67,7 @@ Value ArrayOf(size_t length, const std::vector<std::pair<size_t, Value>>& assign
 }
 
 TEST(DelimitedField, NumbersFieldsFromOne) {
+  // clang-format off
   struct Case {
     const char* text;
     const char* delimiter;
@@ -91,6 +92,7 @@ TEST(DelimitedField, NumbersFieldsFromOne) {
       {"abc", "", 2, ""},
       {"CATEGORY,C,10:ITEM,C,60", ":", 2, "ITEM,C,60"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(DelimitedField(c.text, c.delimiter, c.n), c.want) << c.text << " / " << c.delimiter << " / " << c.n;
   }
@@ -119,7 +121,7 @@ TEST(MatchesWildcard, MatchesWithoutFurtherBacktracking) {
       {"SMITH", "SMITHS", false},
       {"A?C", "AC", false},
       {"A?C", "ABC", true},
-      {"**?X", "X", true},  // "?" inside a run of "*" consumes nothing
+      {"**?X", "X", true},   // "?" inside a run of "*" consumes nothing
       {"*ab", "aab", true},  // the resumed search starts at the mismatching character
       {"*ab", "xaxab", true},
       {"*A*B", "xAyAzB", true},
@@ -440,8 +442,8 @@ class ToolkitFunctions : public ::testing::Test {
 };
 
 TEST_F(ToolkitFunctions, RegistersTheProgramsOwnFunctions) {
-  for (const char* name : {"_WILDCARD", "DTOW", "STOD", "TAKEOUT", "PROPER", "ALENG", "BIGELEM", "ADDSPACE",
-                           "ALLBUT", "CRUNCH", "STRIPSKEL", "ISPART"}) {
+  for (const char* name : {"_WILDCARD", "DTOW", "STOD", "TAKEOUT", "PROPER", "ALENG", "BIGELEM", "ADDSPACE", "ALLBUT",
+                           "CRUNCH", "STRIPSKEL", "ISPART"}) {
     const FunctionInfo* info = rt_.functions().Find(name);
     ASSERT_NE(info, nullptr) << name;
     EXPECT_EQ(info->kind, FunctionKind::kProgram) << name;

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/screen/console.h"
 #include "runtime/lang/expression.h"
-#include "runtime/screen/headless_backend.h"
 #include "runtime/lang/memvar_file.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/headless_backend.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/helpers/field_array_types.h"
 #include "ui/helpers/exact_comparison.h"
+#include "ui/helpers/field_array_types.h"
 #include "ui/helpers/toolkit_functions.h"
 
 namespace hal {
@@ -76,7 +76,7 @@ TEST(StartToolkit, SchemeFileOnAColourDisplayOnly) {
   ui::StartToolkit(rt);
   EXPECT_EQ(Text(rt, "C_POPCOL"), "W+/B");
   EXPECT_TRUE(rt.memvars().Find("C_NORMCOL")->is_logical());  // not in the file: stays false
-  EXPECT_EQ(rt.memvars().Find("C_SHADATT")->number(), 7);    // not a number in the file
+  EXPECT_EQ(rt.memvars().Find("C_SHADATT")->number(), 7);     // not a number in the file
   EXPECT_FALSE(rt.memvars().Find("C_XPLODE")->logical());
   EXPECT_EQ(Text(rt, "_SUPERPRN"), "LPT1");
   EXPECT_EQ(rt.memvars().Find("APPTDIR"), nullptr);

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen/console.h"
 #include "runtime/core/fault.h"
 #include "runtime/forms/form_reader.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
 #include "tests/support/fake_fields.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
+#include "ui/dialogs/named_variable_form.h"
 #include "ui/input/edit_picture.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/input/navigation_key.h"
-#include "ui/dialogs/named_variable_form.h"
 
 namespace hal::ui {
 namespace {
@@ -25,7 +25,7 @@ TEST(NavigationForKeyTest, MapsKeysToNavigationWords) {
     std::string_view word;
   };
   const Case cases[] = {
-      {key::kDown, "FWD"}, {key::kEnter, "FWD"}, {key::kPgDn, "FWD"}, {key::kUp, "BWD"},
+      {key::kDown, "FWD"}, {key::kEnter, "FWD"}, {key::kPgDn, "FWD"},  {key::kUp, "BWD"},
       {key::kPgUp, "BWD"}, {key::kEsc, "ESC"},   {key::kCtrlW, "CTW"}, {'x', "FWD"},
       {key::kF10, "FWD"},  {0, "FWD"},           {key::kHome, "FWD"},
   };
@@ -57,10 +57,8 @@ TEST(EditPictureTest, PictureFollowsTypeAndWidth) {
 TEST(EditPictureTest, NamesVariablesAndFields) {
   Runtime rt;
   testing::FakeFields fields;
-  const int area = fields.AddArea("CONTACT", {{"LAST", 'C', 15, 0},
-                                              {"AMOUNT", 'N', 8, 2},
-                                              {"BORN", 'D', 8, 0},
-                                              {"COMMENTS", 'M', 10, 0}});
+  const int area = fields.AddArea(
+      "CONTACT", {{"LAST", 'C', 15, 0}, {"AMOUNT", 'N', 8, 2}, {"BORN", 'D', 8, 0}, {"COMMENTS", 'M', 10, 0}});
   fields.AddRecord(area, {Value::Chars("Smith"), Value::Number(1, 8, 2), Value::BlankDate(), Value::Memo("")});
   fields.Go(area, 1);
   rt.set_field_access(&fields);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen/console.h"
-#include "runtime/storage/dbf/dbf_table.h"
-#include "runtime/screen/key_codes.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
+#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/dbf_fixtures.h"
@@ -89,8 +89,7 @@ TEST_F(RecordEditorTest, PagesOfTwentyFieldsWrapAround) {
   EXPECT_EQ(harness.Text(2, 3, 15), "ACCT           ");
   EXPECT_EQ(harness.Text(2, 19, 7), "A100   ");
   EXPECT_EQ(harness.Text(21, 3, 6), "HADDR1");
-  EXPECT_EQ(harness.Text(23, 3, 54),
-            "[    \u2191   \u2193    |   F10 to Save it   |   ESC to Quit   ]");
+  EXPECT_EQ(harness.Text(23, 3, 54), "[    \u2191   \u2193    |   F10 to Save it   |   ESC to Quit   ]");
   // Down past the 20th field: fields 21-28.
   Down(20);
   EXPECT_EQ(harness.Text(2, 3, 6), "HADDR2");
@@ -261,7 +260,8 @@ TEST_F(RecordEditorTest, AppointmentMemoNoticeUnderTheBox) {
     const char* memo;
     const char* notice;
   };
-  const Case cases[] = {{"call back", "There is a MEMO attached to this record. "}, {"", "                                         "}};
+  const Case cases[] = {{"call back", "There is a MEMO attached to this record. "},
+                        {"", "                                         "}};
   for (const Case& c : cases) {
     ASSERT_TRUE(area().Use("appt"));
     ASSERT_TRUE(area().AppendRecordWith({{"WHAT", Value::Chars("Lunch")}, {"COMMENTS", Value::Memo(c.memo)}}));

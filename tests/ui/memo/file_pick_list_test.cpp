@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 
@@ -39,7 +39,8 @@ TEST_F(PickFileTest, FiveFilesOpenRowsNineToSixteenSorted) {
   EXPECT_EQ(harness.Char(9, 30), 0xDA);
   EXPECT_EQ(harness.Char(16, 50), 0xD9);
   EXPECT_EQ(harness.Text(9, 31, 18), "[Report files to ]");
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(harness.Text(10 + k, 31, 5), std::string(1, static_cast<char>('a' + k)) + ".prn");
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(harness.Text(10 + k, 31, 5), std::string(1, static_cast<char>('a' + k)) + ".prn");
   EXPECT_EQ(harness.Text(15, 31, 5), "     ");
 }
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen/console.h"
 #include "runtime/output/file_handles.h"
+#include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/screen/screen_buffer.h"
-#include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/memo/view_text_file.h"
 #include "ui/memo/text_file_viewer.h"
 #include "ui/memo/text_line_reader.h"
+#include "ui/memo/view_text_file.h"
 
 namespace hal::ui {
 namespace {
@@ -98,10 +98,10 @@ TEST_F(LineReaderTest, GoesBackOneLine) {
     int64_t to;
   };
   const Case cases[] = {
-      {0, 0},                      // stays at the start
-      {5, 0},                      // the second line's previous is the first
-      {7, 5},                      // lands on the empty line
-      {last_start, long_start},    // over a line longer than a chunk
+      {0, 0},                    // stays at the start
+      {5, 0},                    // the second line's previous is the first
+      {7, 5},                    // lands on the empty line
+      {last_start, long_start},  // over a line longer than a chunk
       {long_start, 5},
       {static_cast<int64_t>(text.size()), last_start},  // from the end of an unended last line
   };
@@ -147,8 +147,7 @@ TEST_F(LineReaderTest, GoingBackRetracesReadingForward) {
 // of the file, each shown as it reads from its offset.
 TEST_F(LineReaderTest, ViewerWindowStaysConsecutiveUnderRandomKeys) {
   std::mt19937 random(11);
-  const int keys[] = {key::kUp,   key::kDown, key::kPgUp,  key::kPgDn,
-                      key::kHome, key::kEnd,  key::kRight, key::kLeft};
+  const int keys[] = {key::kUp, key::kDown, key::kPgUp, key::kPgDn, key::kHome, key::kEnd, key::kRight, key::kLeft};
   for (int round = 0; round < 10; ++round) {
     std::string text;
     const int lines = static_cast<int>(random() % 40);

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/keyboard.h"
-#include "runtime/runtime.h"
 #include "tests/support/fake_fields.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/runtime.h"
+#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/temp_cwd.h"
 #include "tests/support/temp_dir.h"
@@ -39,8 +39,8 @@ TEST(CreateTableFromFieldList, FieldListsAndRefusals) {
     EXPECT_EQ(t->fields()[0].decimals, 2);
     EXPECT_TRUE(t->has_memo());
   }
-  EXPECT_FALSE(ui::CreateTableFromFieldList(rt, "money", Value::Chars("A,C,1")));     // exists with .dbf added
-  EXPECT_FALSE(ui::CreateTableFromFieldList(rt, "money.dbf", Value::Chars("A,C,1")));  // exists as given
+  EXPECT_FALSE(ui::CreateTableFromFieldList(rt, "money", Value::Chars("A,C,1")));       // exists with .dbf added
+  EXPECT_FALSE(ui::CreateTableFromFieldList(rt, "money.dbf", Value::Chars("A,C,1")));   // exists as given
   EXPECT_FALSE(ui::CreateTableFromFieldList(rt, "empty", Value::Chars(",C,1:X,Z,3")));  // no valid field
   EXPECT_FALSE(testing::FileExists("empty.dbf"));
   ASSERT_TRUE(rt.work_areas().current().Use("money"));

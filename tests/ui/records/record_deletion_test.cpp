@@ -1,16 +1,17 @@
 // DELREC: the box, its prompts, what each answer does to the mark and what
 // it returns.
+#include "ui/records/record_deletion.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "ui/helpers/toolkit_startup.h"
-#include "ui/records/record_deletion.h"
 
 namespace hal::ui {
 namespace {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/screen/console.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/screen_harness.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen/console.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "tests/support/frame_recorder.h"
 #include "ui/helpers/current_colors.h"
 #include "ui/video/delay_units.h"
@@ -106,7 +106,7 @@ TEST_F(DirectVideoTest, SetRectAttributeRangeChecks) {
     bool draws;
   };
   const Case cases[] = {
-      {25, 0, 30, 10, false}, {0, 80, 5, 90, false}, {5, 0, 4, 10, false},
+      {25, 0, 30, 10, false}, {0, 80, 5, 90, false},  {5, 0, 4, 10, false},
       {5, 10, 6, 9, false},   {24, 79, 24, 79, true}, {20, 70, 40, 100, true},
   };
   for (const Case& k : cases) {
@@ -170,7 +170,9 @@ TEST_F(DirectVideoTest, DrawFramedBoxFrameVariantsAndDegenerateBoxes) {
   // Both horizontal edges take the sixth character; no ninth means fill 0.
   DrawFramedBox(screen, 2, 2, 5, 8, 7, 0, 0, "12345678");
   EXPECT_EQ(screen.RowText(2).substr(2, 7), "1666663");
-  EXPECT_EQ(screen.RowText(3).substr(2, 7), std::string("4\0\0\0\0\0" "4", 7));
+  EXPECT_EQ(screen.RowText(3).substr(2, 7), std::string("4\0\0\0\0\0"
+                                                        "4",
+                                                        7));
   EXPECT_EQ(screen.RowText(5).substr(2, 7), "7666665");
   // A one-row box ends with the bottom-row characters, a one-column box with
   // the right-hand corners.
@@ -211,7 +213,7 @@ TEST_F(DirectVideoTest, DrawExplodingBoxEndsAsTheFilledFramedBoxWithItsShadow) {
     int top, left, bottom, right, shadow;
   };
   const Case cases[] = {
-      {5, 10, 9, 40, 1}, {3, 3, 3, 60, 3},   // one row high
+      {5, 10, 9, 40, 1}, {3, 3, 3, 60, 3},    // one row high
       {3, 3, 4, 60, 9},  {2, 30, 20, 30, 7},  // two rows high; one column wide
       {0, 0, 24, 79, 1}, {10, 40, 12, 41, 3}, {7, 7, 7, 7, 1},
   };
@@ -221,7 +223,8 @@ TEST_F(DirectVideoTest, DrawExplodingBoxEndsAsTheFilledFramedBoxWithItsShadow) {
     const std::string at_once = screen.Save(0, 0, 24, 79);
     screen.Restore(0, 0, 24, 79, background);
     DrawExplodingBox(con, k.top, k.left, k.bottom, k.right, 0x4F, k.shadow, 8, "", 50);
-    EXPECT_EQ(FirstDifference(screen.Save(0, 0, 24, 79), at_once), "") << k.top << "," << k.left << "," << k.bottom << "," << k.right;
+    EXPECT_EQ(FirstDifference(screen.Save(0, 0, 24, 79), at_once), "")
+        << k.top << "," << k.left << "," << k.bottom << "," << k.right;
   }
   // XBXX's top and left edges use the second and eighth characters.
   DrawExplodingBox(con, 5, 10, 9, 20, 7, 0, 0, "12345678.", 0);
@@ -312,7 +315,11 @@ TEST_F(DirectVideoTest, RestoreImplodingNarrowerThanTallStaysInsideItsColumns) {
 
 TEST_F(DirectVideoTest, RestoreImplodingWithAShortImageOrOffScreenRectangle) {
   screen.Fill(0, 0, 24, 79, '#', 0x70);
-  RestoreImploding(con, 0, 0, 1, 3, std::string("a\x07" "b\x07", 4), 0);
+  RestoreImploding(con, 0, 0, 1, 3,
+                   std::string("a\x07"
+                               "b\x07",
+                               4),
+                   0);
   EXPECT_EQ(screen.RowText(0).substr(0, 4), "ab##");
   EXPECT_EQ(screen.at(1, 0).ch, '#');
   // A rectangle reaching off the screen takes the image SAVESCREEN made of it.

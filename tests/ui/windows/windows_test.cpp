@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen/console.h"
 #include "runtime/output/printer.h"
 #include "runtime/runtime.h"
+#include "runtime/screen/console.h"
 #include "tests/support/frame_recorder.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
+#include "ui/video/delay_units.h"
 #include "ui/windows/box_style.h"
 #include "ui/windows/center.h"
-#include "ui/video/delay_units.h"
 #include "ui/windows/please_wait.h"
 #include "ui/windows/popup_window.h"
 #include "ui/windows/shadow_box.h"
@@ -86,8 +86,8 @@ TEST_F(WindowsTest, OpenPopupSavedRegionFollowsTheShadow) {
     const char* region;  // handle positions 31-38
   };
   const Case cases[] = {
-      {5, 10, 9, 40, 0, " 510 940"},  {5, 10, 9, 40, 3, " 5101041"}, {5, 10, 9, 40, 7, " 4 9 940"},
-      {5, 10, 9, 40, 9, " 410 941"},  {3, 0, 6, 20, 1, " 3 0 720"},   {0, 0, 24, 79, 7, " 0 02479"},
+      {5, 10, 9, 40, 0, " 510 940"},   {5, 10, 9, 40, 3, " 5101041"}, {5, 10, 9, 40, 7, " 4 9 940"},
+      {5, 10, 9, 40, 9, " 410 941"},   {3, 0, 6, 20, 1, " 3 0 720"},  {0, 0, 24, 79, 7, " 0 02479"},
       {20, 60, 24, 79, 3, "20602479"}, {5, 10, 9, 40, 5, " 510 940"},  // any other position: none
   };
   for (const Case& k : cases) {
@@ -247,9 +247,8 @@ TEST_F(WindowsTest, OpenExpandingBoxOpensFromTheCentreOnAColourDisplay) {
   con.set_backend(std::move(recorder));
   con.SetColor("W+/G");
   // Height 5, width 21: the first step draws the middle row only.
-  const std::string handle =
-      OpenExpandingBox(rt, 5, 10, 9, 30, 2, 3, ExpandingBoxOptions{.fill = "\xB0", .shadow = true,
-                                                                   .title = "Hi", .bar = false});
+  const std::string handle = OpenExpandingBox(
+      rt, 5, 10, 9, 30, 2, 3, ExpandingBoxOptions{.fill = "\xB0", .shadow = true, .title = "Hi", .bar = false});
   // max(5 / 2, 21 / 2) steps, each shown and followed by 3 delay units.
   ASSERT_EQ(shown->frames().size(), 10u);
   EXPECT_EQ(std::lround(shown->total_pause() / kDelayUnitSeconds), 30);
@@ -354,7 +353,7 @@ TEST_F(WindowsTest, CenterOnDeviceShowsItsOwnErrorBoxWhenNoneIsGiven) {
   EXPECT_EQ(harness.Bytes(19).substr(36, 9), "\xB9 ERROR \xCC");
   EXPECT_EQ(At(20, 11).attr, 0x4F);
   EXPECT_EQ(At(19, 8), (Cell{0xD5, 0x47}));  // box in W/R from column (74 - 57) / 2
-  EXPECT_EQ(At(10, 0), Before(10, 0));  // nothing written at row 10
+  EXPECT_EQ(At(10, 0), Before(10, 0));       // nothing written at row 10
   EXPECT_EQ(harness.bells(), 2);
   harness.Key("Enter").Continue();
   EXPECT_TRUE(harness.finished());

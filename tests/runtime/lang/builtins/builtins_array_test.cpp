@@ -26,11 +26,16 @@ std::string Show(const Value& a) {
   std::string out;
   for (const Value& v : a.array().elements()) {
     if (!out.empty()) out += ",";
-    if (v.is_unset()) out += "_";
-    else if (v.is_number()) out += std::to_string(static_cast<int>(v.number()));
-    else if (v.is_text()) out += v.text();
-    else if (v.is_logical()) out += v.logical() ? "T" : "F";
-    else out += "?";
+    if (v.is_unset())
+      out += "_";
+    else if (v.is_number())
+      out += std::to_string(static_cast<int>(v.number()));
+    else if (v.is_text())
+      out += v.text();
+    else if (v.is_logical())
+      out += v.logical() ? "T" : "F";
+    else
+      out += "?";
   }
   return out;
 }

@@ -34,6 +34,7 @@ TEST_F(DateBuiltins, TodayAndNow) {
 TEST_F(DateBuiltins, PartsAndNames) {
   const Value d = Value::Date(DayNumber(2026, 12, 22));
   const Value blank = Value::BlankDate();
+  // clang-format off
   struct {
     const char* name;
     Value arg;
@@ -46,6 +47,7 @@ TEST_F(DateBuiltins, PartsAndNames) {
       {"CDOW", blank, C("")},     {"CMONTH", blank, C("")},   {"DTOC", blank, C("  /  /  ")},
       {"DTOS", blank, C("        ")},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(Call(c.name, {c.arg}), c.expected) << c.name;
 }
 
@@ -54,9 +56,9 @@ TEST_F(DateBuiltins, CtodPlacesTwoDigitYearsNearToday) {
     const char* text;
     int year, month, day;  // year 0: the blank date
   } cases[] = {
-      {"12/22/26", 2026, 12, 22}, {"01/02/30", 2030, 1, 2}, {"07/04/76", 2076, 7, 4},
+      {"12/22/26", 2026, 12, 22}, {"01/02/30", 2030, 1, 2},    {"07/04/76", 2076, 7, 4},
       {"07/04/77", 1977, 7, 4},   {"03/15/1950", 1950, 3, 15}, {"02/29/28", 2028, 2, 29},
-      {"02/29/27", 0, 0, 0},      {"  /  /  ", 0, 0, 0},      {"garbage", 0, 0, 0},
+      {"02/29/27", 0, 0, 0},      {"  /  /  ", 0, 0, 0},       {"garbage", 0, 0, 0},
   };
   for (const auto& c : cases) {
     Value d = Call("CTOD", {C(c.text)});

@@ -27,7 +27,7 @@ TEST(MemoWrap, WrapsIntoPaddedLines) {
       {"ab\r\ncd", 10, {"ab", "cd"}},
       {"a\nb\rc", 10, {"a", "b", "c"}},  // lone LF and CR end lines too
       {"the quick brown fox", 10, {"the quick", "brown fox"}},
-      {"abcdefghij klm", 10, {"abcdefghij", "klm"}},     // a blank right at the width
+      {"abcdefghij klm", 10, {"abcdefghij", "klm"}},           // a blank right at the width
       {"abcdefghijklmno pq", 10, {"abcdefghij", "klmno pq"}},  // a word longer than the width
       {"abcdefghijklmnopqrstuvwxy", 10, {"abcdefghij", "klmnopqrst", "uvwxy"}},
       {"aaaa     bbbb", 6, {"aaaa", "bbbb"}},  // blanks at the break are dropped
@@ -43,7 +43,8 @@ TEST(MemoWrap, WrapsIntoPaddedLines) {
     for (const std::string& line : c.lines) padded.push_back(line + std::string(c.width - line.size(), ' '));
     EXPECT_EQ(WrapMemo(c.text, c.width), padded) << c.text;
     EXPECT_EQ(CountMemoLines(c.text, c.width), static_cast<int>(c.lines.size())) << c.text;
-    for (size_t i = 0; i < padded.size(); ++i) EXPECT_EQ(MemoLine(c.text, c.width, static_cast<long>(i + 1)), padded[i]);
+    for (size_t i = 0; i < padded.size(); ++i)
+      EXPECT_EQ(MemoLine(c.text, c.width, static_cast<long>(i + 1)), padded[i]);
   }
 }
 
@@ -59,8 +60,7 @@ TEST(MemoBuiltins, DefaultsAndOutOfRangeArguments) {
   EXPECT_EQ(CallBuiltin(rt, "MLCOUNT", {memo, Value::Number(200)}), Value::Number(2));
   EXPECT_EQ(CallBuiltin(rt, "MLCOUNT", {Value::Memo("")}), Value::Number(0));
   EXPECT_EQ(CallBuiltin(rt, "MEMOLINE", {memo}), Value::Chars(std::string(79, 'x')));
-  EXPECT_EQ(CallBuiltin(rt, "MEMOLINE", {memo, Value::Number(10), Value::Number(11)}),
-            Value::Chars("short     "));
+  EXPECT_EQ(CallBuiltin(rt, "MEMOLINE", {memo, Value::Number(10), Value::Number(11)}), Value::Chars("short     "));
   EXPECT_EQ(CallBuiltin(rt, "MEMOLINE", {memo, Value::Number(10), Value::Number(99)}), Value::Chars("          "));
   EXPECT_EQ(CallBuiltin(rt, "MEMOLINE", {memo, Value::Number(10), Value::Number(-1)}), Value::Chars("          "));
   EXPECT_EQ(CallBuiltin(rt, "MEMOLINE", {memo, Value::Number(0), Value::Number(1)}), Value::Chars("x"));

@@ -11,6 +11,7 @@ namespace {
 
 TEST(MiscBuiltins, Empty) {
   Runtime rt;
+  // clang-format off
   struct {
     Value v;
     bool empty;
@@ -21,6 +22,7 @@ TEST(MiscBuiltins, Empty) {
       {Value(), true},               {Value::Nil(), true},          {Value::NewArray(0), true},
       {Value::NewArray(1), false},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(CallBuiltin(rt, "EMPTY", {c.v}), Value::Logical(c.empty));
 }
 
@@ -40,12 +42,13 @@ TEST(MiscBuiltins, MemoryAndPcount) {
 // nothing that could write, rename or erase a file is.
 TEST(MiscBuiltins, Registry) {
   Runtime rt;
-  for (const char* name :
-       {"UPPER", "LOWER", "TRIM", "RTRIM", "LTRIM", "ALLTRIM", "SUBSTR", "LEFT", "RIGHT", "AT", "RAT", "STUFF",
-        "STRTRAN", "REPLICATE", "SPACE", "LEN", "CHR", "ASC", "SOUNDEX", "DESCEND", "TRANSFORM", "STR", "VAL",
-        "INT", "ROUND", "MAX", "MIN", "ABS", "DATE", "DAY", "MONTH", "YEAR", "DOW", "CDOW", "CMONTH", "DTOC",
-        "CTOD", "DTOS", "TIME", "AFILL", "ACOPY", "ADEL", "AINS", "ASCAN", "ASORT", "EMPTY", "MEMORY",
-        "MEMOLINE", "MLCOUNT", "HARDCR", "ISALPHA", "ISDIGIT", "ISUPPER", "ISLOWER", "STRZERO", "PCOUNT"}) {
+  for (const char* name : {"UPPER",   "LOWER",  "TRIM",    "RTRIM",   "LTRIM",     "ALLTRIM",   "SUBSTR",  "LEFT",
+                           "RIGHT",   "AT",     "RAT",     "STUFF",   "STRTRAN",   "REPLICATE", "SPACE",   "LEN",
+                           "CHR",     "ASC",    "SOUNDEX", "DESCEND", "TRANSFORM", "STR",       "VAL",     "INT",
+                           "ROUND",   "MAX",    "MIN",     "ABS",     "DATE",      "DAY",       "MONTH",   "YEAR",
+                           "DOW",     "CDOW",   "CMONTH",  "DTOC",    "CTOD",      "DTOS",      "TIME",    "AFILL",
+                           "ACOPY",   "ADEL",   "AINS",    "ASCAN",   "ASORT",     "EMPTY",     "MEMORY",  "MEMOLINE",
+                           "MLCOUNT", "HARDCR", "ISALPHA", "ISDIGIT", "ISUPPER",   "ISLOWER",   "STRZERO", "PCOUNT"}) {
     const FunctionInfo* info = rt.functions().Find(name);
     ASSERT_NE(info, nullptr) << name;
     EXPECT_EQ(info->kind, FunctionKind::kBuiltin) << name;

@@ -22,6 +22,7 @@ struct Case {
 
 TEST(StringBuiltins, Results) {
   Runtime rt;
+  // clang-format off
   const Case cases[] = {
       {"UPPER", {C("Smith, jr.")}, C("SMITH, JR.")},
       {"UPPER", {C("\x81" "ber")}, C("\x81" "BER")},  // CP437 letters stay as they are
@@ -82,6 +83,7 @@ TEST(StringBuiltins, Results) {
       {"ISLOWER", {C("Abc")}, Value::Logical(false)},
       {"TRANSFORM", {C("ny"), C("@!")}, C("NY")},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(CallBuiltin(rt, c.name, c.args), c.expected) << c.name;
   }
@@ -93,8 +95,8 @@ TEST(StringBuiltins, Soundex) {
     const char* name;
     const char* code;
   } cases[] = {
-      {"Robert", "R163"}, {"Rupert", "R163"},   {"Rubin", "R150"},    {"Ashcraft", "A261"},
-      {"Tymczak", "T522"}, {"Pfister", "P236"}, {"Lee", "L000"},      {"  smith ", "S530"},
+      {"Robert", "R163"},  {"Rupert", "R163"},  {"Rubin", "R150"}, {"Ashcraft", "A261"},
+      {"Tymczak", "T522"}, {"Pfister", "P236"}, {"Lee", "L000"},   {"  smith ", "S530"},
       {"Smyth", "S530"},   {"", "0000"},        {"1234", "0000"},
   };
   for (const auto& c : cases) EXPECT_EQ(CallBuiltin(rt, "SOUNDEX", {C(c.name)}), C(c.code)) << c.name;
@@ -110,7 +112,7 @@ TEST(StringBuiltins, DescendInvertsOrder) {
   for (const std::string& k : keys) encoded.push_back(descend(Value::Chars(k)).text());
   for (size_t i = 0; i + 1 < keys.size(); ++i) {
     for (size_t j = i + 1; j < keys.size(); ++j) {
-      EXPECT_EQ(keys[i] < keys[j], encoded[i] > encoded[j]) << keys[i] << " vs " << keys[j];
+      EXPECT_EQ(keys[i]<keys[j], encoded[i]> encoded[j]) << keys[i] << " vs " << keys[j];
     }
   }
   EXPECT_EQ(descend(C("A")), C("\xBF"));  // 256 - 65
@@ -124,6 +126,7 @@ TEST(StringBuiltins, DescendInvertsOrder) {
 
 TEST(StringBuiltins, Faults) {
   Runtime rt;
+  // clang-format off
   struct {
     const char* name;
     std::vector<Value> args;
@@ -144,6 +147,7 @@ TEST(StringBuiltins, Faults) {
       {"STRTRAN", {Value::Chars(std::string(2000, 'a')), C("a"), Value::Chars(std::string(2000, 'b'))},
        FaultKind::kBadArgument},
   };
+  // clang-format on
   for (const auto& c : cases) {
     try {
       CallBuiltin(rt, c.name, c.args);

@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/core/fault.h"
+#include "runtime/storage/dbf/dbf_table.h"
 #include "tests/support/dbf_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,7 +21,9 @@ namespace {
 using testing::ParseFieldList;
 using testing::TempDir;
 
-std::string MemoFor(int i) { return std::string(static_cast<size_t>(1 + i * 37 % 1400), 'm') + "\r\n" + std::to_string(i); }
+std::string MemoFor(int i) {
+  return std::string(static_cast<size_t>(1 + i * 37 % 1400), 'm') + "\r\n" + std::to_string(i);
+}
 
 TEST(DbfKillTest, AKilledAppenderLosesNoReturnedRecord) {
   std::mt19937 rng(12345);

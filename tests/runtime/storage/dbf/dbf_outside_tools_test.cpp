@@ -20,8 +20,7 @@ using testing::TempDir;
 class OutsideToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::PythonHasModules("dbf dbfread"))
-      GTEST_SKIP() << "/usr/bin/python3 lacks the dbf and dbfread modules";
+    if (!testing::PythonHasModules("dbf dbfread")) GTEST_SKIP() << "/usr/bin/python3 lacks the dbf and dbfread modules";
   }
   TempDir dir_;
 };

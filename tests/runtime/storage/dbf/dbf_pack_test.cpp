@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/core/fault.h"
+#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/dbf/file_replacement.h"
 #include "tests/support/dbf_fixtures.h"
 #include "tests/support/failing_file_io.h"
@@ -66,7 +66,7 @@ TEST_F(DbfPackTest, PackRemovesMarkedRecordsAndCompactsTheMemo) {
   auto t = OpenExclusive();
   EXPECT_EQ(t->Pack(true), 2u);
   EXPECT_EQ(Contents(*t), (std::vector<std::string>{"a   |short", "c   |" + std::string(600, 'C') + "\r\n",
-                                                     "e   |" + std::string(600, 'E') + "\r\n"}));
+                                                    "e   |" + std::string(600, 'E') + "\r\n"}));
   t.reset();
   EXPECT_LT(ReadFileBytes(dir_.File("T.DBT")).size(), memo_before);
   EXPECT_EQ(ListDirectory(dir_.path()), "T.DBF T.DBT");

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/core/fault.h"
+#include "runtime/storage/dbf/dbf_table.h"
 #include "tests/support/dbf_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -80,9 +80,7 @@ int TryOpen(const std::string& path, bool exclusive) {
 
 class DbfSharedUseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DbfTable::Create(path_, ParseFieldList("WHO,C,1:SEQ,N,6:NOTES,M"), {});
-  }
+  void SetUp() override { DbfTable::Create(path_, ParseFieldList("WHO,C,1:SEQ,N,6:NOTES,M"), {}); }
 
   TempDir dir_;
   std::string path_ = dir_.File("T.DBF");

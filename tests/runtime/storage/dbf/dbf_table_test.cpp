@@ -53,7 +53,8 @@ TEST_F(DbfTableTest, ContactTableLayoutIsCreatedAndReopensUnderAnyCase) {
 
   auto t = DbfTable::Open(dir_.File("name.dbf"), Opts());
   ASSERT_EQ(t->field_count(), 28);
-  const int widths[] = {7, 3, 3, 3, 3, 15, 1, 15, 15, 40, 30, 30, 30, 20, 2, 6, 14, 5, 14, 30, 30, 20, 2, 6, 14, 14, 10, 8};
+  const int widths[] = {7, 3, 3,  3, 3,  15, 1,  15, 15, 40, 30, 30, 30, 20,
+                        2, 6, 14, 5, 14, 30, 30, 20, 2,  6,  14, 14, 10, 8};
   int total = 1;
   for (int i = 0; i < 28; ++i) {
     EXPECT_EQ(t->fields()[i].width, widths[i]) << t->fields()[i].name;
@@ -120,7 +121,7 @@ TEST_F(DbfTableTest, WritesKeepTheFileLayoutOthersRead) {
   const size_t hl = 32 + 32 + 1;
   ASSERT_EQ(bytes.size(), hl + 2 * 5 + 1);
   EXPECT_EQ(bytes.substr(hl), std::string("*ab  ") + " ab  " + "\x1A");
-  EXPECT_EQ(bytes[4], 2);                              // record count
+  EXPECT_EQ(bytes[4], 2);                                      // record count
   EXPECT_EQ(bytes.substr(1, 3), std::string("\x7F\x03\x09"));  // 2027-03-09
   t->ReadRecord(1, &rec);
   EXPECT_TRUE(DbfTable::IsDeleted(rec));
@@ -134,7 +135,9 @@ TEST_F(DbfTableTest, RefusedValuesLeaveTheRecordAlone) {
   const std::string before = rec;
   EXPECT_FALSE(t->SetField(&rec, 0, Value::Number(12345)));
   EXPECT_FALSE(t->SetField(&rec, 0, Value::Chars("12")));
-  EXPECT_FALSE(t->SetField(&rec, 1, Value::Chars(std::string("a\x1A" "b"))));
+  EXPECT_FALSE(t->SetField(&rec, 1,
+                           Value::Chars(std::string("a\x1A"
+                                                    "b"))));
   EXPECT_FALSE(t->SetField(&rec, 7, Value::Number(1)));
   EXPECT_EQ(rec, before);
   EXPECT_EQ(Thrown([&] { t->ReadRecord(1, &rec); }).first, FaultKind::kBadArgument);
@@ -178,6 +181,7 @@ TEST_F(DbfTableTest, BatchedAppendsAndReadsCoverWholeRanges) {
 TEST_F(DbfTableTest, DamagedHeadersAreRefusedAndNeverWritten) {
   auto fields = ParseFieldList("NAME,C,4:AMT,N,5,1");
   const std::string sound = DbfBytes(fields, {" abcd  1.5", "*efgh 22.0"});
+  // clang-format off
   struct Case {
     const char* what;
     std::function<void(std::string&)> damage;
@@ -199,6 +203,7 @@ TEST_F(DbfTableTest, DamagedHeadersAreRefusedAndNeverWritten) {
       {"date of width 4", [](std::string& b) { b[32 + 11] = 'D'; }, "date of width 4"},
       {"zero-width text", [](std::string& b) { b[32 + 16] = 0; }, "width 0"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string bytes = sound;
@@ -260,8 +265,8 @@ TEST_F(DbfTableTest, MemoFaultsAreReportedNotCrashed) {
 }
 
 TEST_F(DbfTableTest, CreateRefusesBadFieldLists) {
-  const char* lists[] = {"", "1BAD,C,3", "NAME,C,3:name,C,4", "NAME,C,0", "NAME,C,255", "AMT,N,5,4",
-                         "AMT,N,20", "X,Q,3", "ELEVENCHARS,C,3"};
+  const char* lists[] = {"",         "1BAD,C,3", "NAME,C,3:name,C,4", "NAME,C,0", "NAME,C,255", "AMT,N,5,4",
+                         "AMT,N,20", "X,Q,3",    "ELEVENCHARS,C,3"};
   for (const char* l : lists) {
     SCOPED_TRACE(l);
     std::vector<DbfField> fields = *l ? ParseFieldList(l) : std::vector<DbfField>{};

@@ -79,7 +79,9 @@ TEST_F(DbtMemoTest, BadPointersAndTextsAreRefused) {
     EXPECT_EQ(f.kind(), FaultKind::kData);
     EXPECT_EQ(f.description(), "M.DBT is damaged: memo block 2 is past the end of the file");
   }
-  EXPECT_THROW(m->Append(std::string("a\x1A" "b")), RuntimeFault);
+  EXPECT_THROW(m->Append(std::string("a\x1A"
+                                     "b")),
+               RuntimeFault);
   EXPECT_EQ(m->Read(b), "abc");
 
   // A text whose end marks were lost reads up to the end of the file.

@@ -22,10 +22,10 @@ TEST(FieldCodec, NumbersAreRightAlignedOrRefused) {
     int width, decimals;
     const char* want;  // nullptr: refused
   } cases[] = {
-      {12.5, 8, 2, "   12.50"},  {-3, 5, 0, "   -3"},     {0.004, 6, 2, "  0.00"},  // no "-0.00"
-      {-0.004, 6, 2, "  0.00"},  {99999, 5, 0, "99999"},   {100000, 5, 0, nullptr},   // too wide: no asterisks
-      {-9999, 5, 0, "-9999"},    {-10000, 5, 0, nullptr},  {1.005, 4, 1, " 1.0"},
-      {2.5, 1, 0, "3"},          {-2.5, 2, 0, "-3"},       {9.5, 1, 0, nullptr},           {1e300, 19, 2, nullptr},
+      {12.5, 8, 2, "   12.50"}, {-3, 5, 0, "   -3"},     {0.004, 6, 2, "  0.00"},  // no "-0.00"
+      {-0.004, 6, 2, "  0.00"}, {99999, 5, 0, "99999"},  {100000, 5, 0, nullptr},  // too wide: no asterisks
+      {-9999, 5, 0, "-9999"},   {-10000, 5, 0, nullptr}, {1.005, 4, 1, " 1.0"},   {2.5, 1, 0, "3"},
+      {-2.5, 2, 0, "-3"},       {9.5, 1, 0, nullptr},    {1e300, 19, 2, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);

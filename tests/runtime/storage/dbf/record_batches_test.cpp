@@ -49,13 +49,13 @@ TEST_F(RecordBatchesTest, BatchesCoverTheRunInOrder) {
   } cases[] = {
       {1, 10, RecordBatches::kBatchBytes, RecordBatches::kBatchBytes, "1+10"},
       {1, 10, 9, 9, "1+3 4+3 7+3 10+1"},
-      {1, 10, 9, 3, "1+1 2+2 4+3 7+3 10+1"},   // grows, then holds at the cap
+      {1, 10, 9, 3, "1+1 2+2 4+3 7+3 10+1"},  // grows, then holds at the cap
       {1, 10, 12, 3, "1+1 2+2 4+4 8+3"},
-      {1, 10, 6, 9, "1+2 3+2 5+2 7+2 9+2"},    // a first batch above the cap is capped
+      {1, 10, 6, 9, "1+2 3+2 5+2 7+2 9+2"},  // a first batch above the cap is capped
       {4, 6, 9, 9, "4+3"},
       {10, 10, 9, 9, "10+1"},
-      {1, 3, 1, 1, "1+1 2+1 3+1"},             // below one record: still one a batch
-      {11, 10, 9, 9, ""},                      // an empty run reads nothing
+      {1, 3, 1, 1, "1+1 2+1 3+1"},  // below one record: still one a batch
+      {11, 10, 9, 9, ""},           // an empty run reads nothing
       {1, 0, 9, 9, ""},
   };
   for (const auto& c : cases) {

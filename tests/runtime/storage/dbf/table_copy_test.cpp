@@ -97,8 +97,8 @@ TEST_F(TableCopyTest, AStructureThatNoTableCanHaveIsRefused) {
 }
 
 TEST_F(TableCopyTest, CopyMatchingRecordsWithTheirMemos) {
-  uint32_t n = CopyRecords(*src_, dir_.File("OUT.DBF"),
-                           [](uint32_t recno, std::string_view) { return recno != 1; }, {});
+  uint32_t n =
+      CopyRecords(*src_, dir_.File("OUT.DBF"), [](uint32_t recno, std::string_view) { return recno != 1; }, {});
   EXPECT_EQ(n, 2u);
   auto out = DbfTable::Open(dir_.File("OUT.DBF"), {});
   ASSERT_EQ(out->record_count(), 2u);

@@ -1,7 +1,7 @@
 #include "runtime/storage/index/external_sorter.h"
 
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -67,9 +67,7 @@ std::vector<std::string> RandomRecords(size_t n, size_t size, int alphabet, unsi
   return out;
 }
 
-TEST_F(ExternalSorterTest, InMemoryWhenItFits) {
-  SortAndCompare(RandomRecords(5000, 12, 256, 1), 12, {}, 0);
-}
+TEST_F(ExternalSorterTest, InMemoryWhenItFits) { SortAndCompare(RandomRecords(5000, 12, 256, 1), 12, {}, 0); }
 
 TEST_F(ExternalSorterTest, SpillsAndMergesInSeveralPasses) {
   ExternalSorterOptions o;

@@ -1,8 +1,8 @@
 #include "runtime/storage/index/index_file.h"
 
-#include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -39,7 +39,7 @@ class IndexFileTest : public ::testing::Test {
     char tmpl[] = "/tmp/index_test.XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
-    options_.page_size = 512;  // small pages: deep trees, many splits and merges
+    options_.page_size = 512;   // small pages: deep trees, many splits and merges
     options_.cache_pages = 16;  // and constant eviction
     options_.sync = false;
   }
@@ -208,15 +208,15 @@ TEST_F(IndexFileTest, SeeksWithPartialExactAndSoftKeys) {
       {"ADAMS", 4}, {"SMITH", 9}, {"SMITH", 2}, {"SMITHERS", 1}, {"SMYTHE", 7}, {"", 8}, {"ZED", 3}};
   for (const auto& [k, r] : rows) ASSERT_TRUE(index->Insert(Pad(k, kLen), r));
   const SeekCase cases[] = {
-      {"", false, true, "", 8},                   // the empty text finds the first entry
-      {"SMI", false, true, "SMITH", 2},           // partial key: first of the duplicates
+      {"", false, true, "", 8},          // the empty text finds the first entry
+      {"SMI", false, true, "SMITH", 2},  // partial key: first of the duplicates
       {"SMITH", false, true, "SMITH", 2},
-      {"SMITH", true, true, "SMITH", 2},          // exact: the whole key, blank-padded
-      {"SMITHE", true, false, "SMITHERS", 1},     // exact miss: soft position
+      {"SMITH", true, true, "SMITH", 2},       // exact: the whole key, blank-padded
+      {"SMITHE", true, false, "SMITHERS", 1},  // exact miss: soft position
       {"SMITHE", false, true, "SMITHERS", 1},
-      {"SMO", false, false, "SMYTHE", 7},         // soft seek stops on the next higher key
-      {"ZEE", false, false, nullptr, 0},          // past the end
-      {"SMITH       ", true, true, "SMITH", 2},   // trailing blanks up to the length
+      {"SMO", false, false, "SMYTHE", 7},            // soft seek stops on the next higher key
+      {"ZEE", false, false, nullptr, 0},             // past the end
+      {"SMITH       ", true, true, "SMITH", 2},      // trailing blanks up to the length
       {"SMITH          ", false, true, "SMITH", 2},  // trailing blanks beyond it
       {"SMITHERS    X", false, false, "SMYTHE", 7},  // longer than any key
       {"ZED         Q", false, false, nullptr, 0},
@@ -341,7 +341,7 @@ TEST_F(IndexFileTest, BulkBuildMatchesInsertsAndSpillsToDisk) {
 // A bulk build fills pages front to back, so the last page of a level can
 // have a single child; erasing everything must still shrink the tree cleanly.
 TEST_F(IndexFileTest, BulkBuiltTreeWithLoneChildShrinksToNothing) {
-  const size_t kLen = 6;  // 50 entries per leaf, 36 children per inner page
+  const size_t kLen = 6;                  // 50 entries per leaf, 36 children per inner page
   const uint32_t kEntries = 36 * 50 + 1;  // 37 leaves: the second inner page gets one
   IndexBuilder builder(Path("lone.ntx"), CharSpec(kLen), options_);
   std::vector<uint32_t> order;
@@ -407,9 +407,11 @@ TEST_F(IndexFileTest, FailedWriteLeavesFileMarkedForRebuild) {
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   ::signal(SIGXFSZ, old_handler);
   ASSERT_TRUE(failed);
-  ExpectFault(FaultKind::kData, [&] { index->Insert(Pad("x", 8), 1); }, "change after a failed write");
+  ExpectFault(
+      FaultKind::kData, [&] { index->Insert(Pad("x", 8), 1); }, "change after a failed write");
   index.reset();
-  ExpectFault(FaultKind::kData, [&] { IndexFile::Open(Path("full.ntx"), options_); }, "reopen");
+  ExpectFault(
+      FaultKind::kData, [&] { IndexFile::Open(Path("full.ntx"), options_); }, "reopen");
 
   // The same through the FileIo seam, where every write and sync of a run
   // of updates fails in turn. Whatever call fails, the handle takes no more
@@ -455,7 +457,8 @@ TEST_F(IndexFileTest, FailedWriteLeavesFileMarkedForRebuild) {
       ExpectSameAsModel(*changed, model);
       break;
     }
-    ExpectFault(FaultKind::kData, [&] { changed->Insert(Pad("x", 8), 1); }, "change after a failed write");
+    ExpectFault(
+        FaultKind::kData, [&] { changed->Insert(Pad("x", 8), 1); }, "change after a failed write");
     changed.reset();
     std::unique_ptr<IndexFile> reopened;
     try {
@@ -555,7 +558,8 @@ TEST_F(IndexFileTest, NumericAndDateKeysInValueOrder) {
   EXPECT_EQ(index->recno(), 2u);
   EXPECT_FALSE(index->SeekFirst(EncodeSeekKey(Value::Number(5), KeyType::kNumeric, 8)));
   EXPECT_EQ(index->recno(), 5u);  // soft: 7.25
-  ExpectFault(FaultKind::kBadArgument, [&] { index->SeekFirst("abc"); }, "short numeric seek");
+  ExpectFault(
+      FaultKind::kBadArgument, [&] { index->SeekFirst("abc"); }, "short numeric seek");
 
   definition.key_expression = "doby";
   definition.key_type = KeyType::kDate;
@@ -584,15 +588,21 @@ TEST_F(IndexFileTest, HeaderKeepsDefinitionExactly) {
   EXPECT_EQ(IndexFile::Open(Path("long.ntx"), options_)->key_expression(), definition.key_expression);
 
   definition.key_expression = std::string(kMaxKeyExpressionLength + 1, 'x');
-  ExpectFault(FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), definition, options_); }, "expression");
+  ExpectFault(
+      FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), definition, options_); }, "expression");
   definition = CharSpec(kMaxKeyLength + 1);
-  ExpectFault(FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), definition, options_); }, "key length");
+  ExpectFault(
+      FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), definition, options_); }, "key length");
   options_.page_size = 1000;
-  ExpectFault(FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), CharSpec(4), options_); }, "page");
+  ExpectFault(
+      FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), CharSpec(4), options_); }, "page");
 
-  ExpectFault(FaultKind::kBadArgument, [&] { index->Insert("short", 1); }, "key length on insert");
-  ExpectFault(FaultKind::kBadArgument, [&] { index->Insert(std::string(21, 'a'), 0); }, "record 0");
-  ExpectFault(FaultKind::kOpenFailed, [&] { IndexFile::Open(Path("missing.ntx"), options_); }, "missing");
+  ExpectFault(
+      FaultKind::kBadArgument, [&] { index->Insert("short", 1); }, "key length on insert");
+  ExpectFault(
+      FaultKind::kBadArgument, [&] { index->Insert(std::string(21, 'a'), 0); }, "record 0");
+  ExpectFault(
+      FaultKind::kOpenFailed, [&] { IndexFile::Open(Path("missing.ntx"), options_); }, "missing");
 }
 
 TEST_F(IndexFileTest, OtherHandlesNoticeChangesAndRebuilds) {
@@ -691,7 +701,8 @@ TEST_F(IndexFileTest, GarbageAndDamagedHeadersAreRefused) {
   };
   for (const auto& [what, bytes] : cases) {
     WriteFile(Path("bad.ntx"), bytes);
-    ExpectFault(FaultKind::kData, [&] { IndexFile::Open(Path("bad.ntx"), options_); }, what);
+    ExpectFault(
+        FaultKind::kData, [&] { IndexFile::Open(Path("bad.ntx"), options_); }, what);
   }
 }
 
@@ -775,7 +786,8 @@ TEST_F(IndexFileTest, ReadOnlyFileOpensForReading) {
   auto ro = IndexFile::Open(Path("ro.ntx"), options_);
   EXPECT_TRUE(ro->read_only());
   EXPECT_TRUE(ro->SeekFirst("A"));
-  ExpectFault(FaultKind::kOther, [&] { ro->Insert("CD", 2); }, "insert into read-only");
+  ExpectFault(
+      FaultKind::kOther, [&] { ro->Insert("CD", 2); }, "insert into read-only");
 }
 
 }  // namespace
