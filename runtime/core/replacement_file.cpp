@@ -53,9 +53,11 @@ std::unique_ptr<ReplacementFile> ReplacementFile::Create(const std::string& targ
   }
   if (!fd.valid()) return nullptr;
   std::unique_ptr<ReplacementFile> file(new ReplacementFile(target, std::move(path), std::move(fd), options, io));
+  // The old file's permission bits are taken over where the file system
+  // allows it; one that cannot change them (a shared disk mounted without
+  // Unix permissions) still gets the new contents, under the create mode.
   struct stat old {};
-  if (options.keep_mode && ::stat(target.c_str(), &old) == 0 && ::fchmod(file->fd(), old.st_mode & 07777) != 0)
-    return nullptr;  // the destructor removes the aside file
+  if (options.keep_mode && ::stat(target.c_str(), &old) == 0) (void)::fchmod(file->fd(), old.st_mode & 07777);
   return file;
 }
 

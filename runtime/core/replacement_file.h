@@ -31,7 +31,7 @@ class ReplacementFile {
     // Permission bits of a new file (less the umask).
     mode_t create_mode = 0666;
     // Give the new file the permission bits of the file it replaces, when
-    // there is one.
+    // there is one and the file system lets them be set.
     bool keep_mode = false;
     // Sync the file before the rename and the directory after it; off only
     // for tests and benchmarks.
