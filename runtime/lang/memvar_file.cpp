@@ -166,7 +166,11 @@ int RestoreMemvars(MemvarStore& memvars, const std::string& path, bool additive)
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open " + path + ": " + std::strerror(errno));
   std::string bytes;
-  ReadToEnd(fd.get(), &bytes, kMaxFileBytes);  // a read error keeps what came before it, as a short file
+  // A read error is reported before anything is cleared: restoring part of
+  // a file would pass for the whole of it.
+  if (!ReadToEnd(fd.get(), &bytes, kMaxFileBytes)) {
+    throw RuntimeFault(FaultKind::kOpenFailed, "Cannot read " + path + ": " + std::strerror(errno));
+  }
   fd.Close();
   std::vector<MemvarEntry> entries = DecodeMemvars(bytes);
   if (!additive) memvars.Clear();

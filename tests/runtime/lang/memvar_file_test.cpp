@@ -185,6 +185,8 @@ TEST_F(MemvarFileTest, FailuresAreReportedAndLoseNothing) {
   s.Assign("KEEP", Value::Number(1));
   EXPECT_THROW(RestoreMemvars(s, dir_ + "/missing.mem", false), RuntimeFault);
   EXPECT_NE(s.Find("KEEP"), nullptr);  // a failed restore releases nothing
+  EXPECT_THROW(RestoreMemvars(s, dir_, false), RuntimeFault);  // opens, but every read fails
+  EXPECT_NE(s.Find("KEEP"), nullptr);
   EXPECT_THROW(SaveMemvars(s, dir_ + "/no/such/dir/x.mem"), RuntimeFault);
 
   Write("old contents");
