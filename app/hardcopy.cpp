@@ -103,7 +103,8 @@ Where ChooseTarget(Runtime& rt, PrintTarget* target) {
   const std::string typed(TrimBlanks(name.text()));
   if (typed.empty()) return Where::kCancelled;
   const std::string question = "File " + name.text() + " exists, and will be overwritten. Continue ?";
-  if (ui::AskReplaceFile(rt, typed, ui::ReplaceQuestion{question, {}}) != ui::ReplaceAnswer::kWrite) return Where::kAgain;
+  if (ui::AskReplaceFile(rt, typed, ui::ReplaceQuestion{question, {}}) != ui::ReplaceAnswer::kWrite)
+    return Where::kAgain;
   target->file = typed;
   return Where::kChosen;
 }

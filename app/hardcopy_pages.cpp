@@ -45,8 +45,8 @@ std::vector<std::string> RecordHardcopyLines(std::span<const HardcopyField> fiel
 
 std::vector<std::string> MemoHeadingLines(std::string_view first, std::string_view last, std::string_view account) {
   return {" ",
-          "     ATTACHED MEMO FOR: " + TrimRight(first) + " " + std::string(last) + "     ACCOUNT #: " +
-              std::string(account),
+          "     ATTACHED MEMO FOR: " + TrimRight(first) + " " + std::string(last) +
+              "     ACCOUNT #: " + std::string(account),
           " ", " "};
 }
 

@@ -36,12 +36,14 @@ void RegisterPrintFunctions(FunctionRegistry& registry) {
                                      return Value::Logical(false);
                                    }
                                    const double n = std::trunc(args[0].number());
-                                   return Value::Logical(n >= 0 && n <= 2 && IsParallelPortReady(rt, static_cast<int>(n)));
+                                   return Value::Logical(n >= 0 && n <= 2 &&
+                                                         IsParallelPortReady(rt, static_cast<int>(n)));
                                  },
                                  FunctionKind::kProgram, 0, 1});
   registry.Register(FunctionInfo{"PRINTOK",
                                  [](Runtime& rt, std::span<Value> args) {
-                                   const PrintOkSwitch on = args.empty() ? PrintOkSwitch::kDevice : PrintOkSwitch::kPrinter;
+                                   const PrintOkSwitch on =
+                                       args.empty() ? PrintOkSwitch::kDevice : PrintOkSwitch::kPrinter;
                                    return Value::Logical(ConfirmPrinterOk(rt, on));
                                  },
                                  FunctionKind::kProgram, 0, 1});

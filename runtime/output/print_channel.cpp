@@ -248,7 +248,8 @@ std::unique_ptr<PrintChannel> OpenPrintChannel(const PrinterDestination& destina
   using Kind = PrinterDestination::Kind;
   std::unique_ptr<PrintChannel> channel = OpenByteChannel(destination, empty_file, error);
   if (channel == nullptr) return nullptr;
-  const bool utf8 = (destination.kind == Kind::kQueue && !destination.raw) || (destination.kind == Kind::kFile && utf8_file);
+  const bool utf8 =
+      (destination.kind == Kind::kQueue && !destination.raw) || (destination.kind == Kind::kFile && utf8_file);
   if (!utf8) return channel;
   return std::make_unique<Utf8TextChannel>(std::move(channel));
 }

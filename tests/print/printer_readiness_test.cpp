@@ -96,12 +96,11 @@ TEST_F(PrinterPortTest, NotReadyMenuChoices) {
     bool want;
   };
   const Case cases[] = {
-      {"LPT2", {"A"}, false},  // Abort
-      {"LPT2", {"Esc"}, false},
-      {"LPT2", {"I"}, true},  // Ignore
-      {"COM1", {"A"}, false},  // a COM port that leads nowhere asks too
-      {"LPT2", {"C", "L"}, true},  // Change Printer Port: LPT1 is ready
-      {"LPT2", {"C", "Esc"}, false},  // Esc in the chooser
+      {"LPT2", {"A"}, false},                                // Abort
+      {"LPT2", {"Esc"}, false},      {"LPT2", {"I"}, true},  // Ignore
+      {"COM1", {"A"}, false},                                // a COM port that leads nowhere asks too
+      {"LPT2", {"C", "L"}, true},                            // Change Printer Port: LPT1 is ready
+      {"LPT2", {"C", "Esc"}, false},                         // Esc in the chooser
   };
   for (const Case& c : cases) {
     for (std::string_view key : c.keys) {
@@ -179,7 +178,9 @@ TEST_F(PrinterPortTest, ChoosingANameThatIsNoPortCreatesNoFile) {
   RegisterPrintFunctions(rt.functions());
   harness.Key("Enter");
   Value result;
-  ASSERT_TRUE(harness.Run([&] { result = CallBuiltin(rt, "PRNPORT", {Value::Chars("/tmp/x"), Value::Chars("com1")}); }));
+  ASSERT_TRUE(harness.Run([&] {
+    result = CallBuiltin(rt, "PRNPORT", {Value::Chars("/tmp/x"), Value::Chars("com1")});
+  }));
   EXPECT_EQ(result.text(), "com1");
 }
 
@@ -205,7 +206,7 @@ TEST_F(PrinterPortTest, PrinterErrorBox) {
   EXPECT_FALSE(rt.switches().device_printer);
   rt.switches().printer = false;
 
-  ports.Device("LPT1", 0x18);  // selected, I/O error
+  ports.Device("LPT1", 0x18);                // selected, I/O error
   rt.console().keyboard().set_last_key(27);  // an Esc from before does not abort
   bool ok = true;
   const int bells = harness.bells();

@@ -23,7 +23,7 @@ TEST(UserText, LocaleDecidesTheOutputEncoding) {
       {"C.UTF-8", std::nullopt, std::nullopt, TextEncoding::kUtf8},
       {"de_DE.utf8@euro", std::nullopt, std::nullopt, TextEncoding::kUtf8},
       {"C", std::nullopt, "en_US.UTF-8", TextEncoding::kCp437},  // LC_ALL wins
-      {"", "en_GB.UTF-8", "C", TextEncoding::kUtf8},              // an empty one is skipped
+      {"", "en_GB.UTF-8", "C", TextEncoding::kUtf8},             // an empty one is skipped
       {std::nullopt, std::nullopt, "fr_FR.ISO-8859-1", TextEncoding::kCp437},
       {std::nullopt, std::nullopt, "POSIX", TextEncoding::kCp437},
       {std::nullopt, std::nullopt, std::nullopt, TextEncoding::kCp437},
@@ -42,12 +42,11 @@ TEST(UserText, DetectsUtf8OnlyWhenWellFormedAndBeyondAscii) {
     TextEncoding want;
   };
   const Case cases[] = {
-      {"plain ascii\r\n", true, TextEncoding::kCp437},
-      {"Jos\xC3\xA9", true, TextEncoding::kUtf8},
+      {"plain ascii\r\n", true, TextEncoding::kCp437},  {"Jos\xC3\xA9", true, TextEncoding::kUtf8},
       {"Jos\x82", true, TextEncoding::kCp437},           // CP437 é
       {"\xC9\xCD\xBB", true, TextEncoding::kCp437},      // CP437 box corner, line, corner
-      {"ok \xE2\x94", true, TextEncoding::kCp437},        // cut at the end of a whole file
-      {"ok \xE2\x94", false, TextEncoding::kUtf8},        // cut at the end of a sample
+      {"ok \xE2\x94", true, TextEncoding::kCp437},       // cut at the end of a whole file
+      {"ok \xE2\x94", false, TextEncoding::kUtf8},       // cut at the end of a sample
       {"\xC0\xAF", true, TextEncoding::kCp437},          // overlong '/'
       {"\xED\xA0\x80", true, TextEncoding::kCp437},      // a surrogate
       {"\xF4\x90\x80\x80", true, TextEncoding::kCp437},  // beyond U+10FFFF
@@ -72,9 +71,15 @@ TEST(UserText, FilesRoundTripInTheLocalesEncoding) {
   TempCwd cwd;
   ScopedEnv env;
   env.Locale("C.UTF-8");
-  ASSERT_TRUE(WriteUserTextFile("Notes.txt", "Stra\xE1" "e"));  // ß
-  EXPECT_EQ(TempCwd::ReadFile("Notes.txt"), "Stra\xC3\x9F" "e");
-  EXPECT_EQ(ReadUserTextFile("Notes.txt"), "Stra\xE1" "e");
+  ASSERT_TRUE(WriteUserTextFile("Notes.txt",
+                                "Stra\xE1"
+                                "e"));  // ß
+  EXPECT_EQ(TempCwd::ReadFile("Notes.txt"),
+            "Stra\xC3\x9F"
+            "e");
+  EXPECT_EQ(ReadUserTextFile("Notes.txt"),
+            "Stra\xE1"
+            "e");
   int error = 0;
   EXPECT_FALSE(WriteUserTextFile("no/such/dir.txt", "x", &error));
   EXPECT_NE(error, 0);

@@ -209,7 +209,7 @@ TEST_F(MemoPadTest, ImportAndExportUseTheSystemsEncoding) {
   testing::ScopedEnv env;
   env.Locale("C.UTF-8");
   TempCwd::WriteFile("utf8.txt", "Jos\xC3\xA9 \xC2\xBD \xE2\x94\x80");  // José ½ ─
-  TempCwd::WriteFile("cp437.txt", "Jos\x82");                              // José in CP437
+  TempCwd::WriteFile("cp437.txt", "Jos\x82");                           // José in CP437
   StartEditing();
   Press({"F5"});
   harness.Type("utf8.txt");
