@@ -26,8 +26,8 @@ inline constexpr std::string_view kFieldViewerLegend = "[ ( N )Next  ( P )Prior 
 // The most records P can go back to (STACKSIZE).
 inline constexpr size_t kPriorStackSize = 100;
 
-// Runs the viewer over the current work area from its current record, with
-// `query` (a text that fits the table) as the condition. `show_contact`
+// X_VIEWIT: the viewer over the current work area from its current record,
+// with `query` (a text that fits the table) as the condition. `show_contact`
 // draws the contact record screen; empty for any other table. Leaves the
 // record pointer on the last record shown (or where the search stopped),
 // the cursor shown.
