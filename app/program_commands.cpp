@@ -6,6 +6,8 @@
 #include "app/entry_commands.h"
 #include "app/record_commands.h"
 #include "app/table_command.h"
+#include "calendar/calendar_screen.h"
+#include "calendar/calendar_settings.h"
 #include "find/key_seek.h"
 #include "find/search_command.h"
 #include "find/search_memory.h"
@@ -22,7 +24,9 @@ void BindProgramCommands(RecordCommands& commands) {
   // other's searches.
   auto search = std::make_shared<SearchMemory>();
   commands.Bind("Table", [search](RecordContext& c) { TableCommand(c, search); });
-  commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c); });
+  AuxiliaryModules modules;
+  modules.appointments = [](Runtime& rt) { calendar::ShowCalendar(rt, calendar::ReadCalendarSettings()); };
+  commands.Bind("Other", [modules](RecordContext& c) { AuxiliaryMenu(c, modules); });
   BindEntryCommands(commands);
   BindSearchCommand(commands, search);
   commands.Bind("Key", [](RecordContext& c) { KeySeek(c.rt); });
