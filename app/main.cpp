@@ -8,6 +8,7 @@
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/startup.h"
+#include "calendar/calendar_functions.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -50,6 +51,7 @@ int main() {
   hal::ui::RegisterToolkitFunctions(rt.functions());
   hal::ui::RegisterDialogFunctions(rt.functions());
   hal::ui::RegisterTaggingFunctions(rt.functions());
+  hal::calendar::RegisterCalendarFunctions(rt.functions());
 
   hal::RecordCommands commands;
   hal::BindProgramCommands(commands);

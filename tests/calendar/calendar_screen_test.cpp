@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/calendar/calendar_desk.h"
+#include "tests/calendar/other_user.h"
 
 namespace hal::calendar {
 namespace {
@@ -130,6 +133,22 @@ TEST_F(CalendarScreenTest, EscPutsBackTheScreenAndClosesTheTable) {
   EXPECT_EQ(rt.work_areas().current_number(), area);
   EXPECT_FALSE(rt.work_areas().current().used());
   EXPECT_TRUE(rt.switches().deleted);
+}
+
+TEST_F(CalendarScreenTest, IndexRebuildWhileAnotherUserHasTheTableOpenLeavesTheCalendar) {
+  Add("ALICE", Today(), "09:00", "10:00", "Dentist");
+  std::filesystem::remove("APPTUSER.NTX");
+  ::hal::testing::OtherUser other([](Runtime& rt) { return rt.work_areas().area(1).Use("APPT.DBF"); });
+  ASSERT_TRUE(other.Ready());
+  Start();
+  EXPECT_TRUE(Shows("The appointment indexes are missing and another"));
+  Press({"Enter"});
+  EXPECT_TRUE(harness.finished());
+  EXPECT_FALSE(rt.work_areas().current().used());
+  EXPECT_TRUE(other.Release());
+  Start();  // once the other user has gone, the indexes are rebuilt
+  EXPECT_TRUE(Shows("ALICE    09:00 - 10:00 Dentist"));
+  EXPECT_TRUE(::hal::testing::TempCwd::Exists("APPTUSER.NTX"));
 }
 
 TEST_F(CalendarScreenTest, GridPlacedBySettings) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "calendar/calendar_functions.h"
 #include "runtime/core/date.h"
+#include "runtime/core/fault.h"
+#include "runtime/runtime.h"
+#include "tests/support/builtin_call.h"
 
 namespace hal::calendar {
 namespace {
@@ -33,6 +37,13 @@ TEST(MonthStepTest, FirstAndLastOfMonth) {
   EXPECT_EQ(FirstOfMonth(DayNumber(2024, 2, 17)), DayNumber(2024, 2, 1));
   EXPECT_EQ(LastOfMonth(DayNumber(2024, 2, 17)), DayNumber(2024, 2, 29));
   EXPECT_EQ(LastOfMonth(DayNumber(2026, 12, 1)), DayNumber(2026, 12, 31));
+}
+
+TEST(MonthStepTest, NextMonthIsCallableFromTexts) {
+  Runtime rt;
+  RegisterCalendarFunctions(rt.functions());
+  EXPECT_EQ(CallBuiltin(rt, "NEXTMONTH", {Value::Date(DayNumber(1991, 1, 31))}).day(), DayNumber(1991, 2, 28));
+  EXPECT_THROW(CallBuiltin(rt, "NEXTMONTH", {Value::Chars("01/31/91")}), RuntimeFault);
 }
 
 }  // namespace
