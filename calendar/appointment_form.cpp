@@ -7,6 +7,7 @@
 #include "calendar/appointment_store.h"
 #include "calendar/appointment_times.h"
 #include "calendar/day_list.h"
+#include "calendar/recurring_series.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/memvar_store.h"
@@ -120,11 +121,18 @@ int DayList::EditAppointment(Mode mode, bool recurring) {
     const std::string user = Text(rt_, "MUSERID");
     const std::string start = Text(rt_, "MTIME");
     const std::string end = Text(rt_, "MENDTIME");
-    accepted = NoConflict(rt_, store_, {mode == Mode::kAdd, c_.tdate, user, start, end, false});
+    // A series tests each of its dates, this one too, and skips only those
+    // that conflict.
+    if (!recurring) accepted = NoConflict(rt_, store_, {mode == Mode::kAdd, c_.tdate, user, start, end, false});
   }
 
   if (accepted && recurring) {
-    // Recurring series are added by the recurrence module.
+    Appointment entered;
+    entered.user = Text(rt_, "MUSERID");
+    entered.time = Text(rt_, "MTIME");
+    entered.end_time = Text(rt_, "MENDTIME");  // an empty end stays empty in a series
+    entered.brief = Text(rt_, "MBRIEF");
+    AddRecurringSeries(rt_, c_, store_, entered);
     FitToDay();
     ret_val_ = kBrowseEnd;
   } else if (accepted) {

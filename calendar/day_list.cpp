@@ -142,6 +142,8 @@ int DayList::HandleKey(BrowseMode mode) {
       }
       case 'A':
       case 'a': ret_val_ = EditAppointment(Mode::kAdd, false); break;
+      case 'R':
+      case 'r': ret_val_ = EditAppointment(Mode::kAdd, true); break;
       case 'E':
       case 'e':
         if (OnShownDay()) ret_val_ = EditAppointment(Mode::kEdit, false);

@@ -20,6 +20,7 @@
 #include "runtime/core/date.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
+#include "runtime/storage/work_area.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "ui/helpers/toolkit_startup.h"
