@@ -8,6 +8,7 @@
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/startup.h"
+#include "print/label_designer.h"
 #include "print/print_functions.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
@@ -52,6 +53,7 @@ int main() {
   hal::ui::RegisterDialogFunctions(rt.functions());
   hal::ui::RegisterTaggingFunctions(rt.functions());
   hal::RegisterPrintFunctions(rt.functions());
+  hal::RegisterLabelFunctions(rt.functions());
 
   hal::RecordCommands commands;
   hal::BindProgramCommands(commands);

@@ -10,6 +10,8 @@
 #include "find/key_seek.h"
 #include "find/search_command.h"
 #include "find/search_memory.h"
+#include "print/label_designer.h"
+#include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "ui/memo/memo_pad.h"
 
@@ -23,7 +25,15 @@ void BindProgramCommands(RecordCommands& commands) {
   // other's searches.
   auto search = std::make_shared<SearchMemory>();
   commands.Bind("Table", [search](RecordContext& c) { TableCommand(c, search); });
-  commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c); });
+  AuxiliaryModules modules;
+  modules.labels = [](Runtime& rt) {
+    auto array = [&rt](const char* name) {
+      const Value* v = rt.memvars().Find(name);
+      return v != nullptr ? *v : Value();
+    };
+    RunLabelDesigner(rt, array("FLDSX"), array("DESX"), array("TYPX"));
+  };
+  commands.Bind("Other", [modules](RecordContext& c) { AuxiliaryMenu(c, modules); });
   BindEntryCommands(commands);
   BindSearchCommand(commands, search);
   commands.Bind("Key", [](RecordContext& c) { KeySeek(c.rt); });
