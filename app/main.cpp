@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/contact_manager.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/startup.h"
+#include "find/query_functions.h"
 #include "print/label_designer.h"
 #include "print/print_functions.h"
 #include "runtime/lang/memvar_store.h"
@@ -38,9 +40,8 @@ void RepeatMissingFilesMessage() {
   }
 }
 
-}  // namespace
-
-int main() {
+// The interactive program on the terminal, in the current directory.
+int RunInteractiveProgram() {
   hal::Runtime rt;
   std::string error;
   std::unique_ptr<hal::TerminalBackend> terminal = hal::TerminalBackend::Open(&error);
@@ -54,6 +55,7 @@ int main() {
   hal::ui::RegisterTaggingFunctions(rt.functions());
   hal::RegisterPrintFunctions(rt.functions());
   hal::RegisterLabelFunctions(rt.functions());
+  hal::RegisterQueryFunctions(rt.functions());
 
   hal::RecordCommands commands;
   hal::BindProgramCommands(commands);
@@ -69,4 +71,10 @@ int main() {
   ReleaseTerminal(rt);
   if (result.outcome == hal::ProgramOutcome::kDataFilesMissing) RepeatMissingFilesMessage();
   return result.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return hal::RunCommandLine(argc, argv, hal::ProgramCommands(), RunInteractiveProgram);
 }
