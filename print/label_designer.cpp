@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "find/query_builder.h"
 #include "print/label_designer_state.h"
 #include "print/label_file.h"
 #include "print/label_printing.h"
@@ -275,7 +276,11 @@ void RunLabelDesigner(Runtime& rt, const Value& fields, const Value& description
       case kTag:
         ui::TagRecords(rt, *rt.memvars().Find("TAGGED"), state.field_names_array, state.field_names_array);
         break;
-      case kQuery: ui::ShowMessage(rt, {"Not available yet"}); break;
+      case kQuery:
+        BuildQuery(rt, QueryBuilderArgs{state.field_names_array, ArrayOf(state.field_descriptions),
+                                        ArrayOf(state.field_types), " to Labels "});
+        DrawBackground(rt);
+        break;
       case kLaserInfo: LaserAdvice(rt); break;
       default: break;
     }

@@ -2,6 +2,7 @@
 // then the label run with its progress window.
 #include <string>
 
+#include "find/query_condition.h"
 #include "print/label_designer_state.h"
 #include "print/label_printing.h"
 #include "print/print_run.h"
@@ -71,7 +72,7 @@ void RunGenerateLabels(Runtime& rt, LabelDesignerState& state) {
     use_query = answer.is_logical() && answer.logical();
   }
   // The query is a text of the user's: it must be a condition over this table.
-  if (use_query && TypeOfText(rt, query) != "L") {
+  if (use_query && !ConditionFitsTable(rt, query)) {
     ui::ShowMessage(rt, {"The query does not fit this Database"});
     return;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "find/query_condition.h"
 #include "print/print_run.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
@@ -95,8 +96,24 @@ LabelRunResult PrintLabels(Runtime& rt, PrintJob& job, const LabelDefinition& de
     return true;
   };
 
+  // The records are sought from the current one (LOCATE, then CONTINUE
+  // after each record's copies) with the guarded condition: a condition
+  // that faults ends the run with its message.
+  GuardedCondition condition(rt, request.condition);
+  auto seek = [&](bool skip_first) {
+    if (skip_first) area.Skip(1);
+    for (; !area.eof(); area.Skip(1)) {
+      switch (condition.Test()) {
+        case ConditionVerdict::kMatch: return true;
+        case ConditionVerdict::kNoMatch: break;
+        case ConditionVerdict::kFault: result.fault = condition.fault(); return false;
+      }
+    }
+    return false;
+  };
+
   try {
-    bool found = area.Locate(request.condition.empty() ? ".T." : request.condition);
+    bool found = seek(false);
     while (found && result.printed < request.maximum && !job.stopped()) {
       if (sheets.sheets) {
         const int64_t k = result.printed + 1;
@@ -131,9 +148,11 @@ LabelRunResult PrintLabels(Runtime& rt, PrintJob& job, const LabelDefinition& de
       }
       if (++copy >= copies) {
         if (screen.progress) screen.progress(result.printed);
-        found = area.Continue();
+        found = seek(true);
         copy = 0;
       }
+      // A row is not written past a fault: the run stops where it failed.
+      if (!result.fault.empty()) break;
       if ((position >= across || !found || result.printed >= request.maximum) && !write_row()) break;
     }
   } catch (const RuntimeFault& fault) {

@@ -65,9 +65,10 @@ bool LabelMatchesTable(Runtime& rt, const LabelDefinition& def);
 // "X" separated by spaces_between blanks, then lines_between empty lines.
 void PrintLabelTestPattern(PrintJob& job, const LabelDefinition& def);
 
-// SFLB_PRINT(.F., maximum, condition, copies): from the first record of the
-// current work area satisfying the condition (LOCATE), `copies` labels of
-// each (CONTINUE), at most `maximum` in all. A row is written when it holds
+// SFLB_PRINT(.F., maximum, condition, copies): from the current record of
+// the current work area, the records satisfying the condition (checked
+// with GuardedCondition, find/query_condition.h; blank: every record),
+// `copies` labels of each, at most `maximum` in all. A row is written when it holds
 // `across` labels (0 counts as 1), at the end of the table and at the
 // maximum; each row is its height lines and lines_between empty ones. A
 // condition or line that faults ends the run with `fault` set; what was

@@ -116,6 +116,47 @@ TEST_F(LabelDesignerTest, NewFileContentsLabelsAndTestPattern) {
   ASSERT_TRUE(desk.harness.finished());
 }
 
+TEST_F(LabelDesignerTest, TagsAndTheQueryChooseTheRecords) {
+  LabelDefinition def;
+  def.height = 1;
+  def.width = 10;
+  def.lines_between = 0;
+  def.lines[0] = Pad("LAST", 60);
+  int error = 0;
+  ASSERT_EQ(CreateLabelFile("ONE.lbl", def, &error), LabelFileResult::kOk);
+  desk.rt.memvars().Assign("QUERY_EXP", Value::Chars("LAST = 'Smith'"));
+  Start();
+  EXPECT_TRUE(Shows("[Query Active]")) << desk.harness.Screen();
+  Press({"O", "Enter"});
+  Press({"G"});
+  EXPECT_TRUE(Shows("Use Query Condition to filter records ?")) << desk.harness.Screen();
+  Press({"Y"});
+  Press({"Enter", "Enter", "Enter"});  // the maximum, one of each, no sheets
+  EXPECT_TRUE(Shows("Process Complete")) << desk.harness.Screen();
+  Press({"Enter"});
+  EXPECT_EQ(TempCwd::ReadFile("lpt1.prn"), "\r\n" + Pad("Smith", 10));
+
+  // A query that is no condition is refused before anything is asked.
+  desk.rt.memvars().Assign("QUERY_EXP", Value::Chars("LAST"));
+  Press({"G", "Y"});
+  EXPECT_TRUE(Shows("The query does not fit this Database")) << desk.harness.Screen();
+  Press({"Enter"});
+
+  // Tagged records only.
+  Value* tagged = desk.rt.memvars().Find("TAGGED");
+  ASSERT_NE(tagged, nullptr);
+  tagged->array().at(1) = Value::Number(1);  // Ana Lopez
+  ::unlink("lpt1.prn");
+  Press({"G"});
+  EXPECT_TRUE(Shows("Print only tagged records ?")) << desk.harness.Screen();
+  Press({"Enter"});  // YES
+  Press({"Enter", "Enter", "Enter"});
+  Press({"Enter"});  // Process Complete
+  EXPECT_EQ(TempCwd::ReadFile("lpt1.prn"), "\r\n" + Pad("Lopez", 10));
+  Press({"Q"});
+  ASSERT_TRUE(desk.harness.finished());
+}
+
 TEST_F(LabelDesignerTest, FieldListBuildsTheLine) {
   Start();
   NewFile("pick");

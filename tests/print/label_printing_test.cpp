@@ -193,6 +193,12 @@ TEST_F(LabelPrintingTest, LinesOfOtherTypesAreShownAsTextAndAFaultEndsTheRun) {
   def.lines_between = 0;
   EXPECT_EQ(Print(def, {1, 1, ""}), Lines({Pad("03/09/26", 10), Pad("15", 10), Pad(".F.", 10), Pad("Smith", 10)}));
 
+  // A condition that faults on a record ends the run, not the program.
+  def = Definition({"LAST"});
+  def.height = 1;
+  EXPECT_EQ(Print(def, {9, 1, "NOSUCHVAR > 1"}), "");
+  EXPECT_NE(result.fault, "");
+
   def = Definition({"NOSUCHFIELD"});
   def.height = 1;
   EXPECT_EQ(Print(def, {1, 1, ""}), "");
