@@ -181,6 +181,31 @@ TEST_F(LabelDesignerTest, FieldListBuildsTheLine) {
   ASSERT_TRUE(desk.harness.finished());
 }
 
+TEST_F(LabelDesignerTest, AnInvalidLineKeepsTheCursorAndHelpShows) {
+  Start();
+  NewFile("bad");
+  Press({"C"});
+  Type("LAST+");
+  Press({"Enter"});
+  EXPECT_TRUE(Shows("Not a valid expression")) << desk.harness.Screen();
+  Press({"Enter"});
+  EXPECT_EQ(desk.rt.console().screen().cursor_row(), 5);  // still on line 1
+  Press({"F3"});
+  EXPECT_TRUE(Shows("Help with Label Contents")) << desk.harness.Screen();
+  EXPECT_TRUE(Shows("Example : LASTNAME+' '+FIRSTNAME"));
+  Press({"x"});
+  EXPECT_FALSE(Shows("Help with Label Contents"));
+  Press({"Esc"});
+  EXPECT_TRUE(Shows("Save changes ?")) << desk.harness.Screen();
+  Press({"Right", "Enter"});  // NO
+  LabelDefinition saved;
+  int error = 0;
+  ASSERT_EQ(ReadLabelFile("BAD.lbl", &saved, &error), LabelFileResult::kOk);
+  EXPECT_EQ(saved.lines[0], Pad("", 60));
+  Press({"Q"});
+  ASSERT_TRUE(desk.harness.finished());
+}
+
 TEST_F(LabelDesignerTest, FilesItRefusesAndItemsThatNeedAFile) {
   TempCwd::WriteFile("SHORT.lbl", std::string(100, '\x02'));
   Start();
