@@ -380,10 +380,22 @@ void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view no
     }
     throw;
   }
-  for (size_t i = 0; i < n; ++i) {
-    if (old_keys[i] != new_keys[i]) indexes_[i]->file->Insert(new_keys[i], recno);
+  FileAfterWrite(recno, [&] {
+    for (size_t i = 0; i < n; ++i) {
+      if (old_keys[i] != new_keys[i]) indexes_[i]->file->Insert(new_keys[i], recno);
+    }
+    Flush();
+  });
+}
+
+void IndexSet::FileAfterWrite(uint32_t recno, const std::function<void()>& file_entries) {
+  try {
+    file_entries();
+  } catch (const RuntimeFault& fault) {
+    if (fault.kind() != FaultKind::kOther) throw;
+    notice_ = "Record " + std::to_string(recno) + " of " + table_->label() + " is saved, but its index could not be " +
+              "written (" + fault.what() + "); the index is rebuilt the next time the table is opened.";
   }
-  Flush();
 }
 
 // The new record's entries go in first, under the number it will get, so
@@ -419,16 +431,18 @@ uint32_t IndexSet::Append(std::string_view record, const std::function<uint32_t(
     undo();
     return 0;
   }
-  if (recno != predicted) {
-    // Someone appended without taking the index lock (an outside tool):
-    // file the entries under the real number.
-    undo();
-    for (size_t i = 0; i < n; ++i) {
-      ComputeKey(*indexes_[i], record, recno, &keys[i]);
-      indexes_[i]->file->Insert(keys[i], recno);
+  FileAfterWrite(recno, [&] {
+    if (recno != predicted) {
+      // Someone appended without taking the index lock (an outside tool):
+      // file the entries under the real number.
+      undo();
+      for (size_t i = 0; i < n; ++i) {
+        ComputeKey(*indexes_[i], record, recno, &keys[i]);
+        indexes_[i]->file->Insert(keys[i], recno);
+      }
     }
-  }
-  Flush();
+    Flush();
+  });
   return recno;
 }
 

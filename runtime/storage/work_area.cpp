@@ -56,7 +56,7 @@ bool WorkArea::Use(const std::string& file, const UseOptions& options) {
   o.read_only = options.read_only;
   o.sync = options.sync;
   o.clock = &rt_.clock();
-  o.io = options.io;
+  o.io = options.io ? options.io : areas_.file_io();
   std::unique_ptr<DbfTable> table;
   try {
     table = DbfTable::Open(path, o);
@@ -66,6 +66,7 @@ bool WorkArea::Use(const std::string& file, const UseOptions& options) {
     return false;
   }
   IndexOptions index_options = options.index_options;
+  if (!index_options.io) index_options.io = areas_.file_io();
   index_options.auto_flush = false;  // each operation flushes once, under the index lock
   indexes_.Attach(*table, index_options);
   blank_ = table->BlankRecord();
