@@ -271,36 +271,46 @@ void DbfTable::ReadRecord(uint32_t recno, std::string* record) const {
     Fault(FaultKind::kData, label_ + " is damaged: record " + std::to_string(recno) + " is cut short");
 }
 
-void DbfTable::WriteDateOnce() {
-  if (date_written_) return;
-  char d[3];
-  DbfHeader::EncodeDate(options_.clock->Today(), d);
-  if (!options_.io->WriteAt(fd_.get(), d, 3, DbfHeader::kDateOffset)) WriteFailed("header");
-  date_written_ = true;
-}
-
 void DbfTable::WriteRecord(uint32_t recno, std::string_view record) {
   CheckWritable();
   if (record.size() != header_.record_length)
     Fault(FaultKind::kBadArgument, label_ + ": a record buffer of the wrong length");
   if (recno > count_) Refresh();
   if (recno < 1 || recno > count_) Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
-  // The record as it is, to put back when the disk refuses the write part
-  // way: a record is never left half old, half new.
+  // The record and the date as they are, to put back when the disk refuses
+  // a write: a record is never left half old, half new, and a failed write
+  // leaves nothing changed.
+  const uint64_t at = RecordOffset(recno);
   std::string& old = append_buffer_;
   old.resize(header_.record_length);
-  const bool have_old = ReadAll(fd_.get(), old.data(), old.size(), RecordOffset(recno));
-  if (!options_.io->WriteAt(fd_.get(), record.data(), record.size(), RecordOffset(recno))) {
+  if (!ReadAll(fd_.get(), old.data(), old.size(), at))
+    Fault(FaultKind::kData, label_ + " is damaged: record " + std::to_string(recno) + " is cut short");
+  char old_date[3];
+  const bool date_read = ReadAll(fd_.get(), old_date, 3, DbfHeader::kDateOffset);
+  bool date_touched = false;
+  auto fail = [&](const char* what) {
     const int saved = errno;
-    if (!have_old || !options_.io->WriteAt(fd_.get(), old.data(), old.size(), RecordOffset(recno))) {
-      damage_ = label_ + " is damaged: record " + std::to_string(recno) + " could not be written whole";
+    bool undone = options_.io->WriteAt(fd_.get(), old.data(), old.size(), at);
+    if (date_touched)
+      undone = date_read && options_.io->WriteAt(fd_.get(), old_date, 3, DbfHeader::kDateOffset) && undone;
+    const std::string cause = std::strerror(saved);
+    if (!undone) {
+      damage_ = label_ + " is damaged: record " + std::to_string(recno) + " may be written only in part";
       read_only_ = true;
+      Fault(FaultKind::kData, "Cannot write " + label_ + " (" + what + "): " + cause +
+                                  "; the table could not be put back as it was and is open for reading only");
     }
-    errno = saved;
-    WriteFailed("record " + std::to_string(recno));
+    Fault(FaultKind::kOther, "Cannot write " + label_ + " (" + what + "): " + cause + "; the record is as it was");
+  };
+  if (!options_.io->WriteAt(fd_.get(), record.data(), record.size(), at)) fail("record");
+  if (!date_written_) {
+    char d[3];
+    DbfHeader::EncodeDate(options_.clock->Today(), d);
+    date_touched = true;
+    if (!options_.io->WriteAt(fd_.get(), d, 3, DbfHeader::kDateOffset)) fail("header");
   }
-  WriteDateOnce();
-  if (options_.sync == SyncMode::kEveryWrite && !options_.io->SyncData(fd_.get())) WriteFailed("sync");
+  if (options_.sync == SyncMode::kEveryWrite && !options_.io->SyncData(fd_.get())) fail("record");
+  date_written_ = true;
 }
 
 uint32_t DbfTable::AppendRecord(std::string_view record) {
@@ -359,11 +369,12 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
   bool head_written = false;
   auto fail = [&](const char* what) {
     const int saved = errno;
-    // Everything past the old end goes (shortening a file needs no space),
-    // then the bytes inside it that were changed are put back.
-    bool undone = ::ftruncate(fd_.get(), static_cast<off_t>(old_size)) == 0;
-    if (first_byte_written && had_mark) undone = options_.io->WriteAt(fd_.get(), &old_mark, 1, at) && undone;
-    if (head_written) undone = options_.io->WriteAt(fd_.get(), old_head, kHeadSize, DbfHeader::kDateOffset) && undone;
+    // The header first: while it may count the new records they must stay.
+    // Then everything past the old end goes (shortening a file needs no
+    // space) and the old end mark is put back.
+    bool undone = !head_written || options_.io->WriteAt(fd_.get(), old_head, kHeadSize, DbfHeader::kDateOffset);
+    undone = undone && ::ftruncate(fd_.get(), static_cast<off_t>(old_size)) == 0;
+    if (undone && first_byte_written && had_mark) undone = options_.io->WriteAt(fd_.get(), &old_mark, 1, at);
     if (lock_new) UnlockRange(fd_.get(), LockLayout::kRecordBase + first, 1);
     const std::string cause = std::strerror(saved);
     if (!undone) {
@@ -386,8 +397,8 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
   // end, which are cut off again; outside readers stop at the old end mark
   // until then.
   const char on = 1;
+  if (!options_.io->WriteAt(fd_.get(), &on, 1, DbfHeader::kAppendFlagOffset)) fail("header");  // one byte: all or none
   head_written = true;
-  if (!options_.io->WriteAt(fd_.get(), &on, 1, DbfHeader::kAppendFlagOffset)) fail("header");
   if (!options_.io->WriteAt(fd_.get(), bytes.data() + 1, bytes.size() - 1, at + 1)) fail("new record");
   if (!options_.io->WriteAt(fd_.get(), bytes.data(), 1, at)) fail("new record");
   first_byte_written = true;

@@ -269,7 +269,6 @@ class DbfTable {
   uint64_t RecordOffset(uint32_t recno) const {
     return header_.header_length + static_cast<uint64_t>(recno - 1) * header_.record_length;
   }
-  void WriteDateOnce();
   // Appends whole records under the append protocol; locks the first for
   // the caller when `lock_new` (single appends in shared use).
   uint32_t Append(std::string_view records, bool lock_new);
