@@ -21,8 +21,7 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
   Runtime& rt = context.rt;
   for (;;) {
     ShowCounterAndLoadBuffer(rt, context.contacts);
-    ShowEditBufferValues(rt, context.contacts);
-    ShowDeletionBanner(rt, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
+    ShowEditBufferValues(rt, context.contacts);  // the deletion banner too
     DrawCommandBox(rt);
     const int choice = ReadCommand(rt, commands);
     if (choice == 0 || rt.console().keyboard().last_key() == key::kEsc) return;
