@@ -55,9 +55,9 @@ bool SameFile(int fd, const std::string& path) {
 }
 
 // Reads exactly `size` bytes at `offset`; false when the file ends before them.
-bool ReadAll(int fd, char* buf, size_t size, uint64_t offset) {
+bool ReadAll(FileIo& io, int fd, char* buf, size_t size, uint64_t offset) {
   size_t got = 0;
-  return ReadFullyAt(fd, buf, size, offset, &got) && got == size;
+  return io.ReadAt(fd, buf, size, offset, &got) && got == size;
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ void DbfTable::LoadHeader() {
   // always covered by the size read after it, never the other way round.
   char prefix[DbfHeader::kPrefixSize];
   size_t first = 0;
-  ReadFullyAt(fd_.get(), prefix, sizeof prefix, 0, &first);
+  options_.io->ReadAt(fd_.get(), prefix, sizeof prefix, 0, &first);
   uint64_t size = FileSize();
   size_t want = first;
   if (first >= 12) {
@@ -163,7 +163,7 @@ void DbfTable::LoadHeader() {
     want = static_cast<size_t>(std::min<uint64_t>(size, std::max<size_t>(hl, first)));
   }
   std::string bytes(want, '\0');
-  if (want > 0 && !ReadAll(fd_.get(), bytes.data(), want, 0)) bytes.clear();
+  if (want > 0 && !ReadAll(*options_.io, fd_.get(), bytes.data(), want, 0)) bytes.clear();
   if (bytes.size() >= first) std::memcpy(bytes.data(), prefix, first);  // keep the count read first
   try {
     header_ = DbfHeader::Parse(bytes, label_);
@@ -174,12 +174,13 @@ void DbfTable::LoadHeader() {
                       foreign ? "it is not a dBase III table" : "the header is damaged");
   }
   count_ = header_.record_count;
+  stamp_ = header_.change_stamp;
   uint64_t whole = (size - header_.header_length) / header_.record_length;
   if (whole > count_ && HoldsRecordAt(count_ + 1)) {
     // Another user's append may be between writing its record and its
     // count: once appends are quiet, look again.
     if (LockRangeWaiting(fd_.get(), LockLayout::kAppendByte, 1, LockMode::kShared, LockLayout::kAppendWaitMs)) {
-      count_ = ReadCountFromDisk();
+      if (std::optional<TableStamp> now = TableStamp::Read(*options_.io, fd_.get())) count_ = now->record_count;
       size = FileSize();
       whole = (size - header_.header_length) / header_.record_length;
       UnlockRange(fd_.get(), LockLayout::kAppendByte, 1);
@@ -200,12 +201,12 @@ void DbfTable::LoadHeader() {
 
 bool DbfTable::AppendFlagSet() const {
   char flag = 0;
-  return ReadAll(fd_.get(), &flag, 1, DbfHeader::kAppendFlagOffset) && flag != 0;
+  return ReadAll(*options_.io, fd_.get(), &flag, 1, DbfHeader::kAppendFlagOffset) && flag != 0;
 }
 
 bool DbfTable::HoldsRecordAt(uint32_t recno) const {
   char mark = 0;
-  if (!ReadAll(fd_.get(), &mark, 1, RecordOffset(recno))) return false;
+  if (!ReadAll(*options_.io, fd_.get(), &mark, 1, RecordOffset(recno))) return false;
   const uint64_t size = FileSize();
   return (mark == ' ' || mark == '*') && RecordOffset(recno) + header_.record_length <= size;
 }
@@ -244,16 +245,19 @@ void DbfTable::WriteFailed(const std::string& what) const {
   Fault(FaultKind::kOther, "Cannot write " + label_ + " (" + what + "): " + std::strerror(errno));
 }
 
-uint32_t DbfTable::ReadCountFromDisk() const {
-  unsigned char b[4];
-  if (!ReadAll(fd_.get(), reinterpret_cast<char*>(b), 4, DbfHeader::kCountOffset)) return count_;
-  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-         static_cast<uint32_t>(b[3]) << 24;
+TableStamp DbfTable::ReadStamp() const {
+  std::optional<TableStamp> now;
+  if (fd_.valid()) now = TableStamp::Read(*options_.io, fd_.get());
+  return now ? *now : TableStamp{count_, stamp_};
 }
 
 bool DbfTable::Refresh() {
   if (!fd_.valid() || options_.exclusive) return false;
-  uint32_t n = ReadCountFromDisk();
+  std::optional<TableStamp> now = TableStamp::Read(*options_.io, fd_.get());
+  if (!now) return false;
+  stamp_ = now->change_stamp;
+  uint32_t n = now->record_count;
+  if (n == count_) return false;  // the file only grows in shared use: nothing new to check
   const uint64_t size = FileSize();
   uint64_t whole = size >= header_.header_length ? (size - header_.header_length) / header_.record_length : 0;
   if (n > whole) n = static_cast<uint32_t>(whole);
@@ -267,7 +271,7 @@ std::string DbfTable::BlankRecord() const { return std::string(header_.record_le
 void DbfTable::ReadRecord(uint32_t recno, std::string* record) const {
   if (recno < 1 || recno > count_) Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
   record->resize(header_.record_length);
-  if (!ReadAll(fd_.get(), record->data(), record->size(), RecordOffset(recno)))
+  if (!ReadAll(*options_.io, fd_.get(), record->data(), record->size(), RecordOffset(recno)))
     Fault(FaultKind::kData, label_ + " is damaged: record " + std::to_string(recno) + " is cut short");
 }
 
@@ -277,22 +281,37 @@ void DbfTable::WriteRecord(uint32_t recno, std::string_view record) {
     Fault(FaultKind::kBadArgument, label_ + ": a record buffer of the wrong length");
   if (recno > count_) Refresh();
   if (recno < 1 || recno > count_) Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
-  // The record and the date as they are, to put back when the disk refuses
-  // a write: a record is never left half old, half new, and a failed write
-  // leaves nothing changed.
+  // The stamp is read, moved on and written under the append byte, so that
+  // two users' changes never leave the same stamp behind.
+  std::unique_ptr<AppendLockGuard> guard;
+  if (!options_.exclusive) {
+    if (!LockRangeWaiting(fd_.get(), LockLayout::kAppendByte, 1, LockMode::kExclusive, LockLayout::kAppendWaitMs))
+      Fault(FaultKind::kInUse, label_ + " is in use: another user's change did not finish in time");
+    guard = std::make_unique<AppendLockGuard>(fd_.get());
+  }
+  // The record and header bytes 1 to 23 (date, count, stamp) as they are,
+  // to put back when the disk refuses a write: a record is never left half
+  // old, half new, and a failed write leaves nothing changed.
   const uint64_t at = RecordOffset(recno);
   std::string& old = append_buffer_;
   old.resize(header_.record_length);
-  if (!ReadAll(fd_.get(), old.data(), old.size(), at))
+  char head[TableStamp::kPrefixBytes];
+  if (!ReadAll(*options_.io, fd_.get(), old.data(), old.size(), at) ||
+      !ReadAll(*options_.io, fd_.get(), head, sizeof head, 0))
     Fault(FaultKind::kData, label_ + " is damaged: record " + std::to_string(recno) + " is cut short");
-  char old_date[3];
-  const bool date_read = ReadAll(fd_.get(), old_date, 3, DbfHeader::kDateOffset);
-  bool date_touched = false;
+  char old_head[TableStamp::kPrefixBytes];
+  std::memcpy(old_head, head, sizeof head);
+  const uint64_t disk_stamp =
+      options_.exclusive ? stamp_ : TableStamp::Decode(std::string_view(head, sizeof head))->change_stamp;
+  bool head_touched = false;
   auto fail = [&](const char* what) {
     const int saved = errno;
     bool undone = options_.io->WriteAt(fd_.get(), old.data(), old.size(), at);
-    if (date_touched)
-      undone = date_read && options_.io->WriteAt(fd_.get(), old_date, 3, DbfHeader::kDateOffset) && undone;
+    if (head_touched) {
+      undone = options_.io->WriteAt(fd_.get(), old_head + DbfHeader::kDateOffset,
+                                    sizeof old_head - DbfHeader::kDateOffset, DbfHeader::kDateOffset) &&
+               undone;
+    }
     const std::string cause = std::strerror(saved);
     if (!undone) {
       damage_ = label_ + " is damaged: record " + std::to_string(recno) + " may be written only in part";
@@ -303,13 +322,16 @@ void DbfTable::WriteRecord(uint32_t recno, std::string_view record) {
     Fault(FaultKind::kOther, "Cannot write " + label_ + " (" + what + "): " + cause + "; the record is as it was");
   };
   if (!options_.io->WriteAt(fd_.get(), record.data(), record.size(), at)) fail("record");
-  if (!date_written_) {
-    char d[3];
-    DbfHeader::EncodeDate(options_.clock->Today(), d);
-    date_touched = true;
-    if (!options_.io->WriteAt(fd_.get(), d, 3, DbfHeader::kDateOffset)) fail("header");
-  }
+  // Date (first written by this open) and stamp with one write of header
+  // bytes 1 to 23.
+  if (!date_written_) DbfHeader::EncodeDate(options_.clock->Today(), head + DbfHeader::kDateOffset);
+  TableStamp::EncodeStamp(disk_stamp + 1, head + TableStamp::kStampOffset);
+  head_touched = true;
+  if (!options_.io->WriteAt(fd_.get(), head + DbfHeader::kDateOffset, sizeof head - DbfHeader::kDateOffset,
+                            DbfHeader::kDateOffset))
+    fail("header");
   if (options_.sync == SyncMode::kEveryWrite && !options_.io->SyncData(fd_.get())) fail("record");
+  stamp_ = disk_stamp + 1;
   date_written_ = true;
 }
 
@@ -335,7 +357,14 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
       return 0;
     guard = std::make_unique<AppendLockGuard>(fd_.get());
   }
-  const uint32_t n = shared ? ReadCountFromDisk() : count_;
+  // The header as it is now: the count and stamp other users left, and the
+  // bytes between them, which the header write below puts back unchanged
+  // but for the append flag.
+  char prefix[TableStamp::kPrefixBytes];
+  if (!ReadAll(*options_.io, fd_.get(), prefix, sizeof prefix, 0)) WriteFailed("header");
+  const TableStamp disk = *TableStamp::Decode(std::string_view(prefix, sizeof prefix));
+  const uint32_t n = shared ? disk.record_count : count_;
+  const uint64_t stamp = (shared ? disk.change_stamp : stamp_) + 1;
   if (n > 0xFFFFFFFFu - added) Fault(FaultKind::kOther, label_ + " is full");
   // In shared use the count just read must be covered. Whole records past
   // the count (a count lowered by another program) must never be written
@@ -345,7 +374,7 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
     read_only_ = true;
     Fault(FaultKind::kData, damage_ + "; it is open for reading only");
   }
-  if (HoldsRecordAt(n + 1) && !AppendFlagSet()) {
+  if (HoldsRecordAt(n + 1) && prefix[DbfHeader::kAppendFlagOffset] == 0) {
     damage_ = label_ + " is damaged: the file holds records past the " + std::to_string(n) + " its header counts";
     read_only_ = true;
     Fault(FaultKind::kData, damage_ + "; it is open for reading only");
@@ -357,14 +386,13 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
 
   // What the append changes, so that a failed write can be undone to the
   // byte: the file's length, the byte where the first new record goes (the
-  // old end mark) and the header from the date to the append flag.
-  constexpr size_t kHeadSize = DbfHeader::kAppendFlagOffset;  // bytes 1 .. 14
+  // old end mark) and header bytes 1 to 23.
   const uint64_t old_size = FileSize();
   const uint64_t at = RecordOffset(first);
   char old_mark = 0;
-  const bool had_mark = old_size > at && ReadAll(fd_.get(), &old_mark, 1, at);
-  char old_head[kHeadSize];
-  if (!ReadAll(fd_.get(), old_head, kHeadSize, DbfHeader::kDateOffset)) Fault(FaultKind::kData, label_ + " is damaged");
+  const bool had_mark = old_size > at && ReadAll(*options_.io, fd_.get(), &old_mark, 1, at);
+  char old_head[TableStamp::kPrefixBytes];
+  std::memcpy(old_head, prefix, sizeof prefix);
   bool first_byte_written = false;
   bool head_written = false;
   auto fail = [&](const char* what) {
@@ -372,7 +400,9 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
     // The header first: while it may count the new records they must stay.
     // Then everything past the old end goes (shortening a file needs no
     // space) and the old end mark is put back.
-    bool undone = !head_written || options_.io->WriteAt(fd_.get(), old_head, kHeadSize, DbfHeader::kDateOffset);
+    bool undone =
+        !head_written || options_.io->WriteAt(fd_.get(), old_head + DbfHeader::kDateOffset,
+                                              sizeof old_head - DbfHeader::kDateOffset, DbfHeader::kDateOffset);
     undone = undone && ::ftruncate(fd_.get(), static_cast<off_t>(old_size)) == 0;
     if (undone && first_byte_written && had_mark) undone = options_.io->WriteAt(fd_.get(), &old_mark, 1, at);
     if (lock_new) UnlockRange(fd_.get(), LockLayout::kRecordBase + first, 1);
@@ -403,15 +433,19 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
   if (!options_.io->WriteAt(fd_.get(), bytes.data(), 1, at)) fail("new record");
   first_byte_written = true;
   if (sync && !options_.io->SyncData(fd_.get())) fail("new record");
-  char head[kHeadSize];
-  std::memcpy(head, old_head, kHeadSize);
-  DbfHeader::EncodeDate(options_.clock->Today(), head);
-  for (int i = 0; i < 4; ++i) head[3 + i] = static_cast<char>((last >> (8 * i)) & 0xFF);
-  head[kHeadSize - 1] = 0;  // the append flag
-  if (!options_.io->WriteAt(fd_.get(), head, kHeadSize, DbfHeader::kDateOffset)) fail("header");
+  // Date, count, the flag cleared and the stamp with one write of header
+  // bytes 1 to 23.
+  DbfHeader::EncodeDate(options_.clock->Today(), prefix + DbfHeader::kDateOffset);
+  for (int i = 0; i < 4; ++i) prefix[DbfHeader::kCountOffset + i] = static_cast<char>((last >> (8 * i)) & 0xFF);
+  prefix[DbfHeader::kAppendFlagOffset] = 0;
+  TableStamp::EncodeStamp(stamp, prefix + TableStamp::kStampOffset);
+  if (!options_.io->WriteAt(fd_.get(), prefix + DbfHeader::kDateOffset, sizeof prefix - DbfHeader::kDateOffset,
+                            DbfHeader::kDateOffset))
+    fail("header");
   if (sync && !options_.io->SyncData(fd_.get())) fail("header");
   date_written_ = true;
   count_ = last;
+  stamp_ = stamp;
   if (lock_new) locked_records_.insert(first);
   return first;
 }
@@ -421,7 +455,7 @@ void DbfTable::ReadRecords(uint32_t first, uint32_t count, std::string* records)
     Fault(FaultKind::kBadArgument, label_ + " has no records " + std::to_string(first) + " to " +
                                        std::to_string(static_cast<uint64_t>(first) + count - 1));
   records->resize(static_cast<size_t>(count) * header_.record_length);
-  if (!ReadAll(fd_.get(), records->data(), records->size(), RecordOffset(first)))
+  if (!ReadAll(*options_.io, fd_.get(), records->data(), records->size(), RecordOffset(first)))
     Fault(FaultKind::kData, label_ + " is damaged: the records from " + std::to_string(first) + " are cut short");
 }
 
@@ -535,6 +569,12 @@ void DbfTable::Create(const std::string& path, const std::vector<DbfField>& fiel
   if (old_fd.valid() && !TryLockRange(old_fd.get(), LockLayout::kOpenByte, 1, LockMode::kExclusive))
     Fault(FaultKind::kInUse, label + " is in use");
   if (old_fd.valid() && HasInterruptedReplacement(dbf)) FinishInterruptedReplacement(dbf, *io);
+  // A table made new in the place of another carries its stamp on, so that
+  // nothing kept about the old one (an index) takes the new one for it.
+  if (old_fd.valid()) {
+    if (std::optional<TableStamp> old = TableStamp::Read(*io, old_fd.get()))
+      header.change_stamp = old->change_stamp + 1;
+  }
 
   std::vector<ReplacementFile*> files;
   std::unique_ptr<ReplacementFile> memo_file;
@@ -605,6 +645,7 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
   header.update_year = 1900 + static_cast<unsigned char>(d[0]);
   header.update_month = d[1];
   header.update_day = d[2];
+  header.change_stamp = stamp_ + 1;
   // Write the records after room for the header; the header with the final
   // count goes last.
   uint64_t out_at = header_.header_length;
@@ -664,6 +705,7 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
   fd_ = table_file->TakeDescriptor();
   header_ = header;
   count_ = written;
+  stamp_ = header.change_stamp;
   date_written_ = true;
   locked_records_.clear();
   table_locked_ = false;
