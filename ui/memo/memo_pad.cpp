@@ -11,6 +11,7 @@
 #include "runtime/core/fault.h"
 #include "runtime/core/memo_limit.h"
 #include "runtime/lang/field_access.h"
+#include "runtime/lang/memo_wrap.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/output/user_text.h"
 #include "runtime/runtime.h"
@@ -57,7 +58,11 @@ bool StoreMemo(Runtime& rt, const FieldBinding& binding, const std::string& text
     rt.field_access()->WriteField(binding, Value::Memo(text));
     return true;
   } catch (const RuntimeFault& fault) {
-    ShowMessage(rt, {"The memo was not saved:", fault.description()});
+    std::vector<Value> lines = {Value::Chars("The memo was not saved:")};
+    for (const std::string& line : WrapMemo(fault.description(), 60)) {
+      if (lines.size() < kMsgMaxLines) lines.push_back(Value::Chars(std::string(TrimTrailingBlanks(line))));
+    }
+    ShowMessage(rt, lines);
     return false;
   }
 }
