@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +200,9 @@ TEST_F(DamagedDataTest, AnOpenFailureNamesTheCauseBesideTheNumber) {
        "Proc NAME line 0, NAME.DBF (84): the header is damaged"},
       {"not a table", "NAME.DBF", "this is not a table",
        "Proc NAME line 0, NAME.DBF (84): it is not a dBase III table"},
+      // The system's own error and its words, here for a name that is a
+      // directory (a read-only file gives "(13): Permission denied").
+      {"a directory", "NAME.DBF", "directory", "Proc NAME line 0, NAME.DBF (21): Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -207,12 +211,16 @@ TEST_F(DamagedDataTest, AnOpenFailureNamesTheCauseBesideTheNumber) {
     ScreenHarness h(program_rt);
     ASSERT_EQ(PrepareDataDirectory(dir.path()), "");
     TempCwd::WriteFile(c.file, c.bytes);
+    if (c.bytes == "directory") {
+      std::filesystem::remove(c.file);
+      std::filesystem::create_directory(c.file);
+    }
     h.Type("x").Type("N");  // the splash, then No to Retry?
     ASSERT_TRUE(h.Run([&] { result = RunContactManager(program_rt, commands); }));
     EXPECT_NE(result.status, 0);
     EXPECT_EQ(h.Line(0).substr(0, std::strlen(c.row0)), c.row0);
     EXPECT_EQ(h.Text(0, 65, 12), "Retry? (Y/N)");
-    EXPECT_EQ(TempCwd::ReadFile(c.file), c.bytes);
+    if (c.bytes != "directory") EXPECT_EQ(TempCwd::ReadFile(c.file), c.bytes);
   }
 }
 

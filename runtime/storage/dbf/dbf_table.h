@@ -92,7 +92,10 @@ class DbfTable {
   // RuntimeFault: kOpenFailed (no such file, no memo file for a table with
   // memo fields), kInUse (another open holds it against this one), kData (a
   // file that is not a sound dBase III table; nothing is written to it).
-  // Finishes a pack or zap that a crash interrupted before opening.
+  // Failures to open the files and damaged headers come as OpenFailure
+  // (runtime/core/open_failure.h), with the system's error number and the
+  // cause in words. Finishes a pack or zap that a crash interrupted before
+  // opening.
   static std::unique_ptr<DbfTable> Open(const std::string& path, const Options& options);
 
   // Creates an empty table with `fields` at `path` (and its .DBT when a
