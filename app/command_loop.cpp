@@ -1,11 +1,13 @@
 #include "app/command_loop.h"
 
 #include "app/contact_cursor.h"
+#include "app/damage_notice.h"
 #include "app/not_available_yet.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
 #include "app/record_screen.h"
 #include "app/record_screen_layout.h"
+#include "runtime/core/fault.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
@@ -33,7 +35,15 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
       continue;
     }
     if (command.packit) context.heap.Precondition();
-    command.action(context);
+    try {
+      command.action(context);
+    } catch (const RuntimeFault& fault) {
+      // A change the table refused because it is damaged (open for reading
+      // only): said so, and the record screen goes on.
+      if (fault.kind() != FaultKind::kData) throw;
+      ShowDataMessage(rt, fault.description() + ".", "", true);
+      DrawRecordScreenFrame(rt);
+    }
     if (command.packit) context.heap.Precondition();
   }
 }

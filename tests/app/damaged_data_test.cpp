@@ -111,10 +111,19 @@ TEST_F(DamagedDataTest, AWrongRecordCountIsToldAtStartAndNothingIsWritten) {
     screen = h.Screen();
     EXPECT_NE(screen.find(c.damage), std::string::npos) << screen;
     EXPECT_EQ(screen.find("Enter data and press ENTER"), std::string::npos);
+    // Delete is refused by the table in the same words, and the record
+    // screen goes on.
+    h.Type("x").Type("D").Key("Enter");
+    h.Continue();
+    ASSERT_FALSE(h.finished());
+    screen = h.Screen();
+    EXPECT_NE(screen.find(c.damage), std::string::npos) << screen;
+    EXPECT_NE(screen.find(kRepairAdvice), std::string::npos) << screen;
     // The program goes on with the records it can read, and ends.
     h.Type("x");
     h.Continue();
     EXPECT_EQ(h.Text(3, 55, 5), "Adams");
+    EXPECT_EQ(h.Text(20, 22, 35), std::string(35, ' ')) << "not marked";
     h.Key("Esc");
     h.Continue();
     ASSERT_TRUE(h.finished()) << h.Screen();
