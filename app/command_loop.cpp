@@ -8,6 +8,7 @@
 #include "app/record_screen.h"
 #include "app/record_screen_layout.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/write_failure.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
@@ -37,6 +38,11 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
     if (command.packit) context.heap.Precondition();
     try {
       command.action(context);
+    } catch (const WriteFailure& failure) {
+      // A write the disk refused, undone: said so, and the record screen
+      // goes on with the table as it was.
+      ShowDataMessage(rt, failure.description() + ".", "", false);
+      DrawRecordScreenFrame(rt);
     } catch (const RuntimeFault& fault) {
       // A change the table refused because it is damaged (open for reading
       // only): said so, and the record screen goes on.

@@ -167,6 +167,28 @@ TEST_F(DamagedDataTest, ASaveOnAFullDiskKeepsTheFormAndLeavesTheTableAsItWas) {
   EXPECT_EQ(TempCwd::ReadFile("NAME.DBT"), memo);
 }
 
+TEST_F(DamagedDataTest, ADeleteTheDiskRefusesIsSaidAndTheRecordScreenGoesOn) {
+  Install({"Adams"});
+  const std::string table = TempCwd::ReadFile("NAME.DBF");
+  // The first write fails; putting the record back afterwards works.
+  rt.work_areas().set_file_io(std::make_shared<FailingFileIo>(0, FailingFileIo::Mode::kOnce));
+  harness.Type("x").Type("D").Key("Enter");
+  harness.Start([&] { result = RunContactManager(rt, commands); });
+  ASSERT_FALSE(harness.finished());
+  EXPECT_TRUE(ScreenHas("No space left on device")) << harness.Screen();
+  EXPECT_TRUE(ScreenHas("record is as it was.")) << harness.Screen();
+  EXPECT_EQ(TempCwd::ReadFile("NAME.DBF"), table);
+  harness.Type("x");
+  harness.Continue();
+  ASSERT_FALSE(harness.finished());
+  EXPECT_EQ(harness.Text(3, 55, 5), "Adams");
+  EXPECT_EQ(harness.Text(20, 22, 35), std::string(35, ' ')) << "not marked";
+  harness.Key("Esc");
+  harness.Continue();
+  ASSERT_TRUE(harness.finished());
+  EXPECT_EQ(result.outcome, ProgramOutcome::kEnded);
+}
+
 TEST_F(DamagedDataTest, ARecordWithADamagedMemoIsShownFirstAndTheProgramGoesOn) {
   Install({"Adams", "Baker"});
   // Adams, the first record in name order, points past the end of NAME.DBT.

@@ -7,7 +7,7 @@
 namespace hal::testing {
 
 bool FailingFileIo::Fails() {
-  bool fail = fail_at_ >= 0 && calls_ >= fail_at_;
+  bool fail = fail_at_ >= 0 && (mode_ == Mode::kOnce ? calls_ == fail_at_ : calls_ >= fail_at_);
   ++calls_;
   if (fail) errno = ENOSPC;
   return fail;

@@ -16,6 +16,9 @@ class FailingFileIo : public FileIo {
     // fail - a full disk: bytes already in a file can still be rewritten,
     // and syncs and renames go through.
     kGrowth,
+    // Only the chosen call fails (a passing I/O error); the ones after it
+    // go through again.
+    kOnce,
   };
 
   // Calls (WriteAt, SyncData, Sync, Rename) numbered from 0; call `fail_at`

@@ -16,6 +16,7 @@
 #include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/core/replacement_file.h"
+#include "runtime/core/write_failure.h"
 #include "runtime/storage/dbf/field_codec.h"
 #include "runtime/storage/dbf/file_replacement.h"
 #include "runtime/storage/dbf/lock_layout.h"
@@ -319,7 +320,7 @@ void DbfTable::WriteRecord(uint32_t recno, std::string_view record) {
       Fault(FaultKind::kData, "Cannot write " + label_ + " (" + what + "): " + cause +
                                   "; the table could not be put back as it was and is open for reading only");
     }
-    Fault(FaultKind::kOther, "Cannot write " + label_ + " (" + what + "): " + cause + "; the record is as it was");
+    throw WriteFailure("Cannot write " + label_ + " (" + what + "): " + cause + "; the record is as it was");
   };
   if (!options_.io->WriteAt(fd_.get(), record.data(), record.size(), at)) fail("record");
   // Date (first written by this open) and stamp with one write of header
@@ -413,7 +414,7 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
       Fault(FaultKind::kData, "Cannot write " + label_ + " (" + what + "): " + cause +
                                   "; the table could not be put back as it was and is open for reading only");
     }
-    Fault(FaultKind::kOther, "Cannot write " + label_ + " (" + what + "): " + cause + "; nothing was added");
+    throw WriteFailure("Cannot write " + label_ + " (" + what + "): " + cause + "; nothing was added");
   };
   std::string& bytes = append_buffer_;
   bytes.assign(records);

@@ -14,6 +14,7 @@
 #include "runtime/core/open_failure.h"
 #include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
+#include "runtime/core/write_failure.h"
 #include "runtime/storage/dbf/lock_layout.h"
 #include "runtime/storage/dbf/range_lock.h"
 
@@ -164,7 +165,7 @@ uint32_t DbtMemo::Append(std::string_view text) {
     const int saved = errno;
     if (::ftruncate(fd_.get(), static_cast<off_t>(size)) == 0 && head_written && head_got == 4)
       options_.io->WriteAt(fd_.get(), old_head, 4, 0);
-    throw RuntimeFault(FaultKind::kOther, "Cannot write " + label_ + ": " + std::strerror(saved));
+    throw WriteFailure("Cannot write " + label_ + ": " + std::strerror(saved) + "; the memo was not saved");
   };
   // A text at the end of the file whose end mark was lost would run on into
   // the new blocks and change. If the last block holds no end mark, add one
