@@ -392,7 +392,9 @@ void IndexSet::FileAfterWrite(uint32_t recno, const std::function<void()>& file_
   try {
     file_entries();
   } catch (const RuntimeFault& fault) {
-    if (fault.kind() != FaultKind::kOther) throw;
+    // The record is in the table whatever happened here; an index short of
+    // its entry disagrees with the table's count and is rebuilt when opened.
+    if (fault.kind() != FaultKind::kOther && fault.kind() != FaultKind::kData) throw;
     notice_ = "Record " + std::to_string(recno) + " of " + table_->label() + " is saved, but its index could not be " +
               "written (" + fault.what() + "); the index is rebuilt the next time the table is opened.";
   }

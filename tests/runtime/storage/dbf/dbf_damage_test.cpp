@@ -200,11 +200,24 @@ TEST_F(DbfDamageTest, DamagedMemosReadAsFarAsTheyCanAndAreBounded) {
   memo.resize(1024);
   memo += std::string(kMaxMemoLength + 5000, 'z');
   WriteFileBytes(dir_.File("T.DBT"), memo);
-  auto t = DbfTable::Open(dir_.File("T.DBF"), Opts());
-  std::string rec;
-  t->ReadRecord(2, &rec);
-  EXPECT_EQ(t->GetField(rec, 0).text().size(), kMaxMemoLength);
-  EXPECT_NE(t->MemoDamage(rec, 0).find("longer than 65535 characters"), std::string::npos);
+  {
+    auto t = DbfTable::Open(dir_.File("T.DBF"), Opts());
+    std::string rec;
+    t->ReadRecord(2, &rec);
+    EXPECT_EQ(t->GetField(rec, 0).text().size(), kMaxMemoLength);
+    EXPECT_NE(t->MemoDamage(rec, 0).find("longer than 65535 characters"), std::string::npos);
+  }
+  // Compacting the memo file would keep only what can be read: refused.
+  const std::string table = ReadFileBytes(dir_.File("T.DBF"));
+  DbfTable::Options exclusive = Opts();
+  exclusive.exclusive = true;
+  auto t = DbfTable::Open(dir_.File("T.DBF"), exclusive);
+  auto [kind, text] = Thrown([&] { t->Pack(true); });
+  EXPECT_EQ(kind, FaultKind::kData);
+  EXPECT_NE(text.find("the memo file cannot be compacted until it is repaired"), std::string::npos) << text;
+  t.reset();
+  EXPECT_EQ(ReadFileBytes(dir_.File("T.DBF")), table);
+  EXPECT_EQ(ReadFileBytes(dir_.File("T.DBT")), memo);
 }
 
 TEST_F(DbfDamageTest, OpenFailuresTellTheirCause) {
