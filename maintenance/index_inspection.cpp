@@ -49,19 +49,20 @@ bool UseForReading(Runtime& rt, const std::string& table) {
   }
 }
 
-// The first table the key text evaluates on to the type and length given.
-std::string TableForKey(const std::vector<std::string>& tables, const IndexHeader& header) {
+// The tables the key text evaluates on to the type and length given.
+std::vector<std::string> TablesForKey(const std::vector<std::string>& tables, const IndexHeader& header) {
+  std::vector<std::string> out;
   for (const std::string& table : tables) {
     Runtime rt;
     if (!UseForReading(rt, table)) continue;
     try {
       std::shared_ptr<Expression> key = Expression::Compile(rt, header.key_expression);
       const Value& v = key->Evaluate(rt);
-      if (KeyTypeOf(v) == header.key_type && KeyLengthOf(v) == header.key_length) return table;
+      if (KeyTypeOf(v) == header.key_type && KeyLengthOf(v) == header.key_length) out.push_back(table);
     } catch (const RuntimeFault&) {
     }
   }
-  return "";
+  return out;
 }
 
 // What is wrong between the index file and its table; "" when they agree.
@@ -144,7 +145,12 @@ std::vector<IndexInspection> InspectIndexes(const std::string& dir, const std::v
     const bool header_read = ReadIndexHeader(path, &header);
     if (ix.key.empty() && header_read) {
       ix.key = header.key_expression;
-      ix.table_path = TableForKey(tables, header);
+      // Only a table that is the one the key fits: a rebuild over another
+      // would throw a sound index away.
+      const std::vector<std::string> fitting = TablesForKey(tables, header);
+      if (fitting.size() == 1) ix.table_path = fitting[0];
+      if (fitting.size() > 1)
+        ix.problem = "its key fits more than one table here, so which one it belongs to is unknown";
     }
     if (!header_read) {
       ix.problem = "its header is damaged";

@@ -193,6 +193,32 @@ TEST_F(DataRepairTest, EachKindOfDamageIsFoundAndRepairedKeepingEveryRecord) {
   }
 }
 
+// An index of another table of the directory is known by the key stored in
+// it: checked against the one table that key fits and rebuilt on it.
+TEST_F(DataRepairTest, AnotherTablesIndexIsCheckedAndRebuiltFromItsStoredKey) {
+  {
+    DbfTable::Create(dir_.File("TASKS.DBF"), testing::ParseFieldList("ITEM,C,10"), {});
+    Runtime rt;
+    WorkArea& area = rt.work_areas().area(1);
+    ASSERT_TRUE(area.Use(dir_.File("TASKS.DBF")));
+    ASSERT_TRUE(area.AppendRecordWith({{"ITEM", Value::Chars("call")}}));
+    area.IndexOn("UPPER(ITEM)", dir_.File("TASKS.NTX"));
+    area.SetIndex({});
+    ASSERT_TRUE(area.AppendRecordWith({{"ITEM", Value::Chars("write")}}));  // not in the index
+  }
+  std::string text;
+  EXPECT_NE(Check(&text), 0);
+  EXPECT_NE(text.find("TASKS.NTX: it holds 1 entries for the 2 records of TASKS.DBF"), std::string::npos) << text;
+  EXPECT_EQ(Repair(&text), 0) << text;
+  EXPECT_NE(text.find("TASKS.NTX: rebuilt"), std::string::npos) << text;
+  EXPECT_EQ(Check(&text), 0) << text;
+  Runtime rt;
+  WorkArea& area = rt.work_areas().area(1);
+  ASSERT_TRUE(area.Use(dir_.File("TASKS.DBF")));
+  area.SetIndex({dir_.File("TASKS.NTX")});
+  EXPECT_EQ(area.IndexKey(1), "UPPER(ITEM)");
+}
+
 TEST_F(DataRepairTest, OutsideReadersReadTheRepairedTable) {
   if (!testing::PythonHasModules("dbfread")) GTEST_SKIP() << "/usr/bin/python3 lacks the dbfread module";
   std::string b = Table();
