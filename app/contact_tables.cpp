@@ -36,6 +36,8 @@ void UseTable(Runtime& rt, const std::string& file) {
     } catch (const OpenFailure& failure) {
       error = failure.error();
       cause = failure.cause();
+      // Damage is told whole, with its mend, before the short report.
+      if (failure.kind() == FaultKind::kData) ShowDataMessage(rt, failure.description() + ".", "", true);
     } catch (const RuntimeFault& fault) {
       if (fault.kind() != FaultKind::kOpenFailed && fault.kind() != FaultKind::kInUse &&
           fault.kind() != FaultKind::kData) {

@@ -33,7 +33,9 @@ inline constexpr const char* kIndexNotice = "We need to create the Index files. 
 // USE file in the current work area, asking Retry? (Y/N) through the run
 // time's open-failure dialog while the table cannot be opened (missing,
 // damaged, held by another user), with the system's error number and the
-// cause in words. Returns once it is open; N ends the program (ProgramEnd).
+// cause in words; a damaged file is first told whole in a message box that
+// names haldor repair. Returns once it is open; N ends the program
+// (ProgramEnd).
 void UseTable(Runtime& rt, const std::string& file);
 
 // Opens NAME.DBF in area 1 and STATE.DBF in area 2 and builds each index

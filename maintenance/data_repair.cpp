@@ -188,6 +188,7 @@ void Rebuild(const std::string& table, const std::vector<const IndexInspection*>
         out->left.push_back(ix->label + ": not rebuilt, its copy " + ix->label + ".bak could not be written");
         continue;
       }
+      rt.switches().unique = ix->unique;
       area.IndexOn(ix->key, ix->path);
       out->done.push_back(ix->label + ": rebuilt" + (ix->problem.empty() ? "" : " (" + ix->problem + ")"));
     } catch (const RuntimeFault& fault) {

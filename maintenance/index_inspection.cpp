@@ -143,6 +143,7 @@ std::vector<IndexInspection> InspectIndexes(const std::string& dir, const std::v
     }
     IndexHeader header;
     const bool header_read = ReadIndexHeader(path, &header);
+    if (header_read) ix.unique = header.unique;
     if (ix.key.empty() && header_read) {
       ix.key = header.key_expression;
       // Only a table that is the one the key fits: a rebuild over another

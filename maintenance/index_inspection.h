@@ -13,6 +13,7 @@ struct IndexInspection {
   std::string label;       // "LNAME.NTX"
   std::string table_path;  // the table it belongs to; "" when none can be told
   std::string key;         // the key text to build it on; "" when unknown
+  bool unique = false;     // built to hold only the first record of each key
   std::string problem;     // what is wrong, "" when it is sound
   // A rebuild from `key` over `table_path` mends it.
   bool rebuildable() const { return !table_path.empty() && !key.empty(); }

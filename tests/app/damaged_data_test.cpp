@@ -246,8 +246,19 @@ TEST_F(DamagedDataTest, AnOpenFailureNamesTheCauseBesideTheNumber) {
       std::filesystem::remove(c.file);
       std::filesystem::create_directory(c.file);
     }
-    h.Type("x").Type("N");  // the splash, then No to Retry?
-    ASSERT_TRUE(h.Run([&] { result = RunContactManager(program_rt, commands); }));
+    h.Type("x");  // the splash
+    h.Start([&] { result = RunContactManager(program_rt, commands); });
+    ASSERT_FALSE(h.finished());
+    if (c.bytes != "directory") {
+      // Damage is told whole first, with its mend.
+      EXPECT_NE(h.Screen().find(kRepairAdvice), std::string::npos) << h.Screen();
+      h.Type("x");
+      h.Continue();
+    }
+    EXPECT_EQ(h.Line(0).substr(0, std::strlen(c.row0)), c.row0);
+    h.Type("N");  // No to Retry?
+    h.Continue();
+    ASSERT_TRUE(h.finished());
     EXPECT_NE(result.status, 0);
     EXPECT_EQ(h.Line(0).substr(0, std::strlen(c.row0)), c.row0);
     EXPECT_EQ(h.Text(0, 65, 12), "Retry? (Y/N)");
