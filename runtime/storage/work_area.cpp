@@ -79,11 +79,15 @@ bool WorkArea::Use(const std::string& file, const UseOptions& options) {
 
 void WorkArea::Close() {
   if (!table_) return;
-  std::string error = indexes_.CloseAll();
+  // An index that cannot be written out now (a full disk) stays marked not
+  // clean on disk and is rebuilt from the table when next opened: nothing
+  // is lost, and the save that met it has said so already.
+  indexes_.CloseAll();
+  std::string error;
   try {
     table_->Close();
   } catch (const RuntimeFault& f) {
-    if (error.empty()) error = f.what();
+    error = f.what();
   }
   table_.reset();
   indexes_.Detach();

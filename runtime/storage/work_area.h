@@ -99,7 +99,9 @@ class WorkArea {
   bool Use(const std::string& file) { return Use(file, UseOptions{}); }
 
   // USE with no file: closes the table, its indexes, filter and locks.
-  // Throws RuntimeFault(kOther) when a last flush fails (closed anyway).
+  // Throws RuntimeFault(kOther) when the table's last flush fails (closed
+  // anyway). An index that cannot be flushed is left marked not clean, to
+  // be rebuilt when next opened, without a fault.
   void Close();
 
   // --- indexes ---------------------------------------------------------------
