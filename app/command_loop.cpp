@@ -12,6 +12,7 @@
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
+#include "runtime/storage/work_areas.h"
 #include "ui/dialogs/menu_bar.h"
 #include "ui/video/heap_preconditioner.h"
 
@@ -50,6 +51,9 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
       ShowDataMessage(rt, fault.description() + ".", "", true);
       DrawRecordScreenFrame(rt);
     }
+    // A change the command made whose index could not take it.
+    const std::string notice = rt.work_areas().area(1).TakeWriteNotice();
+    if (!notice.empty()) ShowDataMessage(rt, notice, "", false);
     if (command.packit) context.heap.Precondition();
   }
 }

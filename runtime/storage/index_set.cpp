@@ -356,6 +356,7 @@ bool IndexSet::Prepare(bool all) {
 // file not clean on disk before anything else happens, then the record is
 // written, then the new entries go in and the files are flushed clean.
 void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view now, const std::function<void()>& write) {
+  notice_.clear();  // a notice tells of the last change only
   const size_t n = indexes_.size();
   std::vector<std::string> old_keys(n), new_keys(n);
   for (size_t i = 0; i < n; ++i) {
@@ -405,6 +406,7 @@ void IndexSet::FileAfterWrite(uint32_t recno, const std::function<void()>& file_
 // append then either succeeds (and the indexes are flushed clean) or adds
 // nothing (and the entries are taken out again).
 uint32_t IndexSet::Append(std::string_view record, const std::function<uint32_t()>& append) {
+  notice_.clear();
   const size_t n = indexes_.size();
   const uint32_t predicted = table_->record_count() + 1;
   std::vector<std::string> keys(n);
