@@ -10,6 +10,8 @@
 #include "find/search_command.h"
 #include "find/search_memory.h"
 #include "runtime/runtime.h"
+#include "runtime/storage/work_areas.h"
+#include "ui/dialogs/record_change_lock.h"
 #include "ui/memo/memo_pad.h"
 
 namespace hal {
@@ -30,7 +32,8 @@ void BindProgramCommands(RecordCommands& commands) {
     ui::EditMemo(c.rt, "COMMENTS", {ui::MemoPadWindow{5, 5, 15, 74}, false, std::nullopt});
   });
   commands.Bind("Memo", [](RecordContext& c) {
-    ui::EditMemo(c.rt, "COMMENTS", {ui::MemoPadWindow{5, 5, 15, 74}, true, 65});
+    ui::RecordChangeLock lock(c.rt, c.rt.work_areas().current());
+    if (lock.held()) ui::EditMemo(c.rt, "COMMENTS", {ui::MemoPadWindow{5, 5, 15, 74}, true, 65});
   });
 }
 

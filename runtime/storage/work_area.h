@@ -235,7 +235,9 @@ class WorkArea {
   // Returns false with nothing changed when the value does not suit the
   // field or there is no current record (end of file, nothing open). Throws
   // RuntimeFault(kUndefined) for a name that is not a field, and as
-  // DbfTable::WriteRecord() does.
+  // DbfTable::WriteRecord() does - in shared use RuntimeFault(kOther) when
+  // this area does not hold the record's lock (Lock()), with nothing
+  // written. The same holds for every change of an existing record below.
   bool Replace(std::string_view field, const Value& value);
   // The same by field position (0-based).
   bool ReplaceField(int field, const Value& value);
@@ -264,6 +266,12 @@ class WorkArea {
   bool Lock();
   // UNLOCK: releases every lock this area holds on its table.
   void Unlock();
+  // Releases the lock of record `recno` only (kept when the whole table is
+  // locked).
+  void UnlockRecord(uint32_t recno);
+  // Whether the current record may be changed here now: exclusive use, or
+  // its lock (or the table lock) held by this area. False at end of file.
+  bool HoldsLock() const { return table_ && !eof_ && table_->HoldsLock(recno_); }
 
   // --- whole-table commands --------------------------------------------------
 

@@ -28,6 +28,8 @@ std::vector<std::pair<int, const Value*>> WorkArea::ResolveValues(const std::vec
 // The index entries move around the write of the record (IndexSet::Rewrite).
 bool WorkArea::Rewrite(const std::function<bool(std::string* record)>& change) {
   if (!table_ || eof_) return false;
+  // Refused before anything is written, a new memo text included.
+  table_->RequireLock(recno_);
   WorkAreas::ScopedSelect select(areas_, number_);
   IndexLock::Guard write(indexes_.lock(), LockMode::kExclusive);
   PrepareIndexes(true);
@@ -152,6 +154,10 @@ bool WorkArea::Lock() {
 
 void WorkArea::Unlock() {
   if (table_) table_->UnlockAll();
+}
+
+void WorkArea::UnlockRecord(uint32_t recno) {
+  if (table_) table_->UnlockRecord(recno);
 }
 
 // --- whole-table commands ----------------------------------------------------

@@ -32,6 +32,7 @@ class DatabasePackingTest : public ::testing::Test {
     testing::AddContact(names, {"Brown", "Ann", "B", "Beta", "C300", "CA"});
     testing::IndexContacts(names);
     names.Goto(2);
+    EXPECT_TRUE(names.Lock());
     names.Delete();
     DbfTable::Create("STATE.DBF", {DbfField{"STATE", 'C', 2, 0, 0}, DbfField{"NAME", 'C', 20, 0, 0}}, {});
     rt.work_areas().Select(2);

@@ -252,6 +252,7 @@ void DbfTable::WriteRecord(uint32_t recno, std::string_view record) {
     Fault(FaultKind::kBadArgument, label_ + ": a record buffer of the wrong length");
   if (recno > count_) Refresh();
   if (recno < 1 || recno > count_) Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
+  RequireLock(recno);
   // The stamp is read, moved on and written under the append byte, so that
   // two users' changes never leave the same stamp behind.
   std::unique_ptr<AppendLockGuard> guard;
@@ -401,6 +402,12 @@ bool DbfTable::LockRecord(uint32_t recno) {
   return true;
 }
 
+void DbfTable::RequireLock(uint32_t recno) const {
+  if (!HoldsLock(recno))
+    Fault(FaultKind::kOther,
+          label_ + ": record " + std::to_string(recno) + " is not locked; lock it before changing it");
+}
+
 void DbfTable::UnlockRecord(uint32_t recno) {
   if (locked_records_.erase(recno) != 0 && !table_locked_) UnlockRange(fd_.get(), LockLayout::kRecordBase + recno, 1);
 }
@@ -448,7 +455,8 @@ void DbfTable::Create(const std::string& path, const std::vector<DbfField>& fiel
   // A table made new in the place of another carries its stamp on, so that
   // nothing kept about the old one (an index) takes the new one for it.
   if (old_fd.valid()) {
-    if (std::optional<TableStamp> old = TableStamp::Read(*io, old_fd.get())) header.change_stamp = old->change_stamp + 1;
+    if (std::optional<TableStamp> old = TableStamp::Read(*io, old_fd.get()))
+      header.change_stamp = old->change_stamp + 1;
   }
 
   std::vector<ReplacementFile*> files;
