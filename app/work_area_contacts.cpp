@@ -20,7 +20,7 @@ bool WorkAreaContacts::SetDeleted(bool deleted) {
   return true;
 }
 
-uint32_t WorkAreaContacts::RecordCount() const { return area_.LastRec(); }
+uint32_t WorkAreaContacts::RecordCount() const { return area_.Refresh(); }
 bool WorkAreaContacts::Eof() const { return area_.eof(); }
 bool WorkAreaContacts::Bof() const { return area_.bof(); }
 void WorkAreaContacts::GoTop() { area_.GoTop(); }

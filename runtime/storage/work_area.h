@@ -169,8 +169,13 @@ class WorkArea {
   // RECNO(): the record the area is on; during a scan of this area (an index
   // build, COUNT, LOCATE, a filter test) the record being looked at.
   uint32_t recno() const { return scanning_ ? scan_recno_ : recno_; }
-  // LASTREC() / RECCOUNT(): records in the table, marked ones included.
+  // LASTREC() / RECCOUNT(): records in the table, marked ones included, as
+  // of the last movement, Refresh() or own append.
   uint32_t LastRec() const { return table_ ? table_->record_count() : 0; }
+  // In shared use re-reads the table's record count (one read of its
+  // header), so that records other users added count and can be reached.
+  // The record pointer stays. Returns LastRec().
+  uint32_t Refresh();
   // DELETED(): the mark of the record the area is on (or being looked at).
   bool deleted() const { return DbfTable::IsDeleted(view()); }
 

@@ -219,6 +219,11 @@ void WorkArea::Skip(int64_t n) {
   SkipBack(-n, false);
 }
 
+uint32_t WorkArea::Refresh() {
+  if (table_ && !table_->exclusive()) table_->Refresh();
+  return LastRec();
+}
+
 void WorkArea::GoTop() {
   if (!table_) return;
   ScanForward(Start::kTop, [](uint32_t, std::string_view, std::string_view) { return Step::kStopHere; });

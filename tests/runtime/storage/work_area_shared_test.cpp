@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/core/fault.h"
+#include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
@@ -214,6 +215,19 @@ TEST_F(WorkAreaSharedTest, ARecordTheOtherProcessHoldsCannotBeChanged) {
   EXPECT_EQ(Join(child), 0);
   area().Goto(4);
   EXPECT_EQ(area().GetField("LAST").text().substr(0, 5), "Base4");
+}
+
+// LASTREC() counts the records the other process added, without a move.
+TEST_F(WorkAreaSharedTest, LastRecCountsTheOtherProcesssAppends) {
+  area().Goto(2);
+  pid_t child = Spawn([&](Runtime& rt) {
+    WorkArea& a = rt.work_areas().current();
+    if (!a.Use("NAME")) return 1;
+    return AddContact(a, Person("Child", 1)) != 0 ? 0 : 2;
+  });
+  ASSERT_EQ(Join(child), 0);
+  EXPECT_EQ(Expression::Compile(rt_, "LASTREC()")->Evaluate(rt_).number(), 6);
+  EXPECT_EQ(area().recno(), 2u) << "the pointer stays";
 }
 
 }  // namespace

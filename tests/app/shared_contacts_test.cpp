@@ -1,20 +1,28 @@
-// Two copies of the program on one contact: Update holds the record's lock
-// while its form is open, refuses a record another copy holds, and shows a
-// change made behind the form's back (by a program that takes no locks)
-// before the save writes over it.
+// Two copies of the program on one contact table: Update holds the record's
+// lock while its form is open, refuses a record another copy holds, and
+// shows a change made behind the form's back (by a program that takes no
+// locks) before the save writes over it; the record counter counts what
+// the other copy adds.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
 
+#include "app/command_loop.h"
 #include "app/contact_changes.h"
 #include "app/contact_entry.h"
+#include "app/program_commands.h"
+#include "app/record_commands.h"
+#include "app/record_context.h"
+#include "app/record_screen.h"
+#include "app/work_area_contacts.h"
 #include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/child_process.h"
 #include "tests/support/contact_desk.h"
 #include "ui/dialogs/record_change_lock.h"
+#include "ui/video/heap_preconditioner.h"
 
 namespace hal {
 namespace {
@@ -24,9 +32,9 @@ using testing::JoinChild;
 using testing::Signal;
 using testing::SpawnChild;
 
-class SharedUpdateTest : public ::testing::Test {
+class SharedContactsTest : public ::testing::Test {
  protected:
-  SharedUpdateTest() {
+  SharedContactsTest() {
     desk.Add({{"LAST", "Jones"}, {"FIRST", "Bob"}, {"BCITY", "Dallas"}});
     desk.contacts().Unlock();
     desk.rt.memvars().Assign("MLAST", Value::Chars("Jones          "));
@@ -68,7 +76,7 @@ class SharedUpdateTest : public ::testing::Test {
   ContactDesk desk;
 };
 
-TEST_F(SharedUpdateTest, ARecordAnotherCopyHoldsIsNotOpenedForUpdate) {
+TEST_F(SharedContactsTest, ARecordAnotherCopyHoldsIsNotOpenedForUpdate) {
   Signal locked, looked;
   const pid_t child = SpawnChild([&] {
     auto table = DbfTable::Open("NAME.DBF", {});
@@ -98,7 +106,7 @@ TEST_F(SharedUpdateTest, ARecordAnotherCopyHoldsIsNotOpenedForUpdate) {
   EXPECT_FALSE(desk.contacts().HoldsLock()) << "released when the form closed";
 }
 
-TEST_F(SharedUpdateTest, AChangeBehindTheFormsBackIsShownBeforeItIsOverwritten) {
+TEST_F(SharedContactsTest, AChangeBehindTheFormsBackIsShownBeforeItIsOverwritten) {
   struct Case {
     const char* answer;
     const char* city_after;
@@ -135,7 +143,7 @@ TEST_F(SharedUpdateTest, AChangeBehindTheFormsBackIsShownBeforeItIsOverwritten) 
   }
 }
 
-TEST_F(SharedUpdateTest, AnUnchangedRecordSavesWithoutAQuestion) {
+TEST_F(SharedContactsTest, AnUnchangedRecordSavesWithoutAQuestion) {
   auto& h = desk.harness;
   h.Key("PgDn").Type("Y").Type("N");
   h.Start([&] { UpdateContact(desk.rt); });
@@ -143,6 +151,33 @@ TEST_F(SharedUpdateTest, AnUnchangedRecordSavesWithoutAQuestion) {
   EXPECT_FALSE(ScreenHas(kChangedMeanwhile));
   EXPECT_EQ(desk.Field("BCITY"), "Dallas");
   EXPECT_FALSE(desk.contacts().HoldsLock());
+}
+
+TEST_F(SharedContactsTest, TheRecordCounterCountsWhatTheOtherCopyAdds) {
+  RecordCommands commands;
+  BindProgramCommands(commands);
+  WorkAreaContacts contacts(desk.contacts());
+  ui::HeapPreconditioner heap;
+  RecordContext context{desk.rt, contacts, heap};
+  desk.contacts().GoTop();
+  DrawRecordScreenFrame(desk.rt);
+  auto& h = desk.harness;
+  h.Start([&] { RunCommandLoop(context, commands); });
+  EXPECT_EQ(h.Text(0, 1, 25), RecordCounterText(1));
+  const pid_t child = SpawnChild([] {
+    Runtime rt;
+    WorkArea& a = rt.work_areas().current();
+    if (!a.Use("NAME")) return 1;
+    for (const char* last : {"Adams", "Baker"}) {
+      if (!a.AppendRecordWith({{"LAST", Value::Chars(last)}})) return 2;
+    }
+    return 0;
+  });
+  ASSERT_EQ(JoinChild(child), 0);
+  h.Type("N");  // any command redraws the screen
+  h.Continue();
+  EXPECT_EQ(h.Text(0, 1, 25), RecordCounterText(3)) << h.Screen();
+  EXPECT_EQ(desk.rt.memvars().Find("MNUMREC")->number(), 3);
 }
 
 }  // namespace
