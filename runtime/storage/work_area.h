@@ -195,6 +195,23 @@ class WorkArea {
   // RuntimeFault(kOther) when no LOCATE was done in this area.
   bool Continue();
 
+  // Where Find() starts and how it ended.
+  enum class FindFrom { kTop, kAfterCurrent };
+  enum class FindResult { kFound, kNotFound, kStopped };
+
+  // The first visible record in the current order - from the first, or
+  // after the current record - for which `matches` is true; the area goes
+  // to it. `matches` is called with the area's fields (and RECNO()) reading
+  // the record looked at, in whatever order the records are read: the
+  // first records in the current order are tried one by one, then the rest
+  // of the table is read in large batches in record order and the matches
+  // placed in the current order through the controlling index alone. The
+  // whole search holds the index read lock once. `stop`, when given, is
+  // asked before each record tried one by one and before each batch; true
+  // ends the search with kStopped. When nothing is found, or the search stopped,
+  // the pointer stays where it was.
+  FindResult Find(FindFrom from, const std::function<bool()>& matches, const std::function<bool()>& stop = {});
+
   // COUNT [FOR cond] [WHILE cond2]: the visible records from the first (or,
   // with WHILE, from the current one while cond2 holds) for which cond is
   // true ("" counts all). Leaves the pointer at end of file, or on the
