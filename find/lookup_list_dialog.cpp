@@ -322,20 +322,24 @@ void ListDialog::Run(ListSession& session) {
     auto key = Expression::Compile(rt_, key_text);
     if (key->Evaluate(rt_).is_text()) key_ = key;
   }
-  FindRange();
-  const int count = CountRange();
-  OpenFrame(session, count);
+  {
+    // Opening is one run of reads: each record it shows is read once.
+    WorkArea::ReadRun run(area_);
+    FindRange();
+    const int count = CountRange();
+    OpenFrame(session, count);
 
-  // The first page, from the start record.
-  if (!list_.empty()) {
-    const uint32_t start = area_.recno();
-    for (int row = LookupList::kTopRow; row <= list_.bottom; ++row) {
-      WriteLookupLine(rt_, list_, row);
-      if (area_.recno() == list_.last) break;
-      area_.Skip(1);
-      if (area_.eof()) break;
+    // The first page, from the start record.
+    if (!list_.empty()) {
+      const uint32_t start = area_.recno();
+      for (int row = LookupList::kTopRow; row <= list_.bottom; ++row) {
+        WriteLookupLine(rt_, list_, row);
+        if (area_.recno() == list_.last) break;
+        area_.Skip(1);
+        if (area_.eof()) break;
+      }
+      area_.Goto(start);
     }
-    area_.Goto(start);
   }
   list_.row = LookupList::kTopRow;
 
@@ -343,6 +347,9 @@ void ListDialog::Run(ListSession& session) {
     Highlight(list_.enhanced);
     const int pressed = console.keyboard().Inkey(0);
     Highlight(list_.standard);
+    // Each key's moves are one run of reads too; another user's change is
+    // seen at the next key.
+    WorkArea::ReadRun run(area_);
     if (pressed == key::kEnter) {
       if (!options_.keys.empty() && !list_.empty()) {
         const Value keys = EvaluateText(rt_, options_.keys);

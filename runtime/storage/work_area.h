@@ -19,7 +19,12 @@
 // Shared use: the table's locks are DbfTable's; the index files are guarded
 // by the IndexLock protocol (runtime/storage/index/index_lock.h). Each move
 // or seek first re-reads the table's record count and reloads the index
-// files that other users changed, so it sees their records and entries.
+// files that other users changed, so it sees their records and entries -
+// unless it is part of a ReadRun, which does that once for a whole run of
+// moves (a page of a list). Records that moves read are kept while the
+// table's record count and change stamp (runtime/storage/dbf/change_stamp.h)
+// stay as they were, so a move back to a record read before reads nothing;
+// SKIP 0 always reads the record from the table.
 #ifndef HALDOR_RUNTIME_STORAGE_WORK_AREA_H_
 #define HALDOR_RUNTIME_STORAGE_WORK_AREA_H_
 
@@ -29,6 +34,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/lang/value.h"
@@ -135,6 +141,24 @@ class WorkArea {
   std::string IndexPath(int n) const { return indexes_.Path(n); }
 
   // --- movement --------------------------------------------------------------
+
+  // For its lifetime, the moves and reads of the area are one run of
+  // reads: the index read lock is taken once and the record count, change
+  // stamp and index files checked once for other users' changes (at the
+  // start), so each record the run reads is read at most once. Changes made
+  // through the area within the run are seen at once. Runs nest. Hold one
+  // only across work that does not wait for the user: other users' changes
+  // wait for its end.
+  class ReadRun {
+   public:
+    explicit ReadRun(WorkArea& area);
+    ~ReadRun();
+    ReadRun(const ReadRun&) = delete;
+    ReadRun& operator=(const ReadRun&) = delete;
+
+   private:
+    WorkArea& area_;
+  };
 
   // SEEK value in the controlling index: the first visible record whose key
   // begins with the value (character keys; the whole key under SET EXACT,
@@ -334,6 +358,14 @@ class WorkArea {
   void SkipBack(int64_t n, bool from_bottom);
   bool DoLocate(Start start);
 
+  // In shared use and outside a run, re-reads the table's record count.
+  void RefreshTable();
+  // Reads record `recno` for a move: from the records kept when it was read
+  // before and the table's count and stamp have not moved since.
+  void ReadForMove(uint32_t recno, std::string* record);
+  // Keeps `record` as record `recno` for later moves.
+  void KeepRecord(uint32_t recno, std::string_view record);
+
   bool Rewrite(const std::function<bool(std::string* record)>& change);
   bool Append(std::string_view record);
   std::vector<std::pair<int, const Value*>> ResolveValues(const std::vector<FieldValue>& values) const;
@@ -361,6 +393,12 @@ class WorkArea {
   std::shared_ptr<Expression> filter_;
   std::shared_ptr<Expression> locate_for_;
   std::shared_ptr<Expression> locate_while_;
+
+  int run_depth_ = 0;                                       // ReadRuns alive
+  std::unique_ptr<IndexLock::Guard> run_lock_;              // the read lock of the outermost run
+  bool run_prepared_ = false;                               // the indexes were checked in this run
+  std::unordered_map<uint32_t, std::string> kept_records_;  // records moves read ...
+  TableStamp kept_stamp_;                                   // ... while the table was at this stamp
 
   std::string scratch_;  // a record read during movement
   std::string batch_;    // records read in one go during scans

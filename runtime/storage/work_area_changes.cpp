@@ -38,6 +38,7 @@ bool WorkArea::Rewrite(const std::function<bool(std::string* record)>& change) {
   std::string now = old;
   if (!change(&now)) return false;
   indexes_.Rewrite(recno_, old, now, [&] { table_->WriteRecord(recno_, now); });
+  kept_records_.erase(recno_);  // the stamp moved on too; this says so even where it could not
   record_ = std::move(now);
   cursor_synced_ = false;
   return true;
@@ -99,6 +100,7 @@ bool WorkArea::Append(std::string_view record) {
     }
     SetPosition(recno, record);
     cursor_synced_ = false;
+    run_prepared_ = false;  // the index files changed
     return true;
   } catch (const RuntimeFault& fault) {
     if (fault.kind() != FaultKind::kInUse) throw;

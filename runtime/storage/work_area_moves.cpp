@@ -65,7 +65,7 @@ bool WorkArea::SyncCursor(OpenIndex& index) {
   if (cursor_synced_) return cursor_exact_;
   // Another user may have changed the record's key: look for it where its
   // key is now.
-  if (!table_->exclusive() && recno_ <= table_->record_count()) table_->ReadRecord(recno_, &record_);
+  if (!table_->exclusive() && recno_ <= table_->record_count()) ReadForMove(recno_, &record_);
   indexes_.ComputeKey(index, record_, recno_, &key_);
   cursor_exact_ = index.file->SeekEntry(key_, recno_);
   cursor_synced_ = true;
@@ -103,7 +103,7 @@ void WorkArea::ScanForward(Start start, const Visitor& visit) {
     while (ok) {
       const uint32_t r = f.recno();
       if (r == 0 || r > count) StaleEntry(ix->path, table_->label(), r);
-      table_->ReadRecord(r, &scratch_);
+      ReadForMove(r, &scratch_);
       if (Visible(scratch_, r)) {
         Step step;
         {
@@ -124,7 +124,7 @@ void WorkArea::ScanForward(Start start, const Visitor& visit) {
     return;
   }
 
-  if (!table_->exclusive()) table_->Refresh();
+  RefreshTable();
   const uint32_t count = table_->record_count();
   uint32_t r = 1;
   if (start == Start::kCurrent) r = eof_ ? count + 1 : recno_;
@@ -173,7 +173,7 @@ void WorkArea::SkipBack(int64_t n, bool from_bottom) {
     while (ok) {
       const uint32_t r = f.recno();
       if (r == 0 || r > count) StaleEntry(ix->path, table_->label(), r);
-      table_->ReadRecord(r, &scratch_);
+      ReadForMove(r, &scratch_);
       if (Visible(scratch_, r) && --left == 0) {
         SetPosition(r, scratch_);
         cursor_synced_ = true;
@@ -183,10 +183,10 @@ void WorkArea::SkipBack(int64_t n, bool from_bottom) {
       ok = f.Prev();
     }
   } else {
-    if (!table_->exclusive()) table_->Refresh();
+    RefreshTable();
     uint32_t r = (from_bottom || eof_) ? table_->record_count() : recno_ - 1;
     for (; r >= 1; --r) {
-      table_->ReadRecord(r, &scratch_);
+      ReadForMove(r, &scratch_);
       if (Visible(scratch_, r) && --left == 0) {
         SetPosition(r, scratch_);
         return;
@@ -202,8 +202,15 @@ void WorkArea::Skip(int64_t n) {
   if (!table_) return;
   if (n == 0) {
     if (!eof_) {
-      if (!table_->exclusive()) table_->Refresh();
-      table_->ReadRecord(recno_, &record_);
+      RefreshTable();
+      if (run_depth_ > 0) {
+        ReadForMove(recno_, &record_);
+      } else {
+        // The record as it is now, also after a change that did not move
+        // the stamp (another program's); later moves get this one too.
+        table_->ReadRecord(recno_, &record_);
+        KeepRecord(recno_, record_);
+      }
     }
     return;
   }
@@ -220,7 +227,7 @@ void WorkArea::Skip(int64_t n) {
 }
 
 uint32_t WorkArea::Refresh() {
-  if (table_ && !table_->exclusive()) table_->Refresh();
+  if (table_) RefreshTable();
   return LastRec();
 }
 
@@ -238,14 +245,14 @@ void WorkArea::GoBottom() {
 
 void WorkArea::Goto(uint32_t recno) {
   if (!table_) return;
-  if (!table_->exclusive()) table_->Refresh();
+  RefreshTable();
   cursor_synced_ = false;
   bof_ = false;
   if (recno < 1 || recno > table_->record_count()) {
     SetEof();
     return;
   }
-  table_->ReadRecord(recno, &scratch_);
+  ReadForMove(recno, &scratch_);
   SetPosition(recno, scratch_);
 }
 
@@ -303,7 +310,7 @@ WorkArea::FindResult WorkArea::Find(FindFrom from, const std::function<bool()>& 
 
   OpenIndex* ix = indexes_.controlling();
   if (ix == nullptr) {
-    if (!table_->exclusive()) table_->Refresh();
+    RefreshTable();
     const uint32_t count = table_->record_count();
     const uint32_t first = from == FindFrom::kTop ? 1 : recno_ + 1;
     for (RecordBatches batches(*table_, first, count, &batch_, kScanBatchBytes, kFirstScanBatchBytes);
@@ -427,7 +434,7 @@ uint64_t WorkArea::Count(std::string_view for_text, std::string_view while_text)
   if (!whilst) {
     // Every visible record is looked at once whatever the order: read them
     // in record order, in large batches.
-    if (!table_->exclusive()) table_->Refresh();
+    RefreshTable();
     for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_); batches.Next();) {
       for (uint32_t i = 0; i < batches.count(); ++i) {
         const uint32_t recno = batches.first() + i;
