@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "find/lookup_list.h"
 #include "find/search_line.h"
@@ -196,6 +197,7 @@ class ListDialog {
   std::shared_ptr<Expression> key_;  // the controlling key, when it is a text
   std::string low_ = "0";
   std::string high_ = "Z";
+  std::vector<uint32_t> page_;  // the records CountRange() walked, from the range's first
 };
 
 void ListDialog::FindRange() {
@@ -249,13 +251,16 @@ void ListDialog::FindRange() {
 }
 
 int ListDialog::CountRange() {
+  page_.clear();
   if (list_.empty()) return 0;
   const uint32_t start = area_.recno();
   area_.Goto(list_.first);
+  page_.push_back(area_.recno());
   int count = 1;
   while (count <= LookupList::kPageRows && area_.recno() != list_.last) {
     area_.Skip(1);
     if (area_.eof()) break;
+    page_.push_back(area_.recno());
     ++count;
   }
   area_.Goto(start);
@@ -329,12 +334,20 @@ void ListDialog::Run(ListSession& session) {
     const int count = CountRange();
     OpenFrame(session, count);
 
-    // The first page, from the start record.
+    // The first page, from the start record. When that is the range's
+    // first, the count has just walked the page's records: they are drawn
+    // from there, not walked to again.
     if (!list_.empty()) {
       const uint32_t start = area_.recno();
-      for (int row = LookupList::kTopRow; row <= list_.bottom; ++row) {
+      const bool walked = start == list_.first;
+      for (int row = LookupList::kTopRow, i = 0; row <= list_.bottom; ++row, ++i) {
+        if (walked) {
+          if (static_cast<size_t>(i) >= page_.size()) break;
+          area_.Goto(page_[static_cast<size_t>(i)]);
+        }
         WriteLookupLine(rt_, list_, row);
         if (area_.recno() == list_.last) break;
+        if (walked) continue;
         area_.Skip(1);
         if (area_.eof()) break;
       }
@@ -347,9 +360,6 @@ void ListDialog::Run(ListSession& session) {
     Highlight(list_.enhanced);
     const int pressed = console.keyboard().Inkey(0);
     Highlight(list_.standard);
-    // Each key's moves are one run of reads too; another user's change is
-    // seen at the next key.
-    WorkArea::ReadRun run(area_);
     if (pressed == key::kEnter) {
       if (!options_.keys.empty() && !list_.empty()) {
         const Value keys = EvaluateText(rt_, options_.keys);
@@ -359,6 +369,9 @@ void ListDialog::Run(ListSession& session) {
     }
     if (pressed == key::kEsc) break;
     if (list_.empty()) continue;
+    // Each key's moves are one run of reads too; another user's change is
+    // seen at the next key.
+    WorkArea::ReadRun run(area_);
     switch (pressed) {
       case key::kUp: ScrollLookupUp(rt_, list_, 1); break;
       case key::kDown: ScrollLookupDown(rt_, list_, 1); break;
