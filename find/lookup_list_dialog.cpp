@@ -203,16 +203,8 @@ class ListDialog {
 void ListDialog::FindRange() {
   const bool indexed = key_ != nullptr;
   const uint32_t start = area_.eof() ? 0 : area_.recno();
-  bool first_fixed = true;
-  if (indexed && options_.first && options_.first->is_text()) {
-    list_.first = FirstFromKey(rt_, area_, options_.first->text());
-  } else if (options_.first && ValidRecord(area_, *options_.first)) {
-    list_.first = static_cast<uint32_t>(options_.first->number());
-  } else {
-    first_fixed = false;
-    area_.GoTop();
-    list_.first = area_.eof() ? 0 : area_.recno();
-  }
+  // The last end first: the index cursor then ends on the first record,
+  // where the list usually starts.
   bool last_fixed = true;
   if (indexed && options_.last && options_.last->is_text()) {
     list_.last = LastFromKey(rt_, *key_, area_, options_.last->text());
@@ -222,6 +214,16 @@ void ListDialog::FindRange() {
     last_fixed = false;
     area_.GoBottom();
     list_.last = area_.eof() ? 0 : area_.recno();
+  }
+  bool first_fixed = true;
+  if (indexed && options_.first && options_.first->is_text()) {
+    list_.first = FirstFromKey(rt_, area_, options_.first->text());
+  } else if (options_.first && ValidRecord(area_, *options_.first)) {
+    list_.first = static_cast<uint32_t>(options_.first->number());
+  } else {
+    first_fixed = false;
+    area_.GoTop();
+    list_.first = area_.eof() ? 0 : area_.recno();
   }
   if (list_.last == 0) list_.first = 0;
   if (indexed && !list_.empty()) {

@@ -254,6 +254,12 @@ void WorkArea::Goto(uint32_t recno) {
   }
   ReadForMove(recno, &scratch_);
   SetPosition(recno, scratch_);
+  // Back on the record the controlling index's cursor is on (a list that
+  // walked a page and returns to its top): the cursor stays good.
+  if (OpenIndex* ix = indexes_.controlling(); ix != nullptr && ix->file->on_entry() && ix->file->recno() == recno) {
+    cursor_synced_ = true;
+    cursor_exact_ = true;
+  }
 }
 
 bool WorkArea::Seek(const Value& value) {
