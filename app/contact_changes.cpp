@@ -35,7 +35,7 @@ bool ConfirmOverwrite(Runtime& rt, const std::vector<std::string>& changes) {
     args.push_back(Value::Chars("... and " + std::to_string(changes.size() - kShown) + " more"));
   }
   ui::ShowMessage(rt, args);
-  return ui::AskWithButtons(rt, kOverwriteQuestion);
+  return ui::AskWithButtons(rt, kOverwriteChangesQuestion);
 }
 
 }  // namespace hal

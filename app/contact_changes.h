@@ -27,10 +27,10 @@ std::vector<std::string> DescribeContactChanges(const ContactSnapshot& before, c
 
 // Shown over the changes; then the question.
 inline constexpr std::string_view kChangedMeanwhile = "Another user changed this record meanwhile:";
-inline constexpr std::string_view kOverwriteQuestion = "Save your data over these changes?";
+inline constexpr std::string_view kOverwriteChangesQuestion = "Save your data over these changes?";
 
 // Shows `changes` (at most the lines a message holds, the rest counted)
-// and asks kOverwriteQuestion; true for yes.
+// and asks kOverwriteChangesQuestion; true for yes.
 bool ConfirmOverwrite(Runtime& rt, const std::vector<std::string>& changes);
 
 }  // namespace hal

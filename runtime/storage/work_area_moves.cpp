@@ -2,7 +2,7 @@
 // CONTINUE and COUNT.
 #include <algorithm>
 
-#include "runtime/core/ascii_text.h"
+#include "runtime/core/cp437_case.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
@@ -271,7 +271,7 @@ bool WorkArea::Seek(const Value& value) {
   PrepareIndexes(false);
   IndexFile& f = *ix->file;
   std::string seek = EncodeSeekKey(value, f.key_type(), f.key_length());
-  if (ix->folds_case && f.key_type() == KeyType::kCharacter) seek = AsciiUpper(seek);
+  if (ix->folds_case && f.key_type() == KeyType::kCharacter) Cp437UpperInPlace(&seek);
   const bool exact = rt_.switches().exact;
   f.SeekFirst(seek, exact);
   bool found = false;
@@ -427,6 +427,19 @@ bool WorkArea::Continue() {
     return false;
   }
   return DoLocate(Start::kAfterCurrent);
+}
+
+bool WorkArea::ScanUntil(bool after_current, const std::function<bool()>& stop) {
+  RequireTable("SCAN");
+  WorkAreas::ScopedSelect select(areas_, number_);
+  bool stopped = false;
+  ScanForward(after_current ? Start::kAfterCurrent : Start::kCurrent,
+              [&](uint32_t, std::string_view, std::string_view) {
+                if (!stop()) return Step::kNext;
+                stopped = true;
+                return Step::kStopHere;
+              });
+  return stopped;
 }
 
 uint64_t WorkArea::Count(std::string_view for_text, std::string_view while_text) {

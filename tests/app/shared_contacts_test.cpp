@@ -126,7 +126,7 @@ TEST_F(SharedContactsTest, AChangeBehindTheFormsBackIsShownBeforeItIsOverwritten
     EXPECT_TRUE(ScreenHas("Bus. City: Austin")) << h.Screen();
     h.Key("Enter");
     h.Continue();
-    EXPECT_TRUE(ScreenHas(kOverwriteQuestion)) << h.Screen();
+    EXPECT_TRUE(ScreenHas(kOverwriteChangesQuestion)) << h.Screen();
     h.Type(c.answer);
     h.Continue();
     if (std::string_view(c.answer) == "Y") {
