@@ -164,7 +164,15 @@ constexpr size_t kKeptRecords = 256;
 WorkArea::ReadRun::ReadRun(WorkArea& area) : area_(area) {
   if (area_.run_depth_ == 0 && area_.table_ && !area_.table_->exclusive()) {
     area_.run_lock_ = std::make_unique<IndexLock::Guard>(area_.indexes_.lock(), LockMode::kShared);
-    area_.table_->Refresh();
+    ++area_.run_depth_;
+    try {
+      area_.PrepareIndexes(false);  // the one check of the run: the table's count and stamp, the index
+    } catch (...) {
+      --area_.run_depth_;
+      area_.run_lock_.reset();
+      throw;
+    }
+    return;
   }
   ++area_.run_depth_;
 }

@@ -1,15 +1,17 @@
-// Find(), LOCATE and COUNT in shared use: the first match in the current
-// order whatever order the records are read in, and the table read in
-// batches rather than record by record.
+// Reading a shared table without a system call per record: Find(), LOCATE
+// and COUNT find the first match in the current order whatever order the
+// records are read in, reading the table in batches; a run of moves checks
+// the table once and reads each record once; another user's change is
+// seen at the next run.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "runtime/core/posix_file_io.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
+#include "tests/support/counting_file_io.h"
 #include "tests/support/temp_cwd.h"
 #include "tests/support/work_area_fixtures.h"
 
@@ -18,16 +20,6 @@ namespace {
 
 using testing::AddContact;
 using testing::TempCwd;
-
-// Counts the table reads that pass through it.
-class CountingReads : public PosixFileIo {
- public:
-  bool ReadAt(int fd, void* data, size_t size, uint64_t offset, size_t* got) override {
-    ++reads;
-    return PosixFileIo::ReadAt(fd, data, size, offset, got);
-  }
-  int reads = 0;
-};
 
 // 3000 contacts, shared, in last-name order. Record n has the last name
 // "N" followed by 9999 - n, so the name order is the reverse of the record
@@ -58,7 +50,7 @@ class WorkAreaFindTest : public ::testing::Test {
   bool InMa() { return area().GetField("BSTATE").text() == "MA"; }
 
   TempCwd cwd_;
-  std::shared_ptr<CountingReads> io_ = std::make_shared<CountingReads>();
+  std::shared_ptr<testing::CountingFileIo> io_ = std::make_shared<testing::CountingFileIo>();
   Runtime rt_;
 };
 
@@ -147,6 +139,58 @@ TEST_F(WorkAreaFindTest, LocateContinueAndCountAgreeWithTheIndexOrder) {
   EXPECT_TRUE(area().eof());
   EXPECT_FALSE(area().Locate("BSTATE = 'XX'"));
   EXPECT_TRUE(area().eof()) << "LOCATE without a match ends at end of file";
+}
+
+TEST_F(WorkAreaFindTest, ARunOfMovesReadsEachRecordOnce) {
+  area().GoTop();
+  io_->reads = 0;
+  {
+    WorkArea::ReadRun run(area());
+    for (int pass = 0; pass < 2; ++pass) {
+      area().GoTop();
+      for (int i = 0; i < 9; ++i) area().Skip(1);
+      area().Skip(-4);
+    }
+    area().Goto(kRecords);
+  }
+  // One check of the table at the start, the nine records after the first
+  // once (the first was read by the GO TOP before the run).
+  EXPECT_EQ(io_->reads, 1 + 9);
+  EXPECT_EQ(area().recno(), kRecords);
+
+  // Outside a run each move checks the table (one read); a record read
+  // before is not read again while nobody changes the table.
+  io_->reads = 0;
+  area().Goto(kRecords - 1);
+  area().Goto(kRecords);
+  EXPECT_EQ(io_->reads, 2);
+  io_->reads = 0;
+  area().Skip(0);  // always the record as the table holds it now
+  EXPECT_EQ(io_->reads, 2);
+}
+
+TEST_F(WorkAreaFindTest, AnotherUsersChangeIsSeenAtTheNextRun) {
+  area().Goto(5);
+  { WorkArea::ReadRun run(area()); }
+  Runtime other;
+  WorkArea& b = other.work_areas().current();
+  ASSERT_TRUE(b.Use("NAME"));
+  b.Goto(5);
+  ASSERT_TRUE(b.Lock());
+  ASSERT_TRUE(b.Replace("BSTATE", Value::Chars("NY")));
+  b.Unlock();
+  {
+    WorkArea::ReadRun run(area());
+    area().Goto(6);
+    area().Goto(5);
+    EXPECT_EQ(area().GetField("BSTATE").text(), "NY");
+  }
+  // And without a run, at the next move.
+  ASSERT_TRUE(b.Lock());
+  ASSERT_TRUE(b.Replace("BSTATE", Value::Chars("CA")));
+  b.Unlock();
+  area().Goto(5);
+  EXPECT_EQ(area().GetField("BSTATE").text(), "CA");
 }
 
 }  // namespace

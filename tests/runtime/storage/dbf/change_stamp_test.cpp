@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/core/posix_file_io.h"
 #include "runtime/storage/dbf/dbf_table.h"
+#include "tests/support/counting_file_io.h"
 #include "tests/support/dbf_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,16 +18,6 @@ namespace {
 
 using testing::ParseFieldList;
 using testing::TempDir;
-
-// Counts the reads that pass through it.
-class CountingReads : public PosixFileIo {
- public:
-  bool ReadAt(int fd, void* data, size_t size, uint64_t offset, size_t* got) override {
-    ++reads;
-    return PosixFileIo::ReadAt(fd, data, size, offset, got);
-  }
-  int reads = 0;
-};
 
 class ChangeStampTest : public ::testing::Test {
  protected:
@@ -122,7 +112,7 @@ TEST_F(ChangeStampTest, TwoUsersChangesNeverShareAStamp) {
 }
 
 TEST_F(ChangeStampTest, ReadStampIsOneReadAndSeesAnotherUsersChange) {
-  auto io = std::make_shared<CountingReads>();
+  auto io = std::make_shared<testing::CountingFileIo>();
   DbfTable::Options o;
   o.io = io;
   auto reader = DbfTable::Open(path_, o);
