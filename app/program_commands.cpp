@@ -5,6 +5,7 @@
 #include "app/auxiliary_menu.h"
 #include "app/contact_cursor.h"
 #include "app/entry_commands.h"
+#include "app/not_available_yet.h"
 #include "app/record_commands.h"
 #include "app/record_screen.h"
 #include "app/table_command.h"
@@ -14,6 +15,7 @@
 #include "find/search_memory.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
+#include "todo/todo_manager.h"
 #include "ui/memo/memo_pad.h"
 
 namespace hal {
@@ -40,6 +42,18 @@ void QueryContacts(RecordContext& context) {
   BuildQuery(rt, args, hooks);
 }
 
+// The modules the auxiliary menu leads to, as far as they have joined the
+// program.
+AuxiliaryModules AuxiliaryModulesOfTheProgram() {
+  AuxiliaryModules modules;
+  modules.todo = [](Runtime& rt) {
+    TodoHooks hooks;
+    hooks.print_list = [](Runtime& r) { SayNotAvailableYet(r); };
+    RunTodoList(rt, hooks);
+  };
+  return modules;
+}
+
 }  // namespace
 
 void BindProgramCommands(RecordCommands& commands) {
@@ -50,7 +64,7 @@ void BindProgramCommands(RecordCommands& commands) {
   // other's searches.
   auto search = std::make_shared<SearchMemory>();
   commands.Bind("Table", [search](RecordContext& c) { TableCommand(c, search); });
-  commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c); });
+  commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c, AuxiliaryModulesOfTheProgram()); });
   BindEntryCommands(commands);
   BindSearchCommand(commands, search);
   commands.Bind("Key", [](RecordContext& c) { KeySeek(c.rt); });
