@@ -10,6 +10,7 @@
 #include "app/record_commands.h"
 #include "app/startup.h"
 #include "find/query_functions.h"
+#include "print/print_functions.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -52,6 +53,7 @@ int RunInteractiveProgram() {
   hal::ui::RegisterDialogFunctions(rt.functions());
   hal::ui::RegisterTaggingFunctions(rt.functions());
   hal::RegisterQueryFunctions(rt.functions());
+  hal::RegisterPrintFunctions(rt.functions());
 
   hal::RecordCommands commands;
   hal::BindProgramCommands(commands);
