@@ -6,7 +6,6 @@
 #include "app/contact_cursor.h"
 #include "app/entry_commands.h"
 #include "app/hardcopy.h"
-#include "app/not_available_yet.h"
 #include "app/record_commands.h"
 #include "app/record_screen.h"
 #include "app/table_command.h"
@@ -14,6 +13,7 @@
 #include "find/query_builder.h"
 #include "find/search_command.h"
 #include "find/search_memory.h"
+#include "print/list_builder.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "todo/todo_manager.h"
@@ -28,11 +28,8 @@ Value Variable(Runtime& rt, const char* name) {
   return value != nullptr ? *value : Value();
 }
 
-// QUERY(FLDSX, DESX, TYPX, "Quit to Main Menu"), its matches shown on the
-// record screen.
-void QueryContacts(RecordContext& context) {
-  Runtime& rt = context.rt;
-  QueryBuilderArgs args{Variable(rt, "FLDSX"), Variable(rt, "DESX"), Variable(rt, "TYPX"), "Quit to Main Menu"};
+// The query builder's view of a contact: the record screen.
+QueryBuilderHooks ContactQueryHooks(RecordContext& context) {
   QueryBuilderHooks hooks;
   hooks.show_contact = [&context](Runtime& r) {
     DrawRecordScreenFrame(r);
@@ -40,16 +37,27 @@ void QueryContacts(RecordContext& context) {
     ShowEditBufferValues(r, context.contacts);
     ShowDeletionBanner(r, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
   };
-  BuildQuery(rt, args, hooks);
+  return hooks;
+}
+
+// QUERY(FLDSX, DESX, TYPX, "Quit to Main Menu"), its matches shown on the
+// record screen.
+void QueryContacts(RecordContext& context) {
+  Runtime& rt = context.rt;
+  QueryBuilderArgs args{Variable(rt, "FLDSX"), Variable(rt, "DESX"), Variable(rt, "TYPX"), "Quit to Main Menu"};
+  BuildQuery(rt, args, ContactQueryHooks(context));
 }
 
 // The modules the auxiliary menu leads to, as far as they have joined the
 // program.
-AuxiliaryModules AuxiliaryModulesOfTheProgram() {
+AuxiliaryModules AuxiliaryModulesOfTheProgram(RecordContext& context) {
   AuxiliaryModules modules;
+  modules.lists = [&context](Runtime& rt) {
+    RunLister(rt, {Variable(rt, "FLDSX"), Variable(rt, "DESX"), ContactQueryHooks(context)});
+  };
   modules.todo = [](Runtime& rt) {
     TodoHooks hooks;
-    hooks.print_list = [](Runtime& r) { SayNotAvailableYet(r); };
+    hooks.print_list = [](Runtime& r) { RunLister(r); };
     RunTodoList(rt, hooks);
   };
   return modules;
@@ -65,7 +73,7 @@ void BindProgramCommands(RecordCommands& commands) {
   // other's searches.
   auto search = std::make_shared<SearchMemory>();
   commands.Bind("Table", [search](RecordContext& c) { TableCommand(c, search); });
-  commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c, AuxiliaryModulesOfTheProgram()); });
+  commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c, AuxiliaryModulesOfTheProgram(c)); });
   BindEntryCommands(commands);
   BindSearchCommand(commands, search);
   commands.Bind("Key", [](RecordContext& c) { KeySeek(c.rt); });
