@@ -43,6 +43,8 @@ class ListSelection {
   // removes it (the later columns move up). Returns true when it added.
   bool Toggle(const ListField& field);
 
+  // FIELD_LIST, DESC_LIST and CHAR_COUNT are derived from the columns
+  // whenever asked (what SFLI_RELST rebuilds).
   // FIELD_LIST: the names, each followed by a comma.
   std::string FieldList() const;
   // DESC_LIST: the captions, each followed by a comma.

@@ -31,7 +31,7 @@ struct ListRecords {
   const Value* tags = nullptr;        // kTagged: the TAG array
 };
 
-// Writes the list from the first record of `area` in its order. `printer`
+// SFLI_PRINT: writes the list from the first record of `area` in its order. `printer`
 // selects the page break: a form feed between pages and one at the end,
 // where a file or the screen gets two empty lines before every heading.
 // Esc stops after the current record. Returns "" or, when the query or a

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/contact_desk.h"
+#include "tests/support/printer_env.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/records/build_table.h"
 
@@ -157,6 +159,24 @@ TEST_F(ListReportTest, FiftySixRecordsAPageEachHeadedAfterTwoEmptyLines) {
   EXPECT_EQ(lines[7 + 57], "");
   EXPECT_EQ(lines[7 + 58].substr(lines[7 + 58].size() - 9), "Page #  2");
   EXPECT_EQ(lines[7 + 62].substr(0, 6), "Name57");
+}
+
+TEST_F(ListReportTest, ThePrinterGetsAFormFeedBetweenPagesAndAtTheEnd) {
+  testing::PrinterEnv ports(desk.rt.printer());
+  ports.Map("LPT1", "file:" + desk.cwd.path() + "/lpt1.prn");
+  desk.rt.memvars().Assign("_SUPERPRN", Value::Chars("LPT1"));
+  ListSettings settings;
+  settings.max_records = 100;
+  RunPrint(desk.rt, PrintTarget{}, [&](PrintJob& job) {
+    fault = WriteListReport(desk.rt, desk.contacts(), job, selection, settings, {}, true);
+  });
+  const std::string printed = Slurp("lpt1.prn");
+  ASSERT_EQ(std::count(printed.begin(), printed.end(), '\f'), 2) << printed;
+  const size_t feed = printed.find('\f');
+  EXPECT_NE(printed.rfind("Name56", feed), std::string::npos);
+  EXPECT_EQ(printed.find("Name57"), printed.find("Name57", feed));
+  EXPECT_EQ(printed.back(), '\f');
+  EXPECT_EQ(printed.find("\r\n\r\n\r\n"), std::string::npos);  // no empty lines before the headings
 }
 
 TEST_F(ListReportTest, AFaultingQueryStopsTheList) {
