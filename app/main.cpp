@@ -52,8 +52,8 @@ int RunInteractiveProgram() {
   hal::ui::RegisterToolkitFunctions(rt.functions());
   hal::ui::RegisterDialogFunctions(rt.functions());
   hal::ui::RegisterTaggingFunctions(rt.functions());
-  hal::RegisterQueryFunctions(rt.functions());
   hal::RegisterPrintFunctions(rt.functions());
+  hal::RegisterQueryFunctions(rt.functions());
 
   hal::RecordCommands commands;
   hal::BindProgramCommands(commands);
