@@ -233,6 +233,30 @@ TEST_F(ListerTest, TheTwoColumnsToATextFile) {
   EXPECT_FALSE(desk.rt.switches().exact);
 }
 
+TEST_F(ListerTest, QueryMatchesOnlyAndAQueryThatDoesNotFitIsRefused) {
+  desk.rt.memvars().Assign("QUERY_EXP", Value::Chars("(LAST=\"Adams\")"));
+  PickAcctAndLast();
+  keys().Type("O").Type("T").Type("Q");
+  keys().Key("Right").Key("Enter");  // Modify current Query ? NO
+  keys().Key("PgDn").Type("Y").Type("adams.lst").Key("Enter");
+  Start();
+  keys().Type("Q");
+  keys().Continue();
+  ASSERT_TRUE(keys().finished()) << keys().Screen();
+  const std::string list = Slurp("ADAMS.LST");
+  EXPECT_NE(list.find("A1       Adams"), std::string::npos) << list;
+  EXPECT_EQ(list.find("Smith"), std::string::npos) << list;
+
+  desk.rt.memvars().Assign("QUERY_EXP", Value::Chars("LAST"));  // a text, not a condition
+  PickAcctAndLast();
+  keys().Type("O").Type("T").Type("Q").Key("Right").Key("Enter");
+  Start();
+  EXPECT_TRUE(Shows("That query doesn't seem to match this database")) << keys().Screen();
+  keys().Key("Esc").Type("Q");
+  keys().Continue();
+  EXPECT_TRUE(keys().finished());
+}
+
 TEST_F(ListerTest, AnExistingFileIsReplacedOnlyAfterAskingAndTheProgramsFilesNever) {
   { std::ofstream("KEEP.TXT") << "mine"; }
   PickAcctAndLast();
