@@ -9,10 +9,13 @@
 #include "app/record_commands.h"
 #include "app/record_screen.h"
 #include "app/table_command.h"
+#include "calendar/calendar_screen.h"
+#include "calendar/calendar_settings.h"
 #include "find/key_seek.h"
 #include "find/query_builder.h"
 #include "find/search_command.h"
 #include "find/search_memory.h"
+#include "print/label_designer.h"
 #include "print/list_builder.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
@@ -54,6 +57,10 @@ AuxiliaryModules AuxiliaryModulesOfTheProgram(RecordContext& context) {
   AuxiliaryModules modules;
   modules.lists = [&context](Runtime& rt) {
     RunLister(rt, {Variable(rt, "FLDSX"), Variable(rt, "DESX"), ContactQueryHooks(context)});
+  };
+  modules.appointments = [](Runtime& rt) { calendar::ShowCalendar(rt, calendar::ReadCalendarSettings()); };
+  modules.labels = [](Runtime& rt) {
+    RunLabelDesigner(rt, Variable(rt, "FLDSX"), Variable(rt, "DESX"), Variable(rt, "TYPX"));
   };
   modules.todo = [](Runtime& rt) {
     TodoHooks hooks;
