@@ -29,7 +29,13 @@ std::vector<std::string> PackAllTables(Runtime& rt) {
   WorkAreas& areas = rt.work_areas();
   areas.CloseDatabases();
   std::vector<std::string> in_use;
-  std::vector<std::string> refused;  // a full disk or a damaged table: left as it was
+  // A full disk (or no right to write) or a damaged table: left as it was;
+  // only damage is for haldor repair.
+  struct Refusal {
+    std::string reason;
+    bool damaged;
+  };
+  std::vector<Refusal> refused;
   {
     ui::PleaseWait wait(rt);
     wait.On(kPackingNotice);
@@ -39,10 +45,10 @@ std::vector<std::string> PackAllTables(Runtime& rt) {
         if (PackTableFile(areas.current(), table.file, table.indexes) == PackOutcome::kInUse)
           in_use.push_back(table.file);
       } catch (const WriteFailure& failure) {
-        refused.push_back(failure.description());
+        refused.push_back({failure.description(), false});
       } catch (const RuntimeFault& fault) {
         if (fault.kind() != FaultKind::kData) throw;
-        refused.push_back(fault.description());
+        refused.push_back({fault.description(), true});
       }
     }
     OpenContactTables(rt);
@@ -51,7 +57,7 @@ std::vector<std::string> PackAllTables(Runtime& rt) {
   for (const std::string& file : in_use) {
     ui::ShowMessage(rt, {file + " is in use by another user", "and was not packed."});
   }
-  for (const std::string& reason : refused) ShowDataMessage(rt, reason + ".", "It was not packed.", true);
+  for (const Refusal& r : refused) ShowDataMessage(rt, r.reason + ".", "It was not packed.", r.damaged);
   return in_use;
 }
 

@@ -78,6 +78,8 @@ TEST_F(DatabasePackingTest, AFullDiskLeavesEveryTableAsItWasAndSaysSo) {
   const std::string screen = harness.Screen();
   EXPECT_NE(screen.find("No space left on device"), std::string::npos) << screen;
   EXPECT_NE(screen.find("It was not packed."), std::string::npos) << screen;
+  // The table is as it was: nothing to repair.
+  EXPECT_EQ(screen.find("haldor repair"), std::string::npos) << screen;
   harness.Key("Enter").Key("Enter");  // this message and the state table's
   harness.Continue();
   ASSERT_TRUE(harness.finished()) << harness.Screen();
