@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/contact_manager.h"
 #include "app/installation.h"
@@ -71,6 +73,90 @@ TEST_F(AuxiliaryModulesTest, ToDoList) {
   EXPECT_TRUE(FileExists("TODO.DBF"));
   EXPECT_EQ(rt.work_areas().area(1).alias(), "NAME");
   EXPECT_EQ(rt.work_areas().area(2).alias(), "STATE");
+}
+
+// What every way through the auxiliary menu leaves behind for the record
+// screen: the contact table current in work area 1, STATE.DBF in area 2
+// with its index, and the record pointer where the module wants it - the
+// record that was shown for a module that keeps the tables open, the first
+// in last-name order for one that closes them. Esc at each first prompt.
+struct ContactProgram {
+  // Zeta, Adams, Miller in record order, each its own company.
+  ContactProgram() {
+    EXPECT_EQ(PrepareDataDirectory(cwd.path()), "");
+    Runtime other;
+    WorkArea& area = other.work_areas().area(1);
+    EXPECT_TRUE(area.Use("NAME.DBF"));
+    for (const char* last : {"Zeta", "Adams", "Miller"}) {
+      EXPECT_TRUE(area.AppendRecordWith({{"LAST", Value::Chars(last)}, {"COMPANY", Value::Chars(last)}}));
+    }
+    area.Close();
+    rt.set_clock(std::make_unique<FixedClock>(DayNumber(2026, 3, 9), 36000));
+    ui::RegisterToolkitFunctions(rt.functions());
+    ui::RegisterDialogFunctions(rt.functions());
+    RegisterQueryFunctions(rt.functions());
+    BindProgramCommands(commands);
+  }
+  ~ContactProgram() { harness.Stop(); }
+
+  testing::TempCwd cwd;
+  Runtime rt;
+  ScreenHarness harness{rt};
+  RecordCommands commands;
+};
+
+TEST(AuxiliaryModuleContract, EveryEntryLeavesTheContactsReadyForTheRecordScreen) {
+  const struct {
+    const char* what;
+    // From the auxiliary menu back to it; "|" lets the program run up to
+    // there first (the list's writer clears the keys typed ahead).
+    std::vector<std::string_view> keys;
+    uint32_t recno;  // the record shown afterwards
+    int order;
+  } cases[] = {
+      {"index files", {"I"}, 2, 1},
+      {"change sequence, Esc", {"C", "Esc"}, 3, 2},
+      {"change sequence, last name", {"C", "L"}, 2, 1},
+      {"produce reports, Esc", {"P", "Esc"}, 3, 2},
+      {"labels, Esc", {"P", "L", "Esc", "Esc"}, 3, 2},
+      {"lists, Esc", {"P", "R", "Esc", "Esc"}, 3, 2},
+      {"lists to the screen", {"P", "R", "P", "Enter", "F10", "O", "S", "A", "Enter", "|", "Esc", "Q", "Esc"}, 3, 2},
+      {"to-do list, Esc", {"T", "Esc"}, 2, 1},
+      {"appointments, Esc", {"A", "Esc"}, 3, 2},
+  };
+  const char* lasts[] = {"", "Zeta", "Adams", "Miller"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContactProgram program;
+    ScreenHarness& keys = program.harness;
+    // Company order, then Next: Miller (record 3), the second of three.
+    keys.Type("x").Type("O").Type("C").Type("C").Key("Esc").Type("N").Type("O");
+    keys.Start([&] { RunContactManager(program.rt, program.commands); });
+    for (std::string_view key : c.keys) {
+      if (key == "|") {
+        keys.Continue();
+      } else if (key.size() == 1) {
+        keys.Type(key);
+      } else {
+        keys.Key(key);
+      }
+    }
+    keys.Continue();
+    ASSERT_FALSE(keys.finished()) << keys.Screen();
+    EXPECT_NE(keys.Screen().find("Auxiliary Menu"), std::string::npos) << keys.Screen();
+    keys.Key("Esc");
+    keys.Continue();
+    ASSERT_FALSE(keys.finished()) << keys.Screen();
+    WorkAreas& areas = program.rt.work_areas();
+    EXPECT_EQ(areas.current_number(), 1);
+    EXPECT_EQ(areas.area(1).alias(), "NAME");
+    EXPECT_EQ(areas.area(1).index_count(), 3);
+    EXPECT_EQ(areas.area(1).order(), c.order);
+    EXPECT_EQ(areas.area(1).recno(), c.recno);
+    EXPECT_EQ(areas.area(2).alias(), "STATE");
+    EXPECT_EQ(areas.area(2).index_count(), 1);
+    EXPECT_NE(keys.Line(3).find(lasts[c.recno]), std::string::npos) << keys.Screen();
+  }
 }
 
 }  // namespace
