@@ -75,6 +75,25 @@ TEST_F(AuxiliaryModulesTest, ToDoList) {
   EXPECT_EQ(rt.work_areas().area(2).alias(), "STATE");
 }
 
+// The list builder run by the to-do list's P gives F10 back as it found it,
+// so F10 still saves a long description afterwards.
+TEST_F(AuxiliaryModulesTest, ToDoListF10StillSavesAfterPrinting) {
+  harness.Type("O").Type("T");
+  harness.Type("A").Type("Plan").Key("PgDn");
+  harness.Type("P").Type("C");  // print in category order
+  harness.Continue();
+  ASSERT_TRUE(Shows("[Ad-Hoc Report Builder]")) << harness.Screen();
+  harness.Type("Q");
+  harness.Type("M").Type("Book the room").Key("F10");
+  harness.Type("Q");
+  harness.Continue();
+  ASSERT_TRUE(Shows("Auxiliary Menu")) << harness.Screen();
+  WorkArea& area = rt.work_areas().area(9);
+  ASSERT_TRUE(area.Use("TODO.DBF"));
+  EXPECT_EQ(area.GetField("LONG_DESC").text().substr(0, 13), "Book the room");
+  area.Close();
+}
+
 // What every way through the auxiliary menu leaves behind for the record
 // screen: the contact table current in work area 1, STATE.DBF in area 2
 // with its index, and the record pointer where the module wants it - the

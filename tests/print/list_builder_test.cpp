@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -275,6 +276,8 @@ TEST_F(ListerTest, AnExistingFileIsReplacedOnlyAfterAskingAndTheProgramsFilesNev
 }
 
 TEST_F(ListerTest, ScreenOutputShowsTheListAndLeavesNoFile) {
+  // Another user's screen file in the same directory is not touched.
+  { std::ofstream("_ZERVO_.DED") << "theirs"; }
   PickAcctAndLast();
   keys().Type("O").Type("S").Type("A").Type("Y");
   Start();
@@ -283,6 +286,8 @@ TEST_F(ListerTest, ScreenOutputShowsTheListAndLeavesNoFile) {
   keys().Key("Esc").Type("Q");
   keys().Continue();
   ASSERT_TRUE(keys().finished()) << keys().Screen();
+  EXPECT_EQ(Slurp("_ZERVO_.DED"), "theirs");
+  std::remove("_ZERVO_.DED");
   EXPECT_FALSE(FileExists("_ZERVO_*.DED"));
 }
 
