@@ -13,6 +13,7 @@
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
+#include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/menu_bar.h"
 #include "ui/video/heap_preconditioner.h"
@@ -22,10 +23,15 @@ namespace hal {
 namespace {
 
 // After a command that a refused change cut short: the contact tables open
-// again if the command had closed them, and the frame drawn again.
+// again if the command had closed them - or had left another table in
+// their areas, as the to-do list does in area 1 - and the frame drawn again.
 void RecoverRecordScreen(Runtime& rt) {
-  if (!rt.work_areas().area(1).used()) OpenContactTables(rt);
-  rt.work_areas().Select(1);
+  WorkAreas& areas = rt.work_areas();
+  if (!areas.area(1).used() || areas.area(1).alias() != "NAME" || areas.area(2).alias() != "STATE") {
+    areas.CloseDatabases();
+    OpenContactTables(rt);
+  }
+  areas.Select(1);
   DrawRecordScreenFrame(rt);
 }
 

@@ -75,6 +75,28 @@ TEST_F(AuxiliaryModulesTest, ToDoList) {
   EXPECT_EQ(rt.work_areas().area(2).alias(), "STATE");
 }
 
+// A to-do table found damaged only when a task is written to it: the
+// message, then the record screen over the contact data again (the to-do
+// table had been opened in work area 1), not the end of the program.
+TEST_F(AuxiliaryModulesTest, ADamagedToDoTableCutsTheListShortWithoutEndingTheProgram) {
+  harness.Type("O").Type("T").Type("Q").Key("Esc");  // TODO.DBF made, empty
+  harness.Continue();
+  std::string table = testing::TempCwd::ReadFile("TODO.DBF");
+  ASSERT_GT(table.size(), 8u);
+  table[4] = 5;  // the header counts five records the file does not hold
+  testing::TempCwd::WriteFile("TODO.DBF", table);
+  harness.Type("O").Type("T").Type("A").Type("New").Key("PgDn");
+  harness.Continue();
+  ASSERT_TRUE(Shows("TODO.DBF is damaged")) << harness.Screen();
+  harness.Type(" ");
+  harness.Continue();
+  ASSERT_FALSE(harness.finished()) << harness.Screen();
+  EXPECT_TRUE(Shows("Number of Records:")) << harness.Screen();
+  EXPECT_EQ(rt.work_areas().current_number(), 1);
+  EXPECT_EQ(rt.work_areas().area(1).alias(), "NAME");
+  EXPECT_EQ(rt.work_areas().area(2).alias(), "STATE");
+}
+
 // The list builder run by the to-do list's P gives F10 back as it found it,
 // so F10 still saves a long description afterwards.
 TEST_F(AuxiliaryModulesTest, ToDoListF10StillSavesAfterPrinting) {
