@@ -4,8 +4,9 @@
 # text file typed as "report" (REPORT.TXT: the dated heading, "Page #  1",
 # the two columns in last-name order, CR LF lines); then Other, ToDo List:
 # "Call Bob" at priority 7 and "Plan" at 10, Plan listed first, Plan
-# deleted, Q packs ("PACKING....") and one task is left; the contacts come
-# back in last-name order on the first record.
+# deleted, Q packs ("PACKING....") and one task is left; with a second copy
+# of the program in its to-do list, the pack on leaving is refused and the
+# mark kept; the contacts come back in last-name order on the first record.
 # Usage: todo_lists_tmux.sh BUILD_DIR   (exit 77 when tmux or python3-dbf is missing)
 set -u
 source "$(dirname "$0")/lib/tmux_session.sh"
@@ -110,6 +111,35 @@ t = dbf.Table(sys.argv[1]); t.open()
 print("|".join(r.item.strip() + "=" + r.priority for r in t))
 ' "$data/TODO.DBF" >"$E2E_WORK/todo.txt" 2>&1 || fail "TODO.DBF unreadable: $(cat "$E2E_WORK/todo.txt")"
 [ "$(cat "$E2E_WORK/todo.txt")" = "Call Bob= 7" ] || fail "TODO.DBF holds: $(cat "$E2E_WORK/todo.txt")"
+
+# A second copy of the program holds the to-do table open: the pack on
+# leaving is refused with a message and the mark stays.
+e2e_start q "$data"
+expect q "to proceed..." "the second copy's splash"
+keys q x
+expect q "Number of Records:      3" "the second copy's record screen"
+keys q O
+expect q "Auxiliary Menu" "the second copy's Other"
+keys q T
+expect q "│Call Bob                       │" "the second copy's to-do list"
+keys p T
+expect p "│Call Bob                       │" "the to-do list again"
+keys p D
+expect p "Delete Record" "the second deletion question"
+keys p Enter
+expect p "*Call Bob" "the marked task"
+keys p Q
+expect p "Another user has TODO.DBF open: it was not packed." "the refused pack"
+keys p x
+expect p "Auxiliary Menu" "back in the auxiliary menu after the refused pack"
+keys q Q
+expect q "Auxiliary Menu" "the second copy leaves its to-do list"
+/usr/bin/python3 -c '
+import sys, dbf
+t = dbf.Table(sys.argv[1]); t.open()
+print("|".join(r.item.strip() + ("*" if dbf.is_deleted(r) else "") for r in t))
+' "$data/TODO.DBF" >"$E2E_WORK/todo.txt" 2>&1 || fail "TODO.DBF unreadable: $(cat "$E2E_WORK/todo.txt")"
+[ "$(cat "$E2E_WORK/todo.txt")" = "Call Bob*" ] || fail "TODO.DBF after the refused pack: $(cat "$E2E_WORK/todo.txt")"
 
 # The contacts again in last-name order on the first record.
 keys p Escape
