@@ -9,10 +9,13 @@
 #include "app/record_commands.h"
 #include "app/record_screen.h"
 #include "app/table_command.h"
+#include "calendar/calendar_screen.h"
+#include "calendar/calendar_settings.h"
 #include "find/key_seek.h"
 #include "find/query_builder.h"
 #include "find/search_command.h"
 #include "find/search_memory.h"
+#include "print/label_designer.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_areas.h"
@@ -53,7 +56,16 @@ void BindProgramCommands(RecordCommands& commands) {
   // other's searches.
   auto search = std::make_shared<SearchMemory>();
   commands.Bind("Table", [search](RecordContext& c) { TableCommand(c, search); });
-  commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c); });
+  AuxiliaryModules modules;
+  modules.appointments = [](Runtime& rt) { calendar::ShowCalendar(rt, calendar::ReadCalendarSettings()); };
+  modules.labels = [](Runtime& rt) {
+    auto array = [&rt](const char* name) {
+      const Value* v = rt.memvars().Find(name);
+      return v != nullptr ? *v : Value();
+    };
+    RunLabelDesigner(rt, array("FLDSX"), array("DESX"), array("TYPX"));
+  };
+  commands.Bind("Other", [modules](RecordContext& c) { AuxiliaryMenu(c, modules); });
   BindEntryCommands(commands);
   BindSearchCommand(commands, search);
   commands.Bind("Key", [](RecordContext& c) { KeySeek(c.rt); });
