@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "calendar/appointment_search.h"
 #include "calendar/appointment_store.h"
 #include "calendar/day_list.h"
 #include "calendar/month_grid.h"
 #include "calendar/month_step.h"
+#include "calendar/period_view.h"
+#include "calendar/range_deletion.h"
 #include "runtime/core/date.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -127,6 +130,22 @@ void RunKeyLoop(Runtime& rt, CalendarContext& c) {
         ShowDayList(rt, c);
         ui::SetCursorLines(console.screen(), kHiddenCursor, ui::CursorEndLine(console.screen()));
         c.target = c.current;
+        break;
+      case 'S':
+      case 's':
+        SearchAppointments(rt, c);
+        c.target = c.current;
+        break;
+      case 'D':
+      case 'd':
+        DeleteAppointmentRange(rt, c);
+        c.target = c.current;
+        break;
+      case 'B':
+      case 'b':
+        // Edits and deletions made there show at once.
+        if (BrowsePeriod(rt, c)) DrawMonthGrid(rt, c, lookup);
+        move = false;
         break;
       case 'C':
       case 'c':
