@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calendar/appointment_printing.h"
 #include "calendar/appointment_search.h"
 #include "calendar/appointment_store.h"
 #include "calendar/day_list.h"
@@ -134,6 +135,11 @@ void RunKeyLoop(Runtime& rt, CalendarContext& c) {
       case 'S':
       case 's':
         SearchAppointments(rt, c);
+        c.target = c.current;
+        break;
+      case 'P':
+      case 'p':
+        PrintAppointments(rt, c);
         c.target = c.current;
         break;
       case 'D':
