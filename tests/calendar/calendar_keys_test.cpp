@@ -149,6 +149,37 @@ TEST_F(CalendarKeysTest, PeriodViewShowsThePeriodAndTheGridAfterwards) {
   EXPECT_EQ(harness.Attr(6, 11) & 0x70, 0x40);  // Monday 3: its appointment went, the grid shows it at once
 }
 
+TEST_F(CalendarKeysTest, PeriodViewEditsOnlyUnderTheLockAndNeverEmptiesWhoOrDate) {
+  Add("BOB", Today() + 1, "09:00", "10:00", "Tomorrow");
+  Start();
+  Press({"B", "Down", "Down", "Enter", "Enter"});  // from today on; all fields
+  ASSERT_TRUE(Shows("[Browse Window]"));
+  Press({"E"});  // the whole appointment in a form
+  EXPECT_TRUE(Shows("Description"));
+  Press({"Enter", "Enter", "Enter", "Enter", "Ctrl-Y", "Enter"});  // Who emptied
+  EXPECT_TRUE(Shows("Enter whose appointment this is"));
+  Press({"Enter", "Esc"});
+  {
+    OtherUser other([](Runtime& rt) {
+      WorkArea& area = rt.work_areas().area(1);
+      if (!area.Use("APPT.DBF")) return false;
+      area.Goto(1);
+      return area.Lock();
+    });
+    ASSERT_TRUE(other.Ready());
+    Press({"E", "Enter", "Enter", "Enter", "Ctrl-Y", "'Doctor", "Enter", "Enter"});
+    EXPECT_TRUE(Shows("Could not lock record, not saved at this time"));
+    Press({"Enter"});
+    EXPECT_EQ(Stored(), Rows{"BOB 08/03/26 09:00-10:00 Tomorrow"});
+  }
+  Press({"E", "Enter", "Enter", "Enter", "Ctrl-Y", "'Doctor", "Enter", "Enter"});
+  EXPECT_EQ(Stored(), Rows{"BOB 08/03/26 09:00-10:00 Doctor"});
+  Press({"A", "Ctrl-Y", "Enter", "'1100", "'1200", "'Lunch", "Enter", "'CAROL", "Enter"});  // no date
+  EXPECT_TRUE(Shows("Enter the date of the appointment"));
+  Press({"Enter", "'080526", "Ctrl-W"});
+  EXPECT_EQ(Stored(), (Rows{"BOB 08/03/26 09:00-10:00 Doctor", "CAROL 08/05/26 11:00-12:00 Lunch"}));
+}
+
 TEST_F(CalendarKeysTest, PeriodWithoutAppointmentsSaysSo) {
   Start();
   Press({"B", "Enter"});
