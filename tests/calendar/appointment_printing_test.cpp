@@ -96,6 +96,26 @@ TEST_F(AppointmentPrintingTest, RangeListWithNotes) {
   EXPECT_FALSE(rt.switches().softseek);
 }
 
+TEST_F(AppointmentPrintingTest, RangeListStartsANewPageOnceBeyondRowFiftyNine) {
+  for (int i = 1; i <= 30; ++i) {
+    const std::string brief = "Call " + std::to_string(i);
+    Add("BOB", Today() + 1, "09:00", "09:00", brief.c_str());
+  }
+  Start();
+  Press({"P", "S", "'080326", "'080326", "N"});
+  const std::string printed = Printed();
+  const size_t feed = printed.find('\f');
+  ASSERT_NE(feed, std::string::npos);
+  const std::string first = printed.substr(0, feed);
+  size_t rows = 0;
+  for (char ch : first) rows += ch == '\n' ? 1 : 0;
+  EXPECT_EQ(rows, 61u);  // the 29th appointment, printed from row 59, lands on row 61
+  EXPECT_NE(first.find("Call 29"), std::string::npos);
+  EXPECT_EQ(first.find("Call 30"), std::string::npos);
+  EXPECT_NE(printed.find("Page 2", feed), std::string::npos);
+  EXPECT_NE(printed.find("Call 30", feed), std::string::npos);
+}
+
 TEST_F(AppointmentPrintingTest, WeekGridForEveryoneFromASunday) {
   Add("BOB", Today() + 1, "09:00", "10:00", "Standup");  // Monday 3 August
   Add("BOB", Today() + 1, "11:00", "12:00", "Lunch with the bank");
@@ -120,6 +140,33 @@ TEST_F(AppointmentPrintingTest, WeekGridOfAnEmployeeWithMoreThanTenOnADay) {
   Press({"P", "W", "Ctrl-Y", "'ALLEN", "Enter"});
   ExpectGolden("week_allen.prn");
   EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+TEST_F(AppointmentPrintingTest, WeekGridBreaksThePageBelowRowFiftySix) {
+  for (const char* user : {"ANN", "BOB"}) {
+    for (int i = 1; i <= 10; ++i) {
+      const std::string time = (i < 10 ? "0" : "1") + std::to_string(i % 10) + ":00";
+      Add(user, Today() + 1, time.c_str(), time.c_str(), "Meeting");
+    }
+  }
+  Start();
+  Press({"P", "W", "Enter"});
+  const std::string printed = Printed();
+  const size_t feed = printed.find('\f');
+  ASSERT_NE(feed, std::string::npos);
+  const std::string bottom = "\xC8" + std::string(8, '\xCD') + "\xCA";
+  // Page 1 closes with the bottom line, page 2 goes on with BOB's label under a new heading.
+  EXPECT_EQ(printed.rfind(bottom, feed), printed.rfind("\r\n", feed) + 2);
+  EXPECT_NE(printed.find("Page 2", feed), std::string::npos);
+  const size_t second_label = printed.find(
+      "\xBA"
+      "BOB     \xBA",
+      feed);
+  EXPECT_NE(second_label, std::string::npos);
+  EXPECT_EQ(printed.find("\xBA"
+                         "ANN     \xBA",
+                         feed),
+            std::string::npos);
 }
 
 TEST_F(AppointmentPrintingTest, NothingInTheWeekAndEscLeaveNoCopy) {
