@@ -17,10 +17,7 @@ namespace {
 using Rows = std::vector<std::string>;
 using ::hal::testing::OtherUser;
 
-class CalendarKeysTest : public testing::CalendarDesk {
- protected:
-  void Dump() { std::cerr << harness.Screen() << "\n"; }
-};
+using CalendarKeysTest = testing::CalendarDesk;
 
 TEST_F(CalendarKeysTest, SearchListsTheFindsAndMovesToTheChosenDate) {
   Add("ALICE", Today() + 40, "09:00", "10:00", "Dentist", "Bring the card");
