@@ -169,6 +169,18 @@ TEST_F(AppointmentPrintingTest, WeekGridBreaksThePageBelowRowFiftySix) {
             std::string::npos);
 }
 
+TEST_F(AppointmentPrintingTest, PrinterNotReadyLeavesNoCopyAndPrintsNothing) {
+  ports.Map("LPT1", "none");
+  Add("BOB", Today() + 1, "09:00", "10:00", "Standup");
+  Start();
+  Press({"P", "W", "Enter"});
+  EXPECT_TRUE(Shows("apparently not ready"));
+  Press({"Esc"});  // abort
+  EXPECT_TRUE(Shows("CALENDAR OPTIONS"));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  EXPECT_FALSE(::hal::testing::TempCwd::Exists("lpt1.prn"));
+}
+
 TEST_F(AppointmentPrintingTest, NothingInTheWeekAndEscLeaveNoCopy) {
   Add("BOB", Today() + 20, "09:00", "10:00", "Later");
   Start();
