@@ -51,6 +51,20 @@ class ReadvarScope {
   std::string saved_;
 };
 
+// Puts the cursor back on or off as it was when a read began, also when the
+// read ends by an exception.
+class CursorScope {
+ public:
+  explicit CursorScope(Console& console) : console_(console), was_on_(console.screen().cursor_on()) {}
+  ~CursorScope() { console_.SetCursorOn(was_on_); }
+  CursorScope(const CursorScope&) = delete;
+  CursorScope& operator=(const CursorScope&) = delete;
+
+ private:
+  Console& console_;
+  const bool was_on_;
+};
+
 }  // namespace
 
 void DeclareGet(Runtime& rt, int row, int col, std::string_view name, std::string_view picture,
@@ -63,7 +77,7 @@ void DeclareGet(Runtime& rt, int row, int col, std::string_view name, std::strin
   console.pending_gets().push_back(std::move(field));
 }
 
-FormReader::FormReader(Runtime& rt) : rt_(rt) {}
+FormReader::FormReader(Runtime& rt, ReadCursor cursor) : rt_(rt), cursor_(cursor) {}
 
 void FormReader::Show(const GetField& field, GetBuffer& buffer, bool active) {
   Console& console = rt_.console();
@@ -87,6 +101,7 @@ bool FormReader::Read() {
   state.updated = false;
   if (fields.empty()) return true;
   ReadvarScope readvar_scope(state);
+  CursorScope cursor_scope(console);
 
   std::vector<Value> originals;
   originals.reserve(fields.size());
@@ -167,6 +182,8 @@ FormReader::Move FormReader::Edit(const GetField& field, GetBuffer& buffer) {
   if (sw.insert) ShowScoreboard("Ins");
   for (;;) {
     Show(field, buffer, true);
+    // Again before every key: a hot key or a VALID may have hidden it.
+    if (cursor_ == ReadCursor::kShown) console.SetCursorOn(true);
     int k = console.keyboard().WaitKey(field.name);
     if (message_shown_) {
       ShowScoreboard("            ");
