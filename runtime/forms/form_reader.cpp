@@ -13,9 +13,6 @@ namespace hal {
 
 namespace {
 
-constexpr int kScoreboardRow = 0;
-constexpr int kScoreboardCol = 60;
-
 int CurrentYear(Runtime& rt) {
   int32_t today = rt.clock().Today();
   return today > 0 ? FromDayNumber(today).year : 2000;
@@ -87,12 +84,6 @@ void FormReader::Show(const GetField& field, GetBuffer& buffer, bool active) {
   if (active) console.screen().SetCursor(field.row, field.col + buffer.cursor_offset());
 }
 
-void FormReader::ShowScoreboard(std::string_view text) {
-  if (!rt_.switches().scoreboard) return;
-  Console& console = rt_.console();
-  console.screen().PutText(kScoreboardRow, kScoreboardCol, text, console.colors().standard());
-}
-
 bool FormReader::Read() {
   Console& console = rt_.console();
   std::vector<GetField> fields = std::move(console.pending_gets());
@@ -156,7 +147,7 @@ bool FormReader::Leave(const GetField& field, GetBuffer& buffer) {
   Console& console = rt_.console();
   std::optional<Value> value = buffer.ToValue();
   if (!value) {
-    ShowScoreboard("Invalid date");
+    console.ShowScoreboard("Invalid date");
     message_shown_ = true;
     if (rt_.switches().bell) console.Bell();
     buffer.Home();
@@ -179,14 +170,14 @@ bool FormReader::Leave(const GetField& field, GetBuffer& buffer) {
 FormReader::Move FormReader::Edit(const GetField& field, GetBuffer& buffer) {
   Console& console = rt_.console();
   Switches& sw = rt_.switches();
-  if (sw.insert) ShowScoreboard("Ins");
+  if (sw.insert) console.ShowInsertState();
   for (;;) {
     Show(field, buffer, true);
     // Again before every key: a hot key or a VALID may have hidden it.
     if (cursor_ == ReadCursor::kShown) console.SetCursorOn(true);
     int k = console.keyboard().WaitKey(field.name);
     if (message_shown_) {
-      ShowScoreboard("            ");
+      console.ShowScoreboard("            ");
       message_shown_ = false;
     }
     Move move;
@@ -228,7 +219,7 @@ FormReader::Move FormReader::Edit(const GetField& field, GetBuffer& buffer) {
       case key::kCtrlU: buffer.Undo(); continue;
       case key::kIns:
         sw.insert = !sw.insert;
-        ShowScoreboard(sw.insert ? "Ins" : "   ");
+        console.ShowInsertState();
         continue;
       default: {
         if (k < 32 || k > 255) continue;  // keys a field has no use for

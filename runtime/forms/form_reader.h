@@ -58,7 +58,6 @@ class FormReader {
   // Stores the buffer into the field and checks its VALID condition.
   bool Leave(const GetField& field, GetBuffer& buffer);
   void Show(const GetField& field, GetBuffer& buffer, bool active);
-  void ShowScoreboard(std::string_view text);
 
   Runtime& rt_;
   const ReadCursor cursor_;
