@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/contact_manager.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/startup.h"
+#include "print/print_functions.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -36,9 +38,8 @@ void RepeatMissingFilesMessage() {
   }
 }
 
-}  // namespace
-
-int main() {
+// The interactive program on the terminal, in the current directory.
+int RunInteractiveProgram() {
   hal::Runtime rt;
   std::string error;
   std::unique_ptr<hal::TerminalBackend> terminal = hal::TerminalBackend::Open(&error);
@@ -50,6 +51,7 @@ int main() {
   hal::ui::RegisterToolkitFunctions(rt.functions());
   hal::ui::RegisterDialogFunctions(rt.functions());
   hal::ui::RegisterTaggingFunctions(rt.functions());
+  hal::RegisterPrintFunctions(rt.functions());
 
   hal::RecordCommands commands;
   hal::BindProgramCommands(commands);
@@ -65,4 +67,10 @@ int main() {
   ReleaseTerminal(rt);
   if (result.outcome == hal::ProgramOutcome::kDataFilesMissing) RepeatMissingFilesMessage();
   return result.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return hal::RunCommandLine(argc, argv, hal::ProgramCommands(), RunInteractiveProgram);
 }

@@ -4,6 +4,7 @@
 
 #include "app/auxiliary_menu.h"
 #include "app/entry_commands.h"
+#include "app/hardcopy.h"
 #include "app/record_commands.h"
 #include "app/table_command.h"
 #include "find/key_seek.h"
@@ -26,6 +27,7 @@ void BindProgramCommands(RecordCommands& commands) {
   BindEntryCommands(commands);
   BindSearchCommand(commands, search);
   commands.Bind("Key", [](RecordContext& c) { KeySeek(c.rt); });
+  commands.Bind("Hard", [](RecordContext& c) { PrintHardcopy(c.rt, c.contacts); });
   commands.Bind("View", [](RecordContext& c) {
     ui::EditMemo(c.rt, "COMMENTS", {ui::MemoPadWindow{5, 5, 15, 74}, false, std::nullopt});
   });
