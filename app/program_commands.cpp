@@ -10,6 +10,7 @@
 #include "find/key_seek.h"
 #include "find/search_command.h"
 #include "find/search_memory.h"
+#include "print/form_letters_entry.h"
 #include "runtime/runtime.h"
 #include "ui/memo/memo_pad.h"
 
@@ -23,7 +24,11 @@ void BindProgramCommands(RecordCommands& commands) {
   // other's searches.
   auto search = std::make_shared<SearchMemory>();
   commands.Bind("Table", [search](RecordContext& c) { TableCommand(c, search); });
-  commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c); });
+  commands.Bind("Other", [](RecordContext& c) {
+    AuxiliaryModules modules;
+    modules.form_letters = FormLettersFromMenu;
+    AuxiliaryMenu(c, modules);
+  });
   BindEntryCommands(commands);
   BindSearchCommand(commands, search);
   commands.Bind("Key", [](RecordContext& c) { KeySeek(c.rt); });

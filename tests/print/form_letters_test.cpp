@@ -1,0 +1,131 @@
+// The form-letter utility driven as a user drives it: a template created
+// with field marks, letters printed to a file for every contact, the
+// filters, and the mends (the output file asked for only after the margins,
+// the current form cleared when it is deleted, F10 given back).
+#include "print/form_letters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "print/letter_merge.h"
+#include "runtime/core/ascii_text.h"
+#include "runtime/lang/memvar_store.h"
+#include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/key_codes.h"
+#include "runtime/storage/work_area.h"
+#include "runtime/storage/work_areas.h"
+#include "tests/support/contact_desk.h"
+#include "tests/support/temp_cwd.h"
+
+namespace hal {
+namespace {
+
+using testing::TempCwd;
+
+class FormLettersTest : public ::testing::Test {
+ protected:
+  FormLettersTest() {
+    desk.Add({{"FIRST", "ANN"}, {"LAST", "MCDONALD"}});
+    desk.Add({{"FIRST", "bob"}, {"LAST", "LEE"}, {"BADDR2", "Suite 5"}});
+    desk.contacts().GoTop();
+  }
+  void Start() {
+    desk.harness.Start([this] {
+      RunFormLetters(desk.rt, *desk.rt.memvars().Find("FLDS1"), *desk.rt.memvars().Find("DES1"),
+                     *desk.rt.memvars().Find("TYP1"));
+    });
+  }
+  bool Shows(std::string_view text) const { return desk.harness.Screen().find(text) != std::string::npos; }
+  // The lines of a text file without their trailing blanks.
+  static std::vector<std::string> FileLines(const char* name) {
+    const std::string text = TempCwd::ReadFile(name);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      lines.emplace_back(TrimTrailingBlanks(text.substr(start, end - start)));
+    }
+    lines.emplace_back(TrimTrailingBlanks(text.substr(start)));
+    return lines;
+  }
+  // Creates the template TEST: "Dear <First> <Last>," in proper case, the
+  // second address line, "Regards".
+  void CreateTemplate() {
+    auto& h = desk.harness;
+    h.Type("C").Type("test").Key("Enter").Key("Enter").Key("Enter");
+    h.Type("Dear ").Key("F2").Key("Enter").Type("Y").Type(" ").Key("F2").Key("Down").Key("Enter").Type("Y");
+    h.Type(",").Key("Enter").Key("F2");
+    for (int i = 0; i < 5; ++i) h.Key("Down");
+    h.Key("Enter").Key("Enter").Key("Enter").Type("Regards").Key("F10").Key("Enter");  // chosen, plain, new line
+  }
+
+  testing::ContactDesk desk;
+};
+
+TEST_F(FormLettersTest, ALetterPerContactToAFile) {
+  Start();
+  EXPECT_TRUE(Shows("[Form Letters Utility]")) << desk.harness.Screen();
+  EXPECT_TRUE(Shows("[No Query    ]"));
+  CreateTemplate();
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("CURRENT FORM ->TEST")) << desk.harness.Screen();
+  // Output to a file, print: the name, the margins, no pause.
+  desk.harness.Type("O").Type("P").Key("Enter");
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("Left Margin")) << desk.harness.Screen();
+  EXPECT_FALSE(TempCwd::Exists("FORMLETR.PRN")) << "created before the margins were asked";
+  desk.harness.Key("Enter").Key("Enter").Type("N");
+  desk.harness.Continue();
+  ASSERT_FALSE(desk.harness.finished()) << desk.harness.Screen();
+  desk.harness.Type("Q");
+  desk.harness.Continue();
+  ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+  // Lee first (name order); his second address line; none for McDonald.
+  const std::vector<std::string> want = {"", "Dear Bob Lee,",      "Suite 5", "Regards",
+                                         "", "Dear Ann Mcdonald,", "Regards", ""};
+  EXPECT_EQ(FileLines("FORMLETR.PRN"), want);
+  // The template is on file, and FORM is closed again.
+  EXPECT_EQ(desk.rt.work_areas().FindAlias("FORM"), 0);
+  EXPECT_EQ(desk.rt.work_areas().current_number(), 1);
+  EXPECT_TRUE(TempCwd::Exists("FORM.DBF"));
+}
+
+TEST_F(FormLettersTest, EscAtTheMarginsLeavesAnExistingFileAsItWas) {
+  TempCwd::WriteFile("FORMLETR.PRN", "keep me");
+  Start();
+  CreateTemplate();
+  desk.harness.Type("O").Type("P").Key("Enter");
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("exists")) << desk.harness.Screen();  // the replace question
+  desk.harness.Key("Enter").Key("Esc").Type("Q");
+  desk.harness.Continue();
+  ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+  EXPECT_EQ(TempCwd::ReadFile("FORMLETR.PRN"), "keep me");
+}
+
+TEST_F(FormLettersTest, EditingAndPrintingNeedAForm) {
+  Start();
+  // No form yet: Select says so; Edit and Print do nothing.
+  desk.harness.Type("S");
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("No forms on file")) << desk.harness.Screen();
+  desk.harness.Type(" ").Type("E").Type("P").Type("Q");
+  desk.harness.Continue();
+  ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+}
+
+TEST_F(FormLettersTest, TheBindingsOfF1F2AndF10AreGivenBack) {
+  int f10_calls = 0;
+  desk.rt.console().keyboard().SetHotKey(key::kF10, [&](Runtime&, const HotKeyContext&) { ++f10_calls; });
+  Start();
+  desk.harness.Type("Q");
+  desk.harness.Continue();
+  ASSERT_TRUE(desk.harness.finished());
+  EXPECT_TRUE(desk.rt.console().keyboard().HasHotKey(key::kF10));
+  EXPECT_FALSE(desk.rt.console().keyboard().HasHotKey(key::kF2));
+}
+
+}  // namespace
+}  // namespace hal
