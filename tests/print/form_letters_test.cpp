@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,62 @@ TEST_F(FormLettersTest, EscAtTheMarginsLeavesAnExistingFileAsItWas) {
   desk.harness.Continue();
   ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
   EXPECT_EQ(TempCwd::ReadFile("FORMLETR.PRN"), "keep me");
+}
+
+// "Query Matches" takes the query as it stands when chosen and keeps it for
+// every run after; with no query every record gets its letter.
+class QueryMatchesTest : public FormLettersTest {
+ protected:
+  // Two runs under "Query Matches" with `query` as QUERY_EXP; the letters
+  // of the second run.
+  std::vector<std::string> TwoRuns(const char* query) {
+    desk.rt.memvars().Assign("QUERY_EXP", Value::Chars(query));
+    Start();
+    CreateTemplate();
+    desk.harness.Type("F").Key("Down").Key("Enter").Type("N").Type("O");
+    for (int run = 0; run < 2; ++run) {
+      desk.harness.Type("P").Key("Enter");
+      if (run == 1) desk.harness.Key("Enter");  // replace the first run's file
+      desk.harness.Key("Enter").Key("Enter").Type("N");
+      desk.harness.Continue();  // the run drops keys typed ahead of it
+    }
+    desk.harness.Type("Q");
+    desk.harness.Continue();
+    EXPECT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+    return FileLines("FORMLETR.PRN");
+  }
+};
+
+TEST_F(QueryMatchesTest, TheQueryChosenHoldsForEveryRun) {
+  const std::vector<std::string> lines = TwoRuns("upper(last) = 'LEE'");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Regards"), 1);
+  EXPECT_EQ(lines.at(1), "Dear Bob Lee,");
+}
+
+TEST_F(QueryMatchesTest, NoQueryMatchesEveryRecord) {
+  const std::vector<std::string> lines = TwoRuns("");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Regards"), 2);
+}
+
+// A text file of more than 4000 characters gives its first 4000, and says so.
+TEST_F(FormLettersTest, AnImportIsCutAt4000CharactersAndSaysSo) {
+  TempCwd::WriteFile("LONG.TXT", std::string(4100, 'x'));
+  Start();
+  auto& h = desk.harness;
+  h.Type("C").Type("long").Key("Enter").Key("Enter").Key("Right").Key("Enter").Type("LONG.TXT").Key("Enter");
+  h.Continue();
+  EXPECT_TRUE(Shows("Only the first 4000 characters of")) << h.Screen();
+  h.Type(" ").Key("F10").Key("Enter");
+  h.Continue();
+  EXPECT_TRUE(Shows("CURRENT FORM ->LONG")) << h.Screen();
+  h.Type("Q");
+  h.Continue();
+  ASSERT_TRUE(h.finished());
+  WorkArea& forms = desk.rt.work_areas().area(3);
+  ASSERT_TRUE(forms.Use("FORM"));
+  forms.GoTop();
+  EXPECT_EQ(forms.GetField("MEMO_ORIG").text(), std::string(4000, 'x'));  // saved unchanged
+  forms.Close();
 }
 
 TEST_F(FormLettersTest, EditingAndPrintingNeedAForm) {
