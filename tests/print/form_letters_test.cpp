@@ -141,6 +141,21 @@ TEST_F(QueryMatchesTest, NoQueryMatchesEveryRecord) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Regards"), 2);
 }
 
+// A record condition that faults is reported and ends the run, not the
+// program; the utility goes on.
+TEST_F(QueryMatchesTest, AFaultyConditionEndsTheRunWithAMessage) {
+  desk.rt.memvars().Assign("QUERY_EXP", Value::Chars("last + 1"));
+  Start();
+  CreateTemplate();
+  desk.harness.Type("F").Key("Down").Key("Enter").Type("N").Type("O");
+  desk.harness.Type("P").Key("Enter").Key("Enter").Key("Enter").Type("N");
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("The letters stopped at an error:")) << desk.harness.Screen();
+  desk.harness.Type(" ").Type("Q");
+  desk.harness.Continue();
+  EXPECT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+}
+
 // A text file of more than 4000 characters gives its first 4000, and says so.
 TEST_F(FormLettersTest, AnImportIsCutAt4000CharactersAndSaysSo) {
   TempCwd::WriteFile("LONG.TXT", std::string(4100, 'x'));
@@ -160,6 +175,26 @@ TEST_F(FormLettersTest, AnImportIsCutAt4000CharactersAndSaysSo) {
   forms.GoTop();
   EXPECT_EQ(forms.GetField("MEMO_ORIG").text(), std::string(4000, 'x'));  // saved unchanged
   forms.Close();
+}
+
+// Deleting the current form clears its name: Edit and Print then have no
+// form to work on.
+TEST_F(FormLettersTest, DeletingTheCurrentFormClearsItsName) {
+  Start();
+  CreateTemplate();
+  desk.harness.Continue();
+  ASSERT_TRUE(Shows("CURRENT FORM ->TEST")) << desk.harness.Screen();
+  // Tag the one form, delete it, remove it for good, leave the memo file.
+  desk.harness.Type("D").Type(" ").Key("Esc").Key("Enter").Key("Enter").Type("N");
+  desk.harness.Continue();
+  EXPECT_FALSE(Shows("CURRENT FORM ->TEST")) << desk.harness.Screen();
+  EXPECT_TRUE(Shows("CURRENT FORM ->   "));
+  desk.harness.Type("E");
+  desk.harness.Continue();
+  EXPECT_FALSE(Shows("F1:HELP")) << "the editor opened on a deleted form";
+  desk.harness.Type("Q");
+  desk.harness.Continue();
+  ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
 }
 
 TEST_F(FormLettersTest, EditingAndPrintingNeedAForm) {
