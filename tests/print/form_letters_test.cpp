@@ -197,6 +197,27 @@ TEST_F(FormLettersTest, DeletingTheCurrentFormClearsItsName) {
   ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
 }
 
+// A run that could not go on is refused in the forms: a width below 1, and
+// a left margin as wide as the form.
+TEST_F(FormLettersTest, AWidthBelowOneAndAMarginAsWideAsTheFormAreRefused) {
+  Start();
+  CreateTemplate();
+  desk.harness.Type("W").Key("Ctrl-Y").Type("0").Key("Enter");
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("The form must be at least 1 wide")) << desk.harness.Screen();
+  desk.harness.Type(" ").Key("Ctrl-Y").Type("10").Key("Enter");
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("Width of Form : 10")) << desk.harness.Screen();
+  desk.harness.Type("O").Type("P").Key("Enter").Key("Ctrl-Y").Type("10").Key("Enter");  // 10 fills the field
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("The left margin must be narrower")) << desk.harness.Screen();
+  EXPECT_FALSE(TempCwd::Exists("FORMLETR.PRN"));
+  desk.harness.Type(" ").Key("Esc").Type("Q");
+  desk.harness.Continue();
+  ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+  EXPECT_FALSE(TempCwd::Exists("FORMLETR.PRN"));
+}
+
 TEST_F(FormLettersTest, EditingAndPrintingNeedAForm) {
   Start();
   // No form yet: Select says so; Edit and Print do nothing.
