@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/not_available_yet.h"
+#include "find/query_builder.h"
 #include "print/letter_editor.h"
 #include "print/letter_run.h"
 #include "print/letter_settings.h"
@@ -277,10 +277,12 @@ class FormLetterUtility {
     const int choice = ui::VerticalMenu(rt_, "Filter type", options);
     if (choice == 2) {
       settings_.filter_caption = kQueryCaption;
-      if (ui::AskQuestion(rt_, "Modify query now?")) SayNotAvailableYet(rt_);
-      const Value* query = rt_.memvars().Find("QUERY_EXP");
-      const bool has_query = query != nullptr && query->is_text() && !TrimBlanks(query->text()).empty();
-      settings_.condition = has_query ? query->text() : ".t.";
+      if (ui::AskQuestion(rt_, "Modify query now?")) {
+        WorkAreas::ScopedSelect select(rt_.work_areas(), data_.number());
+        BuildQuery(rt_, QueryBuilderArgs{names_, descriptions_, types_, "To Lister"});
+      }
+      const std::string query = CurrentQuery(rt_);
+      settings_.condition = TrimBlanks(query).empty() ? ".t." : query;
       return;
     }
     if (choice == 3) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "find/query_condition.h"
 #include "print/letter_merge.h"
 #include "print/letter_settings.h"
 #include "print/print_run.h"
@@ -22,7 +23,6 @@
 #include "ui/dialogs/prompt_menu.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/dialogs/replace_question.h"
-#include "ui/helpers/field_array_types.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/input/hot_key_stuffers.h"
@@ -118,14 +118,17 @@ Review ReviewLetter(Runtime& rt, std::string* letter, LetterSettings& settings) 
 }
 
 // Moves to the next record from the current one (itself included) that
-// meets the condition; false at the end, or when Esc is pressed meanwhile.
-bool FindNext(Runtime& rt, WorkArea& data, const std::string& condition) {
+// meets the condition; false at the end, when Esc is pressed meanwhile, or
+// when the condition faults (condition.failed() tells).
+bool FindNext(Runtime& rt, WorkArea& data, GuardedCondition& condition) {
   Keyboard& keyboard = rt.console().keyboard();
   for (; !data.eof(); data.Skip(1)) {
     if (keyboard.Poll() == key::kEsc) return false;
-    const Value met = ui::EvaluateQuery(rt, condition);
-    if (!met.is_logical()) throw RuntimeFault(FaultKind::kTypeMismatch, "The record condition is not logical");
-    if (met.logical()) return true;
+    switch (condition.Test()) {
+      case ConditionVerdict::kMatch: return true;
+      case ConditionVerdict::kNoMatch: break;
+      case ConditionVerdict::kFault: return false;
+    }
   }
   return false;
 }
@@ -163,6 +166,10 @@ void PrintFormLetters(Runtime& rt, WorkArea& data, std::string_view template_tex
   const std::string screen = console.screen().Save(0, 0, 24, 79);
   rt.work_areas().Select(data.number());
   data.GoTop();
+  if (!ConditionFitsTable(rt, settings.condition)) {
+    ui::ShowMessage(rt, {"The record condition does not fit this table:", settings.condition});
+    return;
+  }
   PrintTarget target;
   if (settings.to_file) {
     target.file = AskOutputFile(rt, settings);
@@ -175,10 +182,11 @@ void PrintFormLetters(Runtime& rt, WorkArea& data, std::string_view template_tex
   const std::string window = ui::OpenPopup(rt, 10, 30, 13, 50, ui::ToolkitColor(rt, "C_POPCOL"));
   SayBlinking(console, 11, 35, "Looking...");
   const std::string text(template_text);
+  GuardedCondition condition(rt, settings.condition);
   std::string fault;
   RunPrint(rt, target, [&](PrintJob& job) {
     try {
-      for (bool more = FindNext(rt, data, settings.condition); more;) {
+      for (bool more = FindNext(rt, data, condition); more;) {
         std::string letter = ComposeLetter(rt, text, settings, !job.to_file());
         Review review = Review::kPrint;
         if (settings.pause) review = ReviewLetter(rt, &letter, settings);
@@ -193,7 +201,7 @@ void PrintFormLetters(Runtime& rt, WorkArea& data, std::string_view template_tex
         if (review == Review::kQuit || job.EscapePressed()) return;
         console.keyboard().ClearQueue();
         data.Skip(1);
-        more = FindNext(rt, data, settings.condition);
+        more = FindNext(rt, data, condition);
       }
     } catch (const RuntimeFault& f) {
       fault = "Record " + std::to_string(data.recno()) + ": " + f.what();
@@ -201,6 +209,7 @@ void PrintFormLetters(Runtime& rt, WorkArea& data, std::string_view template_tex
     }
   });
   ui::ClosePopup(rt, window);
+  if (condition.failed()) condition.ShowFault();
   if (!fault.empty()) ui::ShowMessage(rt, {"The letters stopped at an error:", fault});
   console.keyboard().ClearQueue();
   console.screen().Restore(0, 0, 24, 79, screen);

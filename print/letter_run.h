@@ -27,9 +27,10 @@ std::string HardenReviewedLetter(std::string_view text);
 // The letter run over `data` (made current) with `template_text`. Asks for
 // the output file (to a file), the margins and the pause before the output
 // is opened: Esc or a blank name ends the run with nothing created, and an
-// existing file is replaced only after the replace question. A fault of the
-// record condition or of the template on a record is reported and ends the
-// run. Leaves the screen as it found it.
+// existing file is replaced only after the replace question. A record
+// condition that does not fit the table is refused before anything is
+// asked; a fault of the condition or of the template on a record is
+// reported and ends the run. Leaves the screen as it found it.
 void PrintFormLetters(Runtime& rt, WorkArea& data, std::string_view template_text, LetterSettings& settings);
 
 }  // namespace hal

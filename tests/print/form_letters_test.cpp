@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "find/query_condition.h"
 #include "print/letter_merge.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/lang/memvar_store.h"
@@ -141,19 +143,34 @@ TEST_F(QueryMatchesTest, NoQueryMatchesEveryRecord) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Regards"), 2);
 }
 
-// A record condition that faults is reported and ends the run, not the
-// program; the utility goes on.
+// A record condition that does not fit the table is refused before the run
+// asks anything; one that faults on a record is reported and ends the run,
+// not the program. The utility goes on either way.
 TEST_F(QueryMatchesTest, AFaultyConditionEndsTheRunWithAMessage) {
-  desk.rt.memvars().Assign("QUERY_EXP", Value::Chars("last + 1"));
-  Start();
-  CreateTemplate();
-  desk.harness.Type("F").Key("Down").Key("Enter").Type("N").Type("O");
-  desk.harness.Type("P").Key("Enter").Key("Enter").Key("Enter").Type("N");
-  desk.harness.Continue();
-  EXPECT_TRUE(Shows("The letters stopped at an error:")) << desk.harness.Screen();
-  desk.harness.Type(" ").Type("Q");
-  desk.harness.Continue();
-  EXPECT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+  const struct {
+    const char* query;
+    std::vector<std::string_view> keys;  // after Print
+    std::string_view message;
+  } cases[] = {
+      {"last + 1", {}, "The record condition does not fit this table:"},
+      // Fits (its type is logical) but divides by zero on the first record.
+      {"1 / (recno() - 1) > 0", {"Enter", "Enter", "Enter", "N"}, GuardedCondition::kFaultTitle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    desk.rt.memvars().Assign("QUERY_EXP", Value::Chars(c.query));
+    Start();
+    CreateTemplate();
+    desk.harness.Type("F").Key("Down").Key("Enter").Type("N").Type("O").Type("P");
+    for (std::string_view k : c.keys) k.size() == 1 ? desk.harness.Type(k) : desk.harness.Key(k);
+    desk.harness.Continue();
+    EXPECT_TRUE(Shows(c.message)) << desk.harness.Screen();
+    desk.harness.Type(" ").Type("Q");
+    desk.harness.Continue();
+    EXPECT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+    desk.harness.Stop();
+    for (const char* file : {"FORM.DBF", "FORM.DBT", "FORMLETR.PRN"}) std::remove(file);
+  }
 }
 
 // A text file of more than 4000 characters gives its first 4000, and says so.
