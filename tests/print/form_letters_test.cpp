@@ -21,6 +21,7 @@
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/contact_desk.h"
+#include "tests/support/printer_env.h"
 #include "tests/support/temp_cwd.h"
 
 namespace hal {
@@ -93,6 +94,26 @@ TEST_F(FormLettersTest, ALetterPerContactToAFile) {
   EXPECT_EQ(desk.rt.work_areas().FindAlias("FORM"), 0);
   EXPECT_EQ(desk.rt.work_areas().current_number(), 1);
   EXPECT_TRUE(TempCwd::Exists("FORM.DBF"));
+}
+
+// To the printer port each letter is one line that ends with a form feed;
+// to a file the letters follow each other without one.
+TEST_F(FormLettersTest, LettersToThePrinterEndWithAFormFeed) {
+  testing::PrinterEnv ports(desk.rt.printer());
+  ports.Map("LPT1", "file:" + desk.cwd.path() + "/lpt1.prn");
+  desk.rt.memvars().Assign("_SUPERPRN", Value::Chars("LPT1"));
+  Start();
+  CreateTemplate();
+  desk.harness.Type("P").Key("Enter").Key("Enter").Type("N");
+  desk.harness.Continue();
+  desk.harness.Type("Q");
+  desk.harness.Continue();
+  ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+  const std::string printed = TempCwd::ReadFile("lpt1.prn");
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 2);
+  EXPECT_EQ(printed.substr(0, 4), "\r\n\r\n");  // the run's line break, then the letter's first line
+  EXPECT_EQ(printed.back(), '\f');
+  EXPECT_NE(printed.find("Dear Ann Mcdonald,"), std::string::npos);
 }
 
 TEST_F(FormLettersTest, EscAtTheMarginsLeavesAnExistingFileAsItWas) {
