@@ -116,6 +116,40 @@ TEST_F(FormLettersTest, LettersToThePrinterEndWithAFormFeed) {
   EXPECT_NE(printed.find("Dear Ann Mcdonald,"), std::string::npos);
 }
 
+// With the pause each letter is shown first: Skip leaves it out, Print
+// prints it, Edit changes it before it is printed.
+TEST_F(FormLettersTest, ReviewSkipsEditsAndPrints) {
+  Start();
+  CreateTemplate();
+  desk.harness.Type("O").Type("P").Key("Enter").Key("Enter").Key("Enter").Key("Enter");
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("Dear Bob Lee,")) << desk.harness.Screen();
+  desk.harness.Key("Esc");
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("Skip this letter")) << desk.harness.Screen();
+  desk.harness.Key("Down").Key("Down").Key("Enter");  // skip Lee's
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("Dear Ann Mcdonald,")) << desk.harness.Screen();
+  desk.harness.Key("Esc").Key("Down").Key("Enter");  // edit McDonald's
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("[ F10 to save changes - ESC to restore original ]")) << desk.harness.Screen();
+  desk.harness.Key("Ctrl-PgDn").Key("End").Type(" Yours").Key("F10");
+  desk.harness.Continue();
+  desk.harness.Key("Esc").Key("Enter");  // print it
+  desk.harness.Continue();
+  desk.harness.Type("Q");
+  desk.harness.Continue();
+  ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+  // The merged line is as wide as the form: the words typed after it wrap
+  // to a line of their own, whose soft break is printed as CR LF.
+  const std::vector<std::string> want = {"", "Dear Ann Mcdonald,", "Regards", "Yours", ""};
+  EXPECT_EQ(FileLines("FORMLETR.PRN"), want);
+  const std::string text = TempCwd::ReadFile("FORMLETR.PRN");
+  for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) {
+    EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "a bare line feed at " << i;
+  }
+}
+
 TEST_F(FormLettersTest, EscAtTheMarginsLeavesAnExistingFileAsItWas) {
   TempCwd::WriteFile("FORMLETR.PRN", "keep me");
   Start();
