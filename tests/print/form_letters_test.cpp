@@ -228,6 +228,32 @@ TEST_F(QueryMatchesTest, AFaultyConditionEndsTheRunWithAMessage) {
   }
 }
 
+// "Tagged Records" prints only what was tagged; with nothing tagged, nothing.
+TEST_F(FormLettersTest, TaggedRecordsOnly) {
+  for (const bool tag_one : {true, false}) {
+    SCOPED_TRACE(tag_one);
+    Start();
+    CreateTemplate();
+    desk.harness.Type("F").Key("Down").Key("Down").Key("Enter");
+    if (tag_one) {
+      desk.harness.Key("Enter").Type(" ").Key("Esc");  // tag the first record shown
+    } else {
+      desk.harness.Type("N");
+    }
+    desk.harness.Continue();
+    EXPECT_TRUE(Shows("Filter :TAGGED RECORDS")) << desk.harness.Screen();
+    desk.harness.Type("O").Type("P").Key("Enter").Key("Enter").Key("Enter").Type("N");
+    desk.harness.Continue();
+    desk.harness.Type("Q");
+    desk.harness.Continue();
+    ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+    const std::vector<std::string> lines = FileLines("FORMLETR.PRN");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Regards"), tag_one ? 1 : 0);
+    desk.harness.Stop();
+    for (const char* file : {"FORM.DBF", "FORM.DBT", "FORMLETR.PRN"}) std::remove(file);
+  }
+}
+
 // A text file of more than 4000 characters gives its first 4000, and says so.
 TEST_F(FormLettersTest, AnImportIsCutAt4000CharactersAndSaysSo) {
   TempCwd::WriteFile("LONG.TXT", std::string(4100, 'x'));
