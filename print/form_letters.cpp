@@ -49,7 +49,7 @@ class HotKeysAside {
  public:
   explicit HotKeysAside(Keyboard& keyboard) : keyboard_(keyboard) {
     for (int k : kKeys) {
-      if (keyboard.HasHotKey(k)) saved_.push_back({k, keyboard.FindHotKey(k)});
+      if (keyboard.HasHotKey(k)) saved_.push_back({k, keyboard.HotKey(k)});
       keyboard.RemoveHotKey(k);
     }
   }

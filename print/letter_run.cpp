@@ -96,7 +96,7 @@ Review ReviewLetter(Runtime& rt, std::string* letter, LetterSettings& settings) 
       ui::SayOnScreen(console, 1, 4, "[ F10 to save changes - ESC to restore original ]");
       console.SetCursorOn(true);
       const bool f10_was_bound = console.keyboard().HasHotKey(key::kF10);
-      const HotKeyHandler f10 = console.keyboard().FindHotKey(key::kF10);
+      const HotKeyHandler f10 = console.keyboard().HotKey(key::kF10);
       ui::BindKeyToCtrlW(rt, key::kF10);
       *letter = HardenReviewedLetter(MemoEdit(rt, *letter, 2, 2, 22, 78, true, {}, settings.width));
       console.keyboard().RemoveHotKey(key::kF10);
