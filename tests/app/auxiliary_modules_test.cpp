@@ -163,6 +163,8 @@ TEST(AuxiliaryModuleContract, EveryEntryLeavesTheContactsReadyForTheRecordScreen
       {"lists, Esc", {"P", "R", "Esc", "Esc"}, 3, 2},
       {"lists to the screen", {"P", "R", "P", "Enter", "F10", "O", "S", "A", "Enter", "|", "Esc", "Q", "Esc"}, 3, 2},
       {"to-do list, Esc", {"T", "Esc"}, 2, 1},
+      {"form letters, Esc", {"F", "Esc"}, 2, 1},
+      {"form letters, all data, Esc", {"F", "A", "Esc"}, 2, 1},
       {"appointments, Esc", {"A", "Esc"}, 3, 2},
   };
   const char* lasts[] = {"", "Zeta", "Adams", "Miller"};
