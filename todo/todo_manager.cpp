@@ -7,6 +7,7 @@
 #include "find/lookup_list_dialog.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/write_failure.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/expression.h"
 #include "runtime/lang/memo_wrap.h"
@@ -280,20 +281,24 @@ class TodoManager {
       start = CurrentTodoItem(area_);
       for (int i = 1; i < column; ++i) console_.keyboard().StuffKey(key::kEnter);
     }
-    console_.SetCursorOn(true);
-    console_.SetColor(Color(rt_, "C_NORMCOL"));
-    console_.ClearRegion(kLongTop, 1, kLongBottom, kLongWidth);
-    console_.Say(kLongTop, 1, "(Press F2 to lookups)");
-    console_.keyboard().SetHotKey(key::kF2, [this](Runtime&, const HotKeyContext& context) { Lookup(context); });
-    LoadForm(start);
-    console_.ClearGets();
-    for (const FormField& f : kForm) DeclareGet(rt_, f.row, f.col, f.variable, f.picture);
-    const bool kept = FormReader(rt_).Read();
-    console_.ClearGets();
-    console_.Say(18, 1, std::string(18, ' '));
-    console_.keyboard().RemoveHotKey(key::kF2);
-    area_.SetOrder(0);
-    if (kept) {
+    // A write the disk refused, or damage found while writing, brings the
+    // form back with what was typed: saved again, or given up with Esc.
+    for (bool again = true; again;) {
+      again = false;
+      console_.SetCursorOn(true);
+      console_.SetColor(Color(rt_, "C_NORMCOL"));
+      console_.ClearRegion(kLongTop, 1, kLongBottom, kLongWidth);
+      console_.Say(kLongTop, 1, "(Press F2 to lookups)");
+      console_.keyboard().SetHotKey(key::kF2, [this](Runtime&, const HotKeyContext& context) { Lookup(context); });
+      LoadForm(start);
+      console_.ClearGets();
+      for (const FormField& f : kForm) DeclareGet(rt_, f.row, f.col, f.variable, f.picture);
+      const bool kept = FormReader(rt_).Read();
+      console_.ClearGets();
+      console_.Say(18, 1, std::string(18, ' '));
+      console_.keyboard().RemoveHotKey(key::kF2);
+      area_.SetOrder(0);
+      if (!kept) break;
       TodoItem task;
       task.item = TextOf("MITEM");
       task.category = TextOf("MCATEGORY");
@@ -302,13 +307,38 @@ class TodoManager {
       task.doby = doby != nullptr && doby->is_date() ? doby->day() : 0;
       const Value* done = rt_.memvars().Find("MDONE");
       task.done = done != nullptr && done->is_logical() && done->logical();
-      const bool stored = adding ? AddTodoItem(area_, task) : StoreTodoItem(area_, task);
-      if (!stored) ui::ShowMessage(rt_, {"TODO.DBF is busy with another user.", "The task was not saved."});
+      try {
+        const bool stored = adding ? AddTodoItem(area_, task) : StoreTodoItem(area_, task);
+        if (!stored) ui::ShowMessage(rt_, {"TODO.DBF is busy with another user.", "The task was not saved."});
+      } catch (const RuntimeFault& fault) {
+        if (dynamic_cast<const WriteFailure*>(&fault) == nullptr && fault.kind() != FaultKind::kData) throw;
+        ShowWriteRefusal(fault.description());
+        start = task;
+        again = true;
+      }
     }
     area_.SetOrder(1);
     console_.SetCursorOn(false);
     ShowLongDescription();
     console_.SetColor(Color(rt_, "C_POPCOL"));
+  }
+
+  // What the table engine said about a refused write, wrapped to the box,
+  // and that the form keeps the task.
+  void ShowWriteRefusal(const std::string& what) {
+    auto wrapped = [](std::string_view text) {
+      std::vector<Value> lines;
+      for (const std::string& line : WrapMemo(text, 60)) {
+        lines.push_back(Value::Chars(std::string(TrimTrailingBlanks(line))));
+      }
+      return lines;
+    };
+    std::vector<Value> lines = wrapped(what + ".");
+    const std::vector<Value> kept = wrapped(kTaskKept);
+    // A message box holds nine lines; the last ones must stay.
+    if (lines.size() + kept.size() > ui::kMsgMaxLines) lines.resize(ui::kMsgMaxLines - kept.size());
+    lines.insert(lines.end(), kept.begin(), kept.end());
+    ui::ShowMessage(rt_, lines);
   }
 
   // POPS_DO: F2 in the entry form.

@@ -12,9 +12,11 @@
 #include "app/installation.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
+#include "app/record_context.h"
 #include "find/query_functions.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/date.h"
+#include "runtime/core/write_failure.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
@@ -76,9 +78,9 @@ TEST_F(AuxiliaryModulesTest, ToDoList) {
 }
 
 // A to-do table found damaged only when a task is written to it: the
-// message, then the record screen over the contact data again (the to-do
-// table had been opened in work area 1), not the end of the program.
-TEST_F(AuxiliaryModulesTest, ADamagedToDoTableCutsTheListShortWithoutEndingTheProgram) {
+// message, the form again with what was typed, Esc gives it up, and the
+// record screen over the contact data comes back.
+TEST_F(AuxiliaryModulesTest, ADamagedToDoTableRefusesTheTaskWithoutEndingTheProgram) {
   harness.Type("O").Type("T").Type("Q").Key("Esc");  // TODO.DBF made, empty
   harness.Continue();
   std::string table = testing::TempCwd::ReadFile("TODO.DBF");
@@ -89,6 +91,9 @@ TEST_F(AuxiliaryModulesTest, ADamagedToDoTableCutsTheListShortWithoutEndingThePr
   harness.Continue();
   ASSERT_TRUE(Shows("TODO.DBF is damaged")) << harness.Screen();
   harness.Type(" ");
+  harness.Continue();
+  EXPECT_EQ(harness.Text(16, 13, 3), "New") << harness.Screen();
+  harness.Key("Esc").Type("Q").Key("Esc");
   harness.Continue();
   ASSERT_FALSE(harness.finished()) << harness.Screen();
   EXPECT_TRUE(Shows("Number of Records:")) << harness.Screen();
@@ -145,6 +150,31 @@ struct ContactProgram {
   ScreenHarness harness{rt};
   RecordCommands commands;
 };
+
+// A module cut short by a refused write after it had opened a table of its
+// own in work area 1: the record screen says so and opens the contact data
+// again.
+TEST(AuxiliaryModuleContract, AWriteRefusedInAModulesOwnTableReopensTheContacts) {
+  ContactProgram program;
+  program.commands.Bind("Other", [](RecordContext& c) {
+    WorkAreas& areas = c.rt.work_areas();
+    areas.CloseDatabases();
+    areas.Select(1);
+    ASSERT_TRUE(areas.current().Use("STATE.DBF", WorkArea::UseOptions{.alias = "OTHER"}));
+    throw WriteFailure("Cannot write OTHER.DBF: No space left on device");
+  });
+  program.harness.Type("x").Type("O");
+  program.harness.Start([&] { RunContactManager(program.rt, program.commands); });
+  ASSERT_NE(program.harness.Screen().find("No space left on device"), std::string::npos) << program.harness.Screen();
+  program.harness.Type(" ");
+  program.harness.Continue();
+  ASSERT_FALSE(program.harness.finished()) << program.harness.Screen();
+  WorkAreas& areas = program.rt.work_areas();
+  EXPECT_EQ(areas.current_number(), 1);
+  EXPECT_EQ(areas.area(1).alias(), "NAME");
+  EXPECT_EQ(areas.area(2).alias(), "STATE");
+  EXPECT_NE(program.harness.Line(3).find("Adams"), std::string::npos) << program.harness.Screen();
+}
 
 TEST(AuxiliaryModuleContract, EveryEntryLeavesTheContactsReadyForTheRecordScreen) {
   const struct {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/contact_desk.h"
+#include "tests/support/failing_file_io.h"
 #include "todo/todo_table.h"
 #include "ui/helpers/value_text.h"
 
@@ -24,6 +26,8 @@ namespace hal {
 namespace {
 
 using testing::ContactDesk;
+
+constexpr int kItemRow = 16;  // the item field of the detail panel
 
 TEST(StoredPriority, RightAlignedNumbers) {
   EXPECT_EQ(StoredPriority("7"), " 7");
@@ -143,6 +147,28 @@ TEST_F(TodoManagerTest, ThePackWaitsWhenAnotherUserHasTheTable) {
   ASSERT_TRUE(keys().finished());
   other.work_areas().current().Close();
   EXPECT_EQ(Stored(), (std::vector<std::string>{"Plan| 1*"}));
+}
+
+// A full disk refuses the new task: the message, then the form again with
+// what was typed, saved once there is room.
+TEST_F(TodoManagerTest, AFullDiskKeepsTheTypedTaskInTheForm) {
+  keys().Type("Q");
+  Start();  // TODO.DBF made, empty
+  ASSERT_TRUE(keys().finished());
+  auto disk = std::make_shared<testing::FailingFileIo>(0, testing::FailingFileIo::Mode::kGrowth);
+  desk.rt.work_areas().set_file_io(disk);
+  AddTask("Call Bob", "", "7");
+  Start();
+  ASSERT_FALSE(keys().finished());
+  EXPECT_TRUE(Shows("What you typed is still in the form")) << keys().Screen();
+  keys().Key("Enter");
+  Go();
+  EXPECT_EQ(keys().Text(kItemRow, 13, 8), "Call Bob") << keys().Screen();
+  disk->Reset(-1);
+  keys().Key("PgDn").Type("Q");
+  Go();
+  ASSERT_TRUE(keys().finished()) << keys().Screen();
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"Call Bob| 7"}));
 }
 
 TEST_F(TodoManagerTest, AnyEntryKeyOnAnEmptyTableAddsAndLettersStoreZero) {
