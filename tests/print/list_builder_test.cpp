@@ -346,6 +346,53 @@ TEST(Lister, AListTooLongToStoreIsRefused) {
   EXPECT_FALSE(FileExists("PLIST.DBF"));
 }
 
+// Esc at each prompt of an output, a save, a restore and the port chooser
+// gives up that step alone: the menu comes back, nothing is written.
+TEST_F(ListerTest, EscAtEveryPromptGoesBackToTheMenu) {
+  const struct {
+    const char* what;
+    std::vector<std::string_view> keys;  // after the two columns are picked
+  } cases[] = {
+      {"send to", {"O", "Esc"}},
+      {"record selection counts as all, then the settings", {"O", "T", "Esc", "Esc"}},
+      {"the settings", {"O", "T", "A", "Esc"}},
+      {"print now", {"O", "T", "A", "PgDn", "Esc"}},
+      {"the file name", {"O", "T", "A", "PgDn", "Y", "Esc"}},
+      {"the query builder, then the settings for all", {"O", "T", "Q", "Esc", "Esc"}},
+      {"tagging", {"O", "S", "T", "Esc", "Esc"}},
+      {"the description to save", {"S", "Esc"}},
+      {"no stored lists", {"R", "Esc"}},
+      {"the field picker", {"M", "Esc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PickAcctAndLast();
+    for (std::string_view key : c.keys) {
+      if (key.size() == 1) {
+        keys().Type(key);
+      } else {
+        keys().Key(key);
+      }
+    }
+    Start();
+    ASSERT_FALSE(keys().finished());
+    EXPECT_TRUE(Shows("[Ad-Hoc Report Builder]")) << keys().Screen();
+    EXPECT_TRUE(Shows("Acct Num,Last Name,")) << keys().Screen();
+    keys().Type("Q");
+    keys().Continue();
+    ASSERT_TRUE(keys().finished()) << keys().Screen();
+    EXPECT_FALSE(FileExists("*.TXT"));
+    EXPECT_FALSE(FileExists("_ZERVO_*.DED"));
+    if (FileExists("PLIST.DBF")) {  // made before the description is asked
+      WorkArea& area = desk.rt.work_areas().area(9);
+      ASSERT_TRUE(area.Use("PLIST.DBF"));
+      EXPECT_EQ(area.LastRec(), 0u);
+      area.Close();
+      std::remove("PLIST.DBF");
+    }
+  }
+}
+
 TEST_F(ListerTest, F10IsGivenBackAsItWasFound) {
   ui::BindKeyToCtrlW(desk.rt, key::kF10);
   keys().Type("P").Key("F10").Type("Q");
