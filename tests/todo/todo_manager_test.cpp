@@ -171,6 +171,26 @@ TEST_F(TodoManagerTest, AFullDiskKeepsTheTypedTaskInTheForm) {
   EXPECT_EQ(Stored(), (std::vector<std::string>{"Call Bob| 7"}));
 }
 
+// Esc at the first prompt of every key leaves the task as it was and the
+// manager still running; Q then leaves without packing.
+TEST_F(TodoManagerTest, EscAtEveryFirstPromptChangesNothing) {
+  AddTask("Plan", "work", "5");
+  keys().Type("Q");
+  Start();
+  ASSERT_TRUE(keys().finished());
+  for (const char* letter : {"O", "F", "P", "D", "A", "E", "M"}) {
+    SCOPED_TRACE(letter);
+    keys().Type(letter).Key("Esc");
+    Start();
+    ASSERT_FALSE(keys().finished()) << keys().Screen();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Plan"})) << keys().Screen();
+    keys().Type("Q");
+    Go();
+    ASSERT_TRUE(keys().finished()) << keys().Screen();
+    EXPECT_EQ(Stored(), (std::vector<std::string>{"Plan| 5"}));
+  }
+}
+
 TEST_F(TodoManagerTest, AnyEntryKeyOnAnEmptyTableAddsAndLettersStoreZero) {
   keys().Type("E").Type("First").Key("Enter").Type("home").Key("Enter").Type("ab").Key("PgDn").Type("Q");
   Start();
