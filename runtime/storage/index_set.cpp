@@ -3,6 +3,7 @@
 #include "runtime/storage/index_set.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,15 +28,26 @@ namespace hal {
 namespace {
 
 // The header of an index file that IndexFile::Open refused, when it can
-// still be read (a file left "not clean" by a crash keeps a sound header).
+// still be read: a file left "not clean" by a crash, or with a damaged
+// page, keeps a sound header, and one of the older format its key text.
 bool ReadRawIndexHeader(const std::string& path, IndexHeader* out) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return false;
   std::string bytes(kMaxIndexPageSize, '\0');
   size_t n = 0;
   ReadFullyAt(fd.get(), bytes.data(), bytes.size(), 0, &n);
-  if (n < kMinIndexPageSize) return false;
-  return DecodeIndexHeader(reinterpret_cast<const uint8_t*>(bytes.data()), n, out).empty();
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (n >= kIndexHeaderFixedSize + 4 && DecodeIndexHeader(data, n, out).empty()) return true;
+  return DecodeOldIndexHeader(data, n, out);
+}
+
+// The cause in a fault from IndexFile::Open, without the file's name.
+std::string DamageIn(const RuntimeFault& fault) {
+  std::string what = fault.what();
+  const size_t at = what.find(" is damaged: ");
+  if (at != std::string::npos) return "damaged: " + what.substr(at + 13);
+  if (what.find("interrupted update") != std::string::npos) return "left in the middle of an update";
+  return what;
 }
 
 // The definition an open index file was built with.
@@ -134,13 +146,18 @@ void IndexSet::Flush() {
   for (auto& ix : indexes_) ix->file->Flush();
 }
 
-void IndexSet::BuildInto(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions) {
+void IndexSet::BuildInto(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions,
+                         const std::function<void(size_t)>& writing) {
   if (targets.empty()) return;
+  // Taken before the table is read: a change during the build (there is
+  // none under the write lock) would show at the next open.
+  const TableFigures figures = CurrentFigures();
   IndexOptions o = options_;
   o.sort_memory = std::max<size_t>(size_t{8} << 20, o.sort_memory / targets.size());
   std::vector<std::unique_ptr<IndexBuilder>> builders;
   for (size_t i = 0; i < targets.size(); ++i) {
     builders.push_back(std::make_unique<IndexBuilder>(targets[i]->path, definitions[i], o));
+    builders.back()->RecordTable(figures);
   }
   for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_, kScanBatchBytes); batches.Next();) {
     for (uint32_t i = 0; i < batches.count(); ++i) {
@@ -153,6 +170,7 @@ void IndexSet::BuildInto(const std::vector<OpenIndex*>& targets, const std::vect
     }
   }
   for (size_t t = 0; t < targets.size(); ++t) {
+    if (writing) writing(t);
     // The builder writes aside and renames over the old file; the old
     // handle (if any) is dropped only once the new file is in place.
     std::unique_ptr<IndexFile> built = builders[t]->Finish();
@@ -198,63 +216,156 @@ bool IndexSet::Agrees(const OpenIndex& index) {
   return true;
 }
 
-std::unique_ptr<IndexSet::OpenIndex> IndexSet::OpenChecked(const std::string& file) {
-  const std::string wanted = FileName(file);
-  const std::string path = FindFileAnyCase(wanted);
-  if (path.empty()) throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open index file " + wanted);
-  const std::string name = BaseName(path);
+TableFigures IndexSet::CurrentFigures() const {
+  TableFigures figures;
+  struct stat st {};
+  if (::stat(table_->path().c_str(), &st) != 0) return figures;  // unknown: the next open rebuilds
+  figures.size = static_cast<uint64_t>(st.st_size);
+  figures.modified_ns = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  figures.records = table_->record_count();
+  return figures;
+}
 
-  auto index = std::make_unique<OpenIndex>();
-  index->path = path;
-  IndexDefinition definition;
-  bool rebuild = false;
-  try {
-    index->file = IndexFile::Open(path, options_);
-    definition = DefinitionOf(*index->file);
-  } catch (const RuntimeFault& fault) {
-    if (fault.kind() != FaultKind::kData) throw;
-    IndexHeader header;
-    if (!ReadRawIndexHeader(path, &header)) {
-      throw RuntimeFault(FaultKind::kData, name + " is damaged and its key expression cannot be read (" + fault.what() +
-                                               "); build it again with INDEX ON");
+void IndexSet::RecordFigures() {
+  if (indexes_.empty()) return;
+  const TableFigures figures = CurrentFigures();
+  for (auto& ix : indexes_) ix->file->RecordTable(figures);
+}
+
+void IndexSet::NoteTableWritten() {
+  RecordFigures();
+  Flush();
+}
+
+IndexSet::Inspection IndexSet::Inspect(const IndexRequest& request) {
+  Inspection found;
+  const std::string wanted = FileName(request.file);
+  const std::string path = FindFileAnyCase(wanted);
+  found.index = std::make_unique<OpenIndex>();
+  OpenIndex& index = *found.index;
+  index.path = path.empty() ? ResolveFileName(wanted) : path;
+  const std::string name = BaseName(index.path);
+  const std::string& expected = request.expected_key;
+
+  // The file's own definition, when its header can be read.
+  IndexDefinition stored;
+  bool readable = false;
+  if (path.empty()) {
+    found.problem = "missing";
+  } else {
+    try {
+      index.file = IndexFile::Open(path, options_);
+      stored = DefinitionOf(*index.file);
+      readable = true;
+    } catch (const RuntimeFault& fault) {
+      if (fault.kind() != FaultKind::kData) throw;
+      found.problem = DamageIn(fault);
+      IndexHeader header;
+      if (ReadRawIndexHeader(path, &header)) {
+        stored.key_expression = header.key_expression;
+        stored.key_type = header.key_type;
+        stored.key_length = header.key_length;
+        stored.unique = header.unique;
+        readable = true;
+      }
     }
-    definition.key_expression = header.key_expression;
-    definition.key_type = header.key_type;
-    definition.key_length = header.key_length;
-    definition.unique = header.unique;
-    rebuild = true;
   }
-  index->folds_case = KeyIsUpperCased(definition.key_expression);
+  if (expected.empty()) {
+    if (path.empty()) throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open index file " + wanted);
+    if (!readable) {
+      throw RuntimeFault(FaultKind::kData,
+                         name + " is " + found.problem + ", and its key is not known, so it cannot be built again");
+    }
+  } else if (readable && stored.key_expression != expected && found.problem.empty()) {
+    found.problem = "built on the key \"" + stored.key_expression + "\" instead of \"" + expected + "\"";
+  }
+  const std::string& key_text = expected.empty() ? stored.key_expression : expected;
+  index.folds_case = KeyIsUpperCased(key_text);
   try {
-    index->key = Expression::Compile(rt_, definition.key_expression);
+    index.key = Expression::Compile(rt_, key_text);
   } catch (const RuntimeFault& fault) {
-    throw RuntimeFault(FaultKind::kData, name + " cannot be used: its key expression \"" + definition.key_expression +
+    throw RuntimeFault(FaultKind::kData, name + " cannot be used: its key expression \"" + key_text +
                                              "\" is not valid (" + fault.what() + ")");
+  }
+  if (expected.empty()) {
+    // A key that arrived in a file runs for every record, unattended.
+    const std::string impure = index.key->ImpureCall(rt_);
+    if (!impure.empty()) {
+      throw RuntimeFault(FaultKind::kData, name + " cannot be used: its key \"" + key_text + "\" calls " + impure +
+                                               "(), which an index key may not call");
+    }
   }
   // The key must evaluate on this table to the type the file holds; an
   // index of another table names fields this one lacks.
-  IndexDefinition actual;
+  const bool unique = readable && stored.key_expression == key_text ? stored.unique : false;
   try {
-    actual = DefinitionFor(definition.key_expression, *index->key, definition.unique);
+    found.definition = DefinitionFor(key_text, *index.key, unique);
   } catch (const RuntimeFault& fault) {
-    throw RuntimeFault(FaultKind::kData, name + " does not belong to " + table_->label() + ": its key \"" +
-                                             definition.key_expression + "\" fails on it (" + fault.what() + ")");
+    throw RuntimeFault(FaultKind::kData, name + " does not belong to " + table_->label() + ": its key \"" + key_text +
+                                             "\" fails on it (" + fault.what() + ")");
   }
-  if (actual.key_type != definition.key_type) {
-    definition.key_type = actual.key_type;
-    definition.key_length = actual.key_length;
-    rebuild = true;
+  if (!found.problem.empty()) return found;
+  IndexFile& f = *index.file;
+  if (found.definition.key_type != f.key_type()) {
+    found.problem = "of another key type";
+  } else if (f.collation() != CollationFor(f.key_type())) {
+    found.problem = "sorted in another order";
+  } else if (!f.table_figures().recorded() || !(f.table_figures() == CurrentFigures())) {
+    found.problem = "out of step with " + table_->label() + ", which was changed without it";
+  } else if (!Agrees(index)) {
+    found.problem = "out of step with " + table_->label();
+  } else {
+    found.definition = DefinitionOf(f);
   }
-  if (!rebuild && !Agrees(*index)) rebuild = true;
-  if (rebuild) {
+  return found;
+}
+
+std::unique_ptr<IndexSet::OpenIndex> IndexSet::OpenChecked(const IndexRequest& request) {
+  Inspection found = Inspect(request);
+  if (found.problem == "missing") {
+    throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open index file " + FileName(request.file));
+  }
+  if (!found.problem.empty()) {
     IndexLock::Guard write(*lock_, LockMode::kExclusive);
     table_->Refresh();
-    BuildInto({index.get()}, {definition});
+    BuildInto({found.index.get()}, {found.definition});
   }
-  return index;
+  return std::move(found.index);
+}
+
+std::string IndexSet::Examine(const IndexRequest& request) {
+  IndexLock::Guard read(*lock_, LockMode::kShared);
+  if (!table_->exclusive()) table_->Refresh();
+  return Inspect(request).problem;
+}
+
+void IndexSet::BuildSeveral(const std::vector<IndexRequest>& builds, const std::function<void(size_t)>& writing) {
+  std::vector<std::unique_ptr<OpenIndex>> made;
+  std::vector<OpenIndex*> targets;
+  std::vector<IndexDefinition> definitions;
+  IndexLock::Guard write(*lock_, LockMode::kExclusive);
+  if (!table_->exclusive()) table_->Refresh();
+  for (const IndexRequest& b : builds) {
+    auto index = std::make_unique<OpenIndex>();
+    const std::string wanted = FileName(b.file);
+    const std::string existing = FindFileAnyCase(wanted);
+    index->path = existing.empty() ? ResolveFileName(wanted) : existing;
+    index->key = Expression::Compile(rt_, b.expected_key);
+    definitions.push_back(DefinitionFor(b.expected_key, *index->key, false));
+    targets.push_back(index.get());
+    made.push_back(std::move(index));
+  }
+  BuildInto(targets, definitions, writing);
+  for (auto& ix : made) ix->file->Close();
 }
 
 void IndexSet::Open(const std::vector<std::string>& files) {
+  std::vector<IndexRequest> requests;
+  for (const std::string& f : files) requests.push_back(IndexRequest{f, ""});
+  Open(requests);
+}
+
+void IndexSet::Open(const std::vector<IndexRequest>& files) {
   for (auto& ix : indexes_) ix->file->Close();
   indexes_.clear();
   order_ = 0;
@@ -262,7 +373,7 @@ void IndexSet::Open(const std::vector<std::string>& files) {
     IndexLock::Guard read(*lock_, LockMode::kShared);
     if (!table_->exclusive()) table_->Refresh();
     std::vector<std::unique_ptr<OpenIndex>> opened;
-    for (const std::string& f : files) opened.push_back(OpenChecked(f));
+    for (const IndexRequest& f : files) opened.push_back(OpenChecked(f));
     indexes_ = std::move(opened);
   }
   order_ = indexes_.empty() ? 0 : 1;
@@ -383,6 +494,7 @@ void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view no
   for (size_t i = 0; i < n; ++i) {
     if (old_keys[i] != new_keys[i]) indexes_[i]->file->Insert(new_keys[i], recno);
   }
+  RecordFigures();
   Flush();
 }
 
@@ -428,6 +540,7 @@ uint32_t IndexSet::Append(std::string_view record, const std::function<uint32_t(
       indexes_[i]->file->Insert(keys[i], recno);
     }
   }
+  RecordFigures();
   Flush();
   return recno;
 }
@@ -444,6 +557,7 @@ void IndexSet::AddRecords(uint32_t first, uint32_t last) {
       }
     }
   }
+  RecordFigures();
   Flush();
 }
 

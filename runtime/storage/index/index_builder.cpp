@@ -113,6 +113,7 @@ class PageWriter {
     if (next_page_ == UINT32_MAX) throw RuntimeFault(FaultKind::kOther, "Index file " + name_ + " is too large");
     uint32_t no = next_page_++;
     buffer_.insert(buffer_.end(), page, page + layout_.page_size);
+    SealPage(buffer_.data() + buffer_.size() - layout_.page_size, layout_.page_size);
     if (buffer_.size() >= (size_t{1} << 20)) FlushBuffer();
     return no;
   }
@@ -204,6 +205,8 @@ std::unique_ptr<IndexFile> IndexBuilder::Finish() {
   h.page_count = writer.page_count();
   h.entry_count = entries;
   h.change_counter = 1;
+  h.collation = CollationFor(definition_.key_type);
+  h.table = table_;
   h.key_expression = definition_.key_expression;
   std::vector<uint8_t> page(h.page_size);
   EncodeIndexHeader(h, page.data());

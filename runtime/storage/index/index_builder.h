@@ -39,6 +39,10 @@ class IndexBuilder {
   // record number, kOther / kOpenFailed when the sort cannot spill to disk.
   void Add(std::string_view key, uint32_t recno);
 
+  // The table's figures to record in the file (index_format.h), taken
+  // before the table was read for the build; none by default.
+  void RecordTable(const TableFigures& figures) { table_ = figures; }
+
   // Sorts, writes the file, replaces `path` with it and opens it. Under a
   // unique definition only the entry with the lowest record number of each key is
   // kept; the same (key, recno) added twice is kept once. Throws
@@ -55,6 +59,7 @@ class IndexBuilder {
   IndexOptions options_;
   ExternalSorter sorter_;
   std::string record_;
+  TableFigures table_;
   bool finished_ = false;
 };
 

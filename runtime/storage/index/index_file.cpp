@@ -206,6 +206,19 @@ void IndexFile::WriteHeader() {
     throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + path_ + ": " + std::strerror(errno));
 }
 
+void IndexFile::RecordTable(const TableFigures& figures) {
+  CheckOpen();
+  if (read_only_ || failed_) return;
+  if (changing_) {
+    header_.table = figures;
+    return;
+  }
+  SyncWithDisk();
+  if (header_.table == figures) return;
+  header_.table = figures;
+  WriteHeader();
+}
+
 void IndexFile::SyncData() {
   if (options_.sync && !options_.io->SyncData(fd_.get())) {
     throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + path_ + ": " + std::strerror(errno));

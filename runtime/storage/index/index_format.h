@@ -6,8 +6,9 @@
 //
 //   offset size  field
 //        0    8  magic "HalIdx\r\x1a"
-//        8    2  format version (1)
-//       10    2  reserved, 0
+//        8    2  format version (2)
+//       10    1  collation of character keys (KeyCollation); 0 for others
+//       11    1  reserved, 0
 //       12    4  page size
 //       16    4  key length in bytes
 //       20    1  key type: 'C' character, 'N' numeric, 'D' date
@@ -24,25 +25,40 @@
 //       40    8  number of entries
 //       48    8  change counter, raised by every modification, so that
 //                other processes notice changes and drop their cached pages
-//       56    2  length n of the key expression text
-//       58    n  the key expression text, byte for byte as given
-//     58+n    4  CRC-32 of bytes 0 .. 58+n-1
+//       56    8  the table's size in bytes when the index last agreed with it
+//       64    8  the table's modification time then, in nanoseconds
+//       72    4  the table's record count then
+//       76    4  reserved, 0
+//       80    2  length n of the key expression text
+//       82    n  the key expression text, byte for byte as given
+//     82+n    4  CRC-32C of bytes 0 .. 82+n-1
 //
-// Every other page starts with an 8-byte page header:
+// Bytes 56-79 let an opener tell cheaply whether the table changed behind
+// the index's back: every writer that keeps the index in step with the
+// table records the table's size, time and count after its change; a table
+// whose figures differ was changed by someone who did not (another
+// program), and the index is rebuilt. All zero: never recorded.
+//
+// Every other page starts with a 12-byte page header:
 //
 //        0    1  page type: 1 leaf, 2 inner, 3 free
 //        1    1  level: 0 for leaves, the parent's level - 1 for children
 //        2    2  count: entries of a leaf, children of an inner page
 //        4    4  next free page (free pages only; 0 otherwise)
+//        8    4  CRC-32C of the page's other bytes (0-7 and 12 to the end),
+//                written with the page and checked whenever it is read
 //
 // An entry is the key (key length bytes) followed by the record number as 4
-// bytes big-endian, so that comparing two entries with memcmp orders them
-// by key and then by record number. A leaf holds `count` entries in strictly
-// ascending order from offset 8. An inner page holds child 0 at offset 8,
-// then count-1 pairs (separator entry, child page) from offset 12; separator
-// i is the smallest entry of child i's subtree (or any entry between child
-// i-1's largest and child i's smallest), so child i holds the entries from
-// separator i up to, not including, separator i+1.
+// bytes big-endian. Entries are ordered by key under the index's collation
+// (index_key.h) and then by record number. A leaf holds `count` entries in
+// strictly ascending order from offset 12. An inner page holds child 0 at
+// offset 12, then count-1 pairs (separator entry, child page) from offset
+// 16; separator i is the smallest entry of child i's subtree (or any entry
+// between child i-1's largest and child i's smallest), so child i holds the
+// entries from separator i up to, not including, separator i+1.
+//
+// Version 1 files (no page checksums, no table figures) are still
+// recognised so that their key text can be read and the index rebuilt.
 #ifndef HALDOR_RUNTIME_STORAGE_INDEX_INDEX_FORMAT_H_
 #define HALDOR_RUNTIME_STORAGE_INDEX_INDEX_FORMAT_H_
 
@@ -56,19 +72,32 @@
 namespace hal {
 
 inline constexpr char kIndexMagic[8] = {'H', 'a', 'l', 'I', 'd', 'x', '\r', '\x1a'};
-inline constexpr uint16_t kIndexFormatVersion = 1;
+inline constexpr uint16_t kIndexFormatVersion = 2;
+inline constexpr uint16_t kOldIndexFormatVersion = 1;
 inline constexpr uint32_t kMinIndexPageSize = 512;
 inline constexpr uint32_t kMaxIndexPageSize = 65536;
 inline constexpr uint32_t kDefaultIndexPageSize = 4096;
-// The longest key expression text; on pages smaller than 1088 bytes the
-// limit is the page size - 64.
+// The longest key expression text; on pages smaller than 1112 bytes the
+// limit is the page size - 88.
 inline constexpr size_t kMaxKeyExpressionLength = 1024;
-inline constexpr size_t kIndexHeaderFixedSize = 58;
-inline constexpr size_t kPageHeaderSize = 8;
+inline constexpr size_t kKeyTextLengthOffset = 80;
+inline constexpr size_t kIndexHeaderFixedSize = 82;
+inline constexpr size_t kPageHeaderSize = 12;
+inline constexpr size_t kPageChecksumOffset = 8;
 
 inline constexpr uint8_t kLeafPage = 1;
 inline constexpr uint8_t kInnerPage = 2;
 inline constexpr uint8_t kFreePage = 3;
+
+// What an index records of its table when it last agreed with it.
+struct TableFigures {
+  uint64_t size = 0;
+  int64_t modified_ns = 0;
+  uint32_t records = 0;
+
+  bool recorded() const { return size != 0 || modified_ns != 0 || records != 0; }
+  bool operator==(const TableFigures&) const = default;
+};
 
 // The fields of the header page.
 struct IndexHeader {
@@ -84,11 +113,15 @@ struct IndexHeader {
   uint32_t free_count = 0;
   uint64_t entry_count = 0;
   uint64_t change_counter = 0;
+  KeyCollation collation = KeyCollation::kBytes;
+  TableFigures table;
   std::string key_expression;
 };
 
-// CRC-32 (the common reflected polynomial 0xEDB88320) of `n` bytes.
-uint32_t Crc32(const uint8_t* data, size_t n);
+// Seals a tree or free page of `page_size` bytes with its checksum.
+void SealPage(uint8_t* page, uint32_t page_size);
+// True when the page's checksum matches its contents.
+bool PageSealIntact(const uint8_t* page, uint32_t page_size);
 
 // The longest key expression a header page of `page_size` bytes holds.
 size_t MaxKeyExpressionLength(uint32_t page_size);
@@ -107,6 +140,11 @@ void EncodeIndexHeader(const IndexHeader& header, uint8_t* page);
 // version, checksum or field values). Pass at least kMinIndexPageSize bytes,
 // or the whole header page when the page size is known.
 std::string DecodeIndexHeader(const uint8_t* data, size_t size, IndexHeader* out);
+
+// Reads what a rebuild needs (key text, type, length, unique) from the
+// header of a version 1 file. Returns false when the bytes are not a sound
+// version 1 header.
+bool DecodeOldIndexHeader(const uint8_t* data, size_t size, IndexHeader* out);
 
 // The page layout of one index: where entries, children and separators sit
 // for a key length and page size.

@@ -30,6 +30,15 @@ enum class KeyType : uint8_t {
   kDate = 'D',
 };
 
+// The order of an index's character keys, recorded in the file so that an
+// index built under another order is rebuilt rather than misread.
+enum class KeyCollation : uint8_t {
+  kBytes = 0,  // unsigned bytes (memcmp); numeric and date keys always
+};
+
+// The collation this engine gives new indexes with keys of `type`.
+inline KeyCollation CollationFor(KeyType /*type*/) { return KeyCollation::kBytes; }
+
 // Byte lengths of the fixed-size key types.
 inline constexpr size_t kNumericKeyLength = 8;
 inline constexpr size_t kDateKeyLength = 4;

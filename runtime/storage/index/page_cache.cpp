@@ -7,6 +7,7 @@
 
 #include "runtime/core/fault.h"
 #include "runtime/core/full_io.h"
+#include "runtime/storage/index/index_format.h"
 
 namespace hal {
 
@@ -29,6 +30,10 @@ PageCache::Page& PageCache::Get(uint32_t page_no) {
     throw RuntimeFault(FaultKind::kData,
                        "Index file " + name_ + " is damaged: truncated at page " + std::to_string(page_no));
   }
+  if (!PageSealIntact(page.data.get(), page_size_)) {
+    throw RuntimeFault(FaultKind::kData,
+                       "Index file " + name_ + " is damaged: checksum mismatch in page " + std::to_string(page_no));
+  }
   page.last_use = ++tick_;
   return pages_.emplace(page_no, std::move(page)).first->second;
 }
@@ -43,7 +48,8 @@ PageCache::Page& PageCache::GetNew(uint32_t page_no) {
   return page;
 }
 
-void PageCache::WritePage(uint32_t page_no, const Page& page) {
+void PageCache::WritePage(uint32_t page_no, Page& page) {
+  SealPage(page.data.get(), page_size_);
   if (!io_.WriteAt(fd_, page.data.get(), page_size_, uint64_t{page_no} * page_size_))
     throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + name_ + ": " + std::strerror(errno));
 }

@@ -1,4 +1,8 @@
-// A file of fixed-size pages, read and written through a cache.
+// The pages of an index file, read and written through a cache.
+//
+// Every page is sealed with its checksum (index_format.h) as it is written
+// and checked as it is read, so a page damaged on disk is refused before
+// anything looks at its entries.
 //
 // Pages are kept in memory once read; changed pages are marked dirty and
 // written back by WriteDirty() or when Trim() evicts them. Trim() keeps the
@@ -38,8 +42,8 @@ class PageCache {
   PageCache& operator=(const PageCache&) = delete;
 
   // Page `page_no`, read from the file when not cached. Throws
-  // RuntimeFault(kData) when the file ends before the page,
-  // RuntimeFault(kOther) on a read error.
+  // RuntimeFault(kData) when the file ends before the page or the page's
+  // checksum does not match, RuntimeFault(kOther) on a read error.
   Page& Get(uint32_t page_no);
 
   // A zero-filled page `page_no` that is not read from the file (a page
@@ -69,7 +73,7 @@ class PageCache {
   uint32_t page_size() const { return page_size_; }
 
  private:
-  void WritePage(uint32_t page_no, const Page& page);
+  void WritePage(uint32_t page_no, Page& page);
 
   int fd_;
   FileIo& io_;

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/crc32c.h"
 #include "runtime/core/fault.h"
 #include "runtime/storage/index/index_builder.h"
 #include "runtime/storage/index/index_format.h"
@@ -671,8 +672,8 @@ TEST_F(IndexFileTest, GarbageAndDamagedHeadersAreRefused) {
   ASSERT_EQ(good.size() % 512, 0u);
 
   auto reseal = [](std::string bytes) {
-    size_t n = Load16(reinterpret_cast<const uint8_t*>(bytes.data()) + 56);
-    uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(bytes.data()), kIndexHeaderFixedSize + n);
+    size_t n = Load16(reinterpret_cast<const uint8_t*>(bytes.data()) + kKeyTextLengthOffset);
+    uint32_t crc = Crc32c(reinterpret_cast<const uint8_t*>(bytes.data()), kIndexHeaderFixedSize + n);
     Store32(reinterpret_cast<uint8_t*>(bytes.data()) + kIndexHeaderFixedSize + n, crc);
     return bytes;
   };
@@ -706,6 +707,43 @@ TEST_F(IndexFileTest, GarbageAndDamagedHeadersAreRefused) {
   }
 }
 
+// A page changed on disk behind the file's back - one record number in a
+// leaf, one byte of a key, a separator - no longer matches its checksum and
+// is refused when read, instead of sending a seek to the wrong record.
+TEST_F(IndexFileTest, PageChecksumCatchesAnyChangedByte) {
+  auto index = IndexFile::Create(Path("good.ntx"), CharSpec(8), options_);
+  for (uint32_t r = 1; r <= 2000; ++r) ASSERT_TRUE(index->Insert(Pad(std::to_string(r), 8), r));
+  index.reset();
+  const std::string good = ReadFile(Path("good.ntx"));
+  const uint32_t page_size = Load32(reinterpret_cast<const uint8_t*>(good.data()) + 12);
+  const size_t kEntry = 12;
+  const struct {
+    const char* what;
+    size_t offset;  // within page 1, a leaf
+  } damages[] = {
+      {"record number of the first entry", kPageHeaderSize + 8 + 3},
+      {"last byte of a key", kPageHeaderSize + kEntry + 7},
+      {"the checksum itself", kPageChecksumOffset},
+      {"the count", 2},
+      {"the unused end of the page", 511},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.what);
+    ASSERT_EQ(good[page_size], kLeafPage);
+    std::string bad = good;
+    bad[page_size + d.offset] ^= 0x01;
+    WriteFile(Path("bad.ntx"), bad);
+    auto f = IndexFile::Open(Path("bad.ntx"), options_);
+    try {
+      f->SeekFirst(Pad("1", 8), true);
+      ADD_FAILURE() << "read a damaged page; record " << f->recno();
+    } catch (const RuntimeFault& fault) {
+      EXPECT_EQ(fault.kind(), FaultKind::kData);
+      EXPECT_NE(std::string(fault.what()).find("checksum mismatch in page 1"), std::string::npos) << fault.what();
+    }
+  }
+}
+
 // Damage inside tree pages passes the header check and must be caught when
 // the pages are read: by a walk, a seek, a change or a full check.
 TEST_F(IndexFileTest, DamagedPagesAreDetectedWhenRead) {
@@ -722,7 +760,7 @@ TEST_F(IndexFileTest, DamagedPagesAreDetectedWhenRead) {
     const uint8_t* page = g + size_t{p} * 512;
     // The leaf with the highest keys: it has a lower bound to break.
     if (page[0] == kLeafPage && Load16(page + 2) >= 3 &&
-        (leaf == 0 || std::memcmp(page + 8, g + size_t{leaf} * 512 + 8, 12) > 0)) {
+        (leaf == 0 || std::memcmp(page + kPageHeaderSize, g + size_t{leaf} * 512 + kPageHeaderSize, 12) > 0)) {
       leaf = p;
     }
     if (page[0] == kInnerPage && inner == 0 && p != root) inner = p;
@@ -741,20 +779,24 @@ TEST_F(IndexFileTest, DamagedPagesAreDetectedWhenRead) {
       {"leaf level", leaf, 1, "\x03"},
       {"leaf count zero", leaf, 2, std::string("\0\0", 2)},
       {"leaf count too big", leaf, 2, "\xFF\x7F"},
-      {"leaf keys out of order", leaf, 8, "\xFF\xFF"},
-      {"leaf first key below bound", leaf, 8, std::string(8, '\0')},
-      {"inner child out of range", inner, 8, "\xFF\xFF\xFF\x00"},
-      {"inner child pointing at the root (a cycle)", inner, 8, std::string(reinterpret_cast<const char*>(g + 24), 4)},
-      {"inner child pointing at itself", inner, 8,
+      {"leaf keys out of order", leaf, kPageHeaderSize, "\xFF\xFF"},
+      {"leaf first key below bound", leaf, kPageHeaderSize, std::string(8, '\0')},
+      {"inner child out of range", inner, kPageHeaderSize, "\xFF\xFF\xFF\x00"},
+      {"inner child pointing at the root (a cycle)", inner, kPageHeaderSize,
+       std::string(reinterpret_cast<const char*>(g + 24), 4)},
+      {"inner child pointing at itself", inner, kPageHeaderSize,
        std::string{static_cast<char>(inner & 0xFF), static_cast<char>(inner >> 8), 0, 0}},
-      {"inner child pointing at the header", inner, 8, std::string(4, '\0')},
-      {"inner separators out of order", inner, 12 + kEntry + 4, "\x01"},
+      {"inner child pointing at the header", inner, kPageHeaderSize, std::string(4, '\0')},
+      {"inner separators out of order", inner, kPageHeaderSize + 4 + kEntry + 4, "\x01"},
       {"root type", root, 0, "\x03"},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
     std::string bad = good;
     bad.replace(size_t{d.page} * 512 + d.offset, d.bytes.size(), d.bytes);
+    // Sealed again, as a faulty writer would leave it: the structure checks
+    // must catch what the checksum cannot.
+    SealPage(reinterpret_cast<uint8_t*>(bad.data()) + size_t{d.page} * 512, 512);
     WriteFile(Path("bad.ntx"), bad);
     auto walk_all = [&] {
       auto f = IndexFile::Open(Path("bad.ntx"), options_);
