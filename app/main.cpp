@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/contact_manager.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
@@ -36,9 +37,8 @@ void RepeatMissingFilesMessage() {
   }
 }
 
-}  // namespace
-
-int main() {
+// The interactive program on the terminal, in the current directory.
+int RunInteractiveProgram() {
   hal::Runtime rt;
   std::string error;
   std::unique_ptr<hal::TerminalBackend> terminal = hal::TerminalBackend::Open(&error);
@@ -65,4 +65,10 @@ int main() {
   ReleaseTerminal(rt);
   if (result.outcome == hal::ProgramOutcome::kDataFilesMissing) RepeatMissingFilesMessage();
   return result.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return hal::RunCommandLine(argc, argv, hal::ProgramCommands(), RunInteractiveProgram);
 }

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libsqlite3-dev sqlite3 tmux clang libclang-rt-14-dev
+          libbenchmark-dev libsqlite3-dev sqlite3 tmux clang libclang-rt-14-dev libcli11-dev
           python3 python3-dbf python3-dbfread)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,74 @@
+// The `haldor` command line: the commands run without the screen, each a
+// line of kCommands (app/command_table.cpp), and the interactive program
+// when no command is named.
+//
+//   haldor [-d DIR] [--version] [COMMAND ...]
+//
+// Every command takes --help. On success a command exits with 0; on an
+// error it prints one line "haldor: ..." on standard error and exits with
+// kCommandFailed (what it was asked could not be done) or kUsageError (the
+// command line itself is wrong).
+#ifndef HALDOR_APP_COMMAND_LINE_H_
+#define HALDOR_APP_COMMAND_LINE_H_
+
+#include <cstdio>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace hal {
+
+inline constexpr char kProgramVersion[] = "1.0";
+
+inline constexpr int kCommandSucceeded = 0;
+inline constexpr int kCommandFailed = 1;
+inline constexpr int kUsageError = 2;
+
+// What a command runs with: the data directory is the current directory
+// (the front end has changed to the -d DIR), standard output and error.
+struct CommandStreams {
+  std::FILE* out;
+  std::FILE* err;
+  // Long imports and exports report progress on `err` only when this is
+  // set: standard error is a terminal, not a script's pipe or file.
+  bool show_progress;
+};
+
+// What a command does once its options are parsed: returns the exit
+// status. An error is reported by the action itself, one line on
+// `streams.err` (see ReportCommandError).
+using CommandAction = std::function<int(const CommandStreams& streams)>;
+
+// One command of the command line.
+struct CommandEntry {
+  // The words that name it: "find", or "export contacts" (a group word and
+  // the command; the group is created with its first command).
+  const char* words;
+  // One line for --help.
+  const char* summary;
+  // Declares the command's arguments and options on `command` (bound to
+  // variables the returned action captures) and returns that action.
+  CommandAction (*declare)(CLI::App& command);
+};
+
+// Prints "haldor: " + message on `streams.err` and returns kCommandFailed.
+int ReportCommandError(const CommandStreams& streams, const std::string& message);
+
+// Parses argv against `commands` and runs what it names: `interactive`
+// when no command is given, else the command's action. -d DIR changes to
+// DIR first. --help (of the program or of any command) and --version print
+// on standard output and return 0. A command line that does not parse
+// prints one line on standard error and returns kUsageError.
+int RunCommandLine(int argc, const char* const* argv, std::span<const CommandEntry> commands,
+                   const std::function<int()>& interactive);
+
+// The program's commands (app/command_table.cpp).
+std::span<const CommandEntry> ProgramCommands();
+
+}  // namespace hal
+
+#endif  // HALDOR_APP_COMMAND_LINE_H_
