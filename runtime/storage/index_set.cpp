@@ -222,7 +222,9 @@ TableFigures IndexSet::CurrentFigures() const {
   if (::stat(table_->path().c_str(), &st) != 0) return figures;  // unknown: the next open rebuilds
   figures.size = static_cast<uint64_t>(st.st_size);
   figures.modified_ns = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
-  figures.records = table_->record_count();
+  const TableStamp stamp = table_->ReadStamp();
+  figures.change_stamp = stamp.change_stamp;
+  figures.records = stamp.record_count;
   return figures;
 }
 

@@ -94,7 +94,9 @@ void EncodeIndexHeader(const IndexHeader& h, uint8_t* page) {
   const uint64_t modified = static_cast<uint64_t>(h.table.modified_ns);
   Store32(page + 64, static_cast<uint32_t>(modified));
   Store32(page + 68, static_cast<uint32_t>(modified >> 32));
-  Store32(page + 72, h.table.records);
+  Store32(page + 72, static_cast<uint32_t>(h.table.change_stamp));
+  Store32(page + 76, static_cast<uint32_t>(h.table.change_stamp >> 32));
+  Store32(page + 80, h.table.records);
   size_t n = h.key_expression.size();
   Store16(page + kKeyTextLengthOffset, static_cast<uint16_t>(n));
   std::memcpy(page + kIndexHeaderFixedSize, h.key_expression.data(), n);
@@ -131,7 +133,8 @@ std::string DecodeIndexHeader(const uint8_t* data, size_t size, IndexHeader* out
   h.collation = static_cast<KeyCollation>(data[10]);
   h.table.size = uint64_t{Load32(data + 56)} | (uint64_t{Load32(data + 60)} << 32);
   h.table.modified_ns = static_cast<int64_t>(uint64_t{Load32(data + 64)} | (uint64_t{Load32(data + 68)} << 32));
-  h.table.records = Load32(data + 72);
+  h.table.change_stamp = uint64_t{Load32(data + 72)} | (uint64_t{Load32(data + 76)} << 32);
+  h.table.records = Load32(data + 80);
   h.key_expression.assign(reinterpret_cast<const char*>(data + kIndexHeaderFixedSize), n);
   if (h.page_count < 1) return "bad page count";
   if ((h.root == 0) != (h.height == 0)) return "root page and tree height disagree";

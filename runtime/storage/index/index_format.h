@@ -27,17 +27,19 @@
 //                other processes notice changes and drop their cached pages
 //       56    8  the table's size in bytes when the index last agreed with it
 //       64    8  the table's modification time then, in nanoseconds
-//       72    4  the table's record count then
-//       76    4  reserved, 0
-//       80    2  length n of the key expression text
-//       82    n  the key expression text, byte for byte as given
-//     82+n    4  CRC-32C of bytes 0 .. 82+n-1
+//       72    8  the table's change stamp then (runtime/storage/dbf/change_stamp.h)
+//       80    4  the record count in the table's header then
+//       84    2  reserved, 0
+//       86    2  length n of the key expression text
+//       88    n  the key expression text, byte for byte as given
+//     88+n    4  CRC-32C of bytes 0 .. 88+n-1
 //
-// Bytes 56-79 let an opener tell cheaply whether the table changed behind
+// Bytes 56-83 let an opener tell cheaply whether the table changed behind
 // the index's back: every writer that keeps the index in step with the
-// table records the table's size, time and count after its change; a table
-// whose figures differ was changed by someone who did not (another
-// program), and the index is rebuilt. All zero: never recorded.
+// table records the table's figures after its change; a table whose
+// figures differ was changed by someone who did not (another program that
+// appended or changed a record in place moves the size, the time or the
+// count), and the index is rebuilt. All zero: never recorded.
 //
 // Every other page starts with a 12-byte page header:
 //
@@ -77,11 +79,11 @@ inline constexpr uint16_t kOldIndexFormatVersion = 1;
 inline constexpr uint32_t kMinIndexPageSize = 512;
 inline constexpr uint32_t kMaxIndexPageSize = 65536;
 inline constexpr uint32_t kDefaultIndexPageSize = 4096;
-// The longest key expression text; on pages smaller than 1112 bytes the
-// limit is the page size - 88.
+// The longest key expression text; on pages smaller than 1118 bytes the
+// limit is the page size - 94.
 inline constexpr size_t kMaxKeyExpressionLength = 1024;
-inline constexpr size_t kKeyTextLengthOffset = 80;
-inline constexpr size_t kIndexHeaderFixedSize = 82;
+inline constexpr size_t kKeyTextLengthOffset = 86;
+inline constexpr size_t kIndexHeaderFixedSize = 88;
 inline constexpr size_t kPageHeaderSize = 12;
 inline constexpr size_t kPageChecksumOffset = 8;
 
@@ -93,9 +95,10 @@ inline constexpr uint8_t kFreePage = 3;
 struct TableFigures {
   uint64_t size = 0;
   int64_t modified_ns = 0;
+  uint64_t change_stamp = 0;
   uint32_t records = 0;
 
-  bool recorded() const { return size != 0 || modified_ns != 0 || records != 0; }
+  bool recorded() const { return size != 0 || modified_ns != 0; }
   bool operator==(const TableFigures&) const = default;
 };
 
