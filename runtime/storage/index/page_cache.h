@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -31,7 +32,7 @@ class PageCache {
     std::unique_ptr<uint8_t[]> data;
     bool dirty = false;
     bool checked = false;
-    uint64_t last_use = 0;
+    std::list<uint32_t>::iterator use;  // its place in the cache's order of use
   };
 
   // A cache over the open file `fd` (not owned) of pages of `page_size`
@@ -80,8 +81,8 @@ class PageCache {
   uint32_t page_size_;
   size_t capacity_;
   std::string name_;
-  uint64_t tick_ = 0;
   std::unordered_map<uint32_t, Page> pages_;
+  std::list<uint32_t> by_use_;   // page numbers, the most recently used first
   std::vector<uint32_t> dirty_;  // pages marked dirty since the last WriteDirty()
 };
 
