@@ -20,17 +20,19 @@ bool AllBlanks(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
 }
 
-// Whether an index key satisfies a SEEK for `seek` (as EncodeSeekKey gave
-// it): character keys begin with it (equal it, blank-padded, when `exact`),
-// other keys equal it.
-bool KeyMatches(std::string_view key, std::string_view seek, bool exact, KeyType type) {
-  if (type != KeyType::kCharacter) return key == seek;
+// Whether an entry's key satisfies a SEEK for `seek` (as EncodeSeekKey gave
+// it): character keys begin with it under the index's collation (equal it,
+// blank-padded, when `exact`), other keys equal it.
+bool KeyMatches(std::string_view key, std::string_view seek, bool exact, const IndexFile& index) {
+  if (index.key_type() != KeyType::kCharacter) return key == seek;
   if (seek.size() > key.size()) {
     if (!AllBlanks(seek.substr(key.size()))) return false;
     seek = seek.substr(0, key.size());
   }
-  if (key.substr(0, seek.size()) != seek) return false;
-  return !exact || AllBlanks(key.substr(seek.size()));
+  // A whole-key seek matches the key's own bytes; a partial one, the
+  // letters accents aside as the index's collation has them.
+  if (exact) return key.substr(0, seek.size()) == seek && AllBlanks(key.substr(seek.size()));
+  return KeyBegins(key, seek, index.collation());
 }
 
 }  // namespace
@@ -258,7 +260,7 @@ bool WorkArea::Seek(const Value& value) {
   f.SeekFirst(seek, exact);
   bool found = false;
   ScanForward(Start::kCursor, [&](uint32_t, std::string_view, std::string_view key) {
-    found = KeyMatches(key, seek, exact, f.key_type());
+    found = KeyMatches(key, seek, exact, f);
     return Step::kStopHere;
   });
   found_ = found;

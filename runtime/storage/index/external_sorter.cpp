@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/core/cp437_collation.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/full_io.h"
@@ -25,6 +26,19 @@ uint64_t LoadWord(const uint8_t* p, size_t available) {
   }
   uint64_t v = 0;
   for (size_t i = 0; i < available; ++i) v |= uint64_t{p[i]} << (56 - 8 * i);
+  return v;
+}
+
+// LoadWord() of the base letters of the bytes at `p` (cp437_collation.h),
+// `collated` of them; the bytes beyond count as zero.
+uint64_t LoadBaseLetterWord(const uint8_t* p, size_t collated) {
+  if (collated >= 8) {
+    uint64_t raw;
+    std::memcpy(&raw, p, 8);
+    if ((raw & 0x8080808080808080ull) == 0) return __builtin_bswap64(raw);  // no accented letter
+  }
+  uint64_t v = 0;
+  for (size_t i = 0; i < 8 && i < collated; ++i) v |= uint64_t{Cp437BaseLetter(p[i])} << (56 - 8 * i);
   return v;
 }
 
@@ -57,8 +71,8 @@ struct ExternalSorter::Run {
 // heap of the runs' current records picks the smallest.
 class ExternalSorter::Merger {
  public:
-  Merger(std::vector<std::unique_ptr<Run>> runs, size_t record_size, size_t buffer_bytes)
-      : runs_(std::move(runs)), record_size_(record_size) {
+  Merger(const ExternalSorter& sorter, std::vector<std::unique_ptr<Run>> runs, size_t record_size, size_t buffer_bytes)
+      : sorter_(sorter), runs_(std::move(runs)), record_size_(record_size) {
     size_t per_run = buffer_bytes / record_size_;
     if (per_run < 64) per_run = 64;
     readers_.resize(runs_.size());
@@ -106,7 +120,7 @@ class ExternalSorter::Merger {
   struct Greater {
     Merger* m;
     bool operator()(size_t a, size_t b) const {
-      return std::memcmp(m->Current(m->readers_[a]), m->Current(m->readers_[b]), m->record_size_) > 0;
+      return m->sorter_.Compare(m->Current(m->readers_[a]), m->Current(m->readers_[b])) > 0;
     }
   };
 
@@ -130,6 +144,7 @@ class ExternalSorter::Merger {
     return true;
   }
 
+  const ExternalSorter& sorter_;
   std::vector<std::unique_ptr<Run>> runs_;
   size_t record_size_;
   std::vector<Reader> readers_;
@@ -139,6 +154,7 @@ class ExternalSorter::Merger {
 
 ExternalSorter::ExternalSorter(size_t record_size, ExternalSorterOptions options)
     : record_size_(record_size == 0 ? 1 : record_size), options_(std::move(options)) {
+  if (options_.collated_prefix > record_size_) options_.collated_prefix = record_size_;
   if (options_.max_fan_in < 2) options_.max_fan_in = 2;
   run_capacity_ = options_.memory_bytes / (record_size_ + sizeof(SortItem));
   if (run_capacity_ < 1024) run_capacity_ = 1024;
@@ -162,10 +178,31 @@ void ExternalSorter::Add(const void* record) {
   ++count_;
 }
 
+int ExternalSorter::Compare(const uint8_t* a, const uint8_t* b) const {
+  const size_t collated = options_.collated_prefix;
+  if (collated == 0) return std::memcmp(a, b, record_size_);
+  const int c = Cp437CollatedCompare(a, b, collated);
+  return c != 0 ? c : std::memcmp(a + collated, b + collated, record_size_ - collated);
+}
+
 void ExternalSorter::SortBuffer() {
   items_.resize(buffered_);
   const uint8_t* base = buffer_.data();
   const size_t size = record_size_;
+  if (options_.collated_prefix > 0) {
+    const size_t collated = options_.collated_prefix;
+    for (size_t i = 0; i < buffered_; ++i) {
+      const uint8_t* rec = base + i * size;
+      items_[i] = SortItem{LoadBaseLetterWord(rec, collated),
+                           collated > 8 ? LoadBaseLetterWord(rec + 8, collated - 8) : 0, static_cast<uint32_t>(i)};
+    }
+    std::sort(items_.begin(), items_.end(), [this, base, size](const SortItem& a, const SortItem& b) {
+      if (a.prefix0 != b.prefix0) return a.prefix0 < b.prefix0;
+      if (a.prefix1 != b.prefix1) return a.prefix1 < b.prefix1;
+      return Compare(base + size_t{a.index} * size, base + size_t{b.index} * size) < 0;
+    });
+    return;
+  }
   for (size_t i = 0; i < buffered_; ++i) {
     const uint8_t* rec = base + i * size;
     items_[i] = SortItem{LoadWord(rec, size), size > 8 ? LoadWord(rec + 8, size - 8) : 0, static_cast<uint32_t>(i)};
@@ -221,7 +258,7 @@ std::unique_ptr<ExternalSorter::Run> ExternalSorter::MergeRuns(std::vector<std::
   uint64_t total = 0;
   for (const auto& r : runs) total += r->records;
   size_t per_reader = options_.memory_bytes / (runs.size() + 1);
-  Merger merger(std::move(runs), record_size_, per_reader);
+  Merger merger(*this, std::move(runs), record_size_, per_reader);
   std::vector<uint8_t> buf;
   buf.reserve(size_t{1} << 20);
   const uint8_t* rec;
@@ -262,7 +299,7 @@ void ExternalSorter::Finish() {
     runs_ = std::move(merged);
   }
   size_t per_reader = options_.memory_bytes / (runs_.size() + 1);
-  merger_ = std::make_unique<Merger>(std::move(runs_), record_size_, per_reader);
+  merger_ = std::make_unique<Merger>(*this, std::move(runs_), record_size_, per_reader);
   runs_.clear();
 }
 

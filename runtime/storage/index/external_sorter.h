@@ -1,6 +1,8 @@
 // Sorting of fixed-length records that may not fit in memory.
 //
-// Records are compared as unsigned byte strings (memcmp). They are collected
+// Records are compared as unsigned byte strings (memcmp), or with their
+// first bytes under the CP437 letter collation (runtime/core/cp437_collation.h)
+// and the rest as bytes, as index entries of character keys are. They are collected
 // in a buffer of bounded size; a full buffer is sorted and written out as a
 // run to an anonymous temporary file (created in a chosen directory and
 // unlinked at once, so nothing is left behind by a crash). Finish() merges
@@ -26,6 +28,9 @@ struct ExternalSorterOptions {
   std::string temp_dir = ".";
   // The most runs merged in one pass.
   size_t max_fan_in = 64;
+  // The bytes at the start of each record (an index entry's key) that
+  // compare under the CP437 letter collation; 0: every byte as it is.
+  size_t collated_prefix = 0;
 };
 
 class ExternalSorter {
@@ -56,9 +61,10 @@ class ExternalSorter {
 
  private:
   struct Run;
-  // A record's first 16 bytes as two big-endian words, and where it is in
-  // the buffer: most comparisons are decided by the words alone, without
-  // touching the buffer.
+  // A record's first 16 bytes as two big-endian words (under a collation,
+  // the base letters of its collated bytes, zero beyond them), and where it
+  // is in the buffer: most comparisons are decided by the words alone,
+  // without touching the buffer.
   struct SortItem {
     uint64_t prefix0;
     uint64_t prefix1;
@@ -66,6 +72,8 @@ class ExternalSorter {
   };
   class Merger;
 
+  // Orders two records: < 0, 0 or > 0.
+  int Compare(const uint8_t* a, const uint8_t* b) const;
   void SortBuffer();
   void SpillBuffer();
   std::unique_ptr<Run> NewRunFile();

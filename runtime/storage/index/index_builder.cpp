@@ -15,10 +15,12 @@ namespace hal {
 
 namespace {
 
-ExternalSorterOptions SorterOptions(const std::string& path, const IndexOptions& options) {
+ExternalSorterOptions SorterOptions(const std::string& path, const IndexDefinition& definition,
+                                    const IndexOptions& options) {
   ExternalSorterOptions o;
   o.memory_bytes = options.sort_memory;
   o.temp_dir = DirectoryName(path);
+  if (CollationFor(definition.key_type) == KeyCollation::kCp437Letters) o.collated_prefix = definition.key_length;
   return o;
 }
 
@@ -141,7 +143,7 @@ IndexBuilder::IndexBuilder(const std::string& path, const IndexDefinition& defin
     : path_(ResolveFileName(path)),
       definition_(definition),
       options_(options),
-      sorter_(definition.key_length + 4, SorterOptions(path_, options)) {
+      sorter_(definition.key_length + 4, SorterOptions(path_, definition, options)) {
   std::string err = CheckIndexGeometry(options_.page_size, definition_.key_type, definition_.key_length);
   if (!err.empty()) throw RuntimeFault(FaultKind::kBadArgument, "Cannot build index " + path_ + ": " + err);
   if (definition_.key_expression.size() > MaxKeyExpressionLength(options_.page_size)) {

@@ -121,6 +121,8 @@ std::string DecodeIndexHeader(const uint8_t* data, size_t size, IndexHeader* out
   if (!geometry.empty()) return geometry;
   if (n > MaxKeyExpressionLength(h.page_size)) return "key expression too long";
   if (data[21] > 1 || data[22] > 1) return "bad flag byte";
+  if (data[10] > static_cast<uint8_t>(KeyCollation::kCp437Letters))
+    return "unknown collation " + std::to_string(data[10]);
   h.unique = data[21] == 1;
   h.clean = data[22] == 1;
   h.height = data[23];
@@ -216,11 +218,10 @@ std::string CheckTreePage(const uint8_t* page, const PageLayout& layout, uint32_
   if (v.type() != want_type) return "bad page type " + std::to_string(v.type());
   if (v.level() != expected_level) return "page at the wrong tree level";
   uint32_t n = v.count();
-  uint32_t es = layout.entry_size;
   if (expected_level == 0) {
     if (n < 1 || n > layout.leaf_capacity) return "bad entry count " + std::to_string(n);
     for (uint32_t i = 1; i < n; ++i) {
-      if (std::memcmp(v.entry(i - 1), v.entry(i), es) >= 0) return "keys out of order";
+      if (layout.Compare(v.entry(i - 1), v.entry(i)) >= 0) return "keys out of order";
     }
     return "";
   }
@@ -230,7 +231,7 @@ std::string CheckTreePage(const uint8_t* page, const PageLayout& layout, uint32_
     if (c == 0 || c >= page_count) return "child page out of range";
   }
   for (uint32_t i = 2; i < n; ++i) {
-    if (std::memcmp(v.separator(i - 1), v.separator(i), es) >= 0) return "separator keys out of order";
+    if (layout.Compare(v.separator(i - 1), v.separator(i)) >= 0) return "separator keys out of order";
   }
   return "";
 }

@@ -69,6 +69,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/cp437_collation.h"
 #include "runtime/storage/index/index_key.h"
 
 namespace hal {
@@ -152,14 +153,20 @@ bool DecodeOldIndexHeader(const uint8_t* data, size_t size, IndexHeader* out);
 // The page layout of one index: where entries, children and separators sit
 // for a key length and page size.
 struct PageLayout {
-  PageLayout(uint32_t page_size, uint32_t key_length)
+  PageLayout(uint32_t page_size, uint32_t key_length, KeyCollation collation = KeyCollation::kBytes)
       : page_size(page_size),
+        collation(collation),
         key_length(key_length),
         entry_size(key_length + 4),
         leaf_capacity((page_size - kPageHeaderSize) / entry_size),
         inner_capacity(1 + (page_size - kPageHeaderSize - 4) / (entry_size + 4)) {}
 
+  // Orders two entries: the keys under the collation, then the record
+  // numbers. < 0, 0 (the same bytes) or > 0.
+  int Compare(const uint8_t* a, const uint8_t* b) const;
+
   uint32_t page_size;
+  KeyCollation collation;
   uint32_t key_length;
   uint32_t entry_size;
   uint32_t leaf_capacity;   // entries per leaf
@@ -182,6 +189,13 @@ inline void Store32(uint8_t* p, uint32_t v) {
 inline uint32_t EntryRecno(const uint8_t* entry, uint32_t key_length) {
   const uint8_t* p = entry + key_length;
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+__attribute__((always_inline)) inline int PageLayout::Compare(const uint8_t* a, const uint8_t* b) const {
+  if (collation == KeyCollation::kBytes) return std::memcmp(a, b, entry_size);
+  const int c = Cp437CollatedCompare(a, b, key_length);
+  if (c != 0) return c;
+  const uint32_t x = EntryRecno(a, key_length), y = EntryRecno(b, key_length);
+  return x < y ? -1 : (x > y ? 1 : 0);
 }
 inline void StoreEntryRecno(uint8_t* entry, uint32_t key_length, uint32_t recno) {
   uint8_t* p = entry + key_length;

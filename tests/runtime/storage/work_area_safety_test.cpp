@@ -260,6 +260,9 @@ TEST(WorkAreaSafetyTest, IndexesThatCannotBeTrustedAreRebuiltOrReported) {
          t->AppendRecord(r);
        }, true, nullptr},
       {"a key field changed in place by another program", [] { RenameBehindTheIndexes(20, "Aaron"); }, true, nullptr},
+      {"sorted under another collation",
+       [] { EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->collation = KeyCollation::kBytes; }); }, true,
+       nullptr},
       {"an unrecorded table", [] { EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->table = {}; }); }, true,
        nullptr},
   };

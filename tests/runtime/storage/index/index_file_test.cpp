@@ -707,6 +707,66 @@ TEST_F(IndexFileTest, GarbageAndDamagedHeadersAreRefused) {
   }
 }
 
+// Character keys sort with accented letters beside their base letter, in
+// files built entry by entry and in bulk alike; a partial seek matches the
+// letters accents aside, an exact one the key's own bytes.
+TEST_F(IndexFileTest, AccentedLettersSortAndSeekWithTheirBaseLetter) {
+  const size_t kLen = 8;
+  // CP437: \x9A U umlaut, \x8E A umlaut, \x90 E acute.
+  const std::vector<std::string> in_order = {"ADAMS",
+                                             "\x8E"
+                                             "DAMS",
+                                             "MULLER",
+                                             "M\x9ALLER",
+                                             "MULLINS",
+                                             "NADEL",
+                                             "REN\x90",
+                                             "RENEE",
+                                             "ZED"};
+  std::vector<std::pair<std::string, uint32_t>> rows;
+  for (size_t i = 0; i < in_order.size(); ++i) rows.emplace_back(Pad(in_order[i], kLen), static_cast<uint32_t>(i + 1));
+  std::mt19937 rng(3);
+  std::shuffle(rows.begin(), rows.end(), rng);
+  auto by_insert = IndexFile::Create(Path("insert.ntx"), CharSpec(kLen), options_);
+  for (const auto& [k, r] : rows) ASSERT_TRUE(by_insert->Insert(k, r));
+  size_t next = 0;
+  auto bulk = IndexFile::BulkBuild(
+      Path("bulk.ntx"), CharSpec(kLen),
+      [&](std::string* key, uint32_t* recno) {
+        if (next == rows.size()) return false;
+        *key = rows[next].first;
+        *recno = rows[next++].second;
+        return true;
+      },
+      options_);
+  for (IndexFile* index : {by_insert.get(), bulk.get()}) {
+    SCOPED_TRACE(index->path());
+    EXPECT_EQ(index->collation(), KeyCollation::kCp437Letters);
+    std::vector<uint32_t> order;
+    for (bool on = index->First(); on; on = index->Next()) order.push_back(index->recno());
+    EXPECT_EQ(order, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    index->Verify();
+    const SeekCase cases[] = {
+        {"MUL", false, true, "MULLER", 3},
+        {"M\x9AL", false, true, "MULLER", 3},  // typed with the accent: the same letters
+        {"M\x9ALLER", true, true, "M\x9ALLER", 4},
+        {"MULLI", false, true, "MULLINS", 5},
+        {"\x8E", false, true, "ADAMS", 1},
+        {"RENE", false, true, "REN\x90", 7},
+        {"REN\x90", true, true, "REN\x90", 7},
+        {"RENEE", false, true, "RENEE", 8},
+        {"MUM", false, false, "NADEL", 6},
+    };
+    for (const SeekCase& c : cases) {
+      SCOPED_TRACE(std::string("seek '") + c.key + "'" + (c.exact ? " exact" : ""));
+      EXPECT_EQ(index->SeekFirst(c.key, c.exact), c.found);
+      ASSERT_TRUE(index->on_entry());
+      EXPECT_EQ(std::string(index->key()), Pad(c.lands_on, kLen));
+      EXPECT_EQ(index->recno(), c.recno);
+    }
+  }
+}
+
 // A page changed on disk behind the file's back - one record number in a
 // leaf, one byte of a key, a separator - no longer matches its checksum and
 // is refused when read, instead of sending a seek to the wrong record.
