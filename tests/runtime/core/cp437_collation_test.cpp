@@ -48,11 +48,17 @@ TEST(Cp437CollationTest, ComparesLikeBytesWithoutAccentsAndIsATotalOrder) {
     EXPECT_EQ(Compare(a, a), 0);
     for (const std::string& b : words) {
       EXPECT_EQ(Compare(a, b), -Compare(b, a)) << a << "|" << b;
-      if (a != b) EXPECT_NE(Compare(a, b), 0) << a << "|" << b;
+      if (a != b) {
+        EXPECT_NE(Compare(a, b), 0) << a << "|" << b;
+      }
       bool plain = a.find_first_of("\x9A") == std::string::npos && b.find_first_of("\x9A") == std::string::npos;
-      if (plain) EXPECT_EQ(Compare(a, b) < 0, a < b) << a << "|" << b;
+      if (plain) {
+        EXPECT_EQ(Compare(a, b) < 0, a < b) << a << "|" << b;
+      }
       for (const std::string& c : words) {
-        if (Compare(a, b) < 0 && Compare(b, c) < 0) EXPECT_LT(Compare(a, c), 0) << a << "|" << b << "|" << c;
+        if (Compare(a, b) < 0 && Compare(b, c) < 0) {
+          EXPECT_LT(Compare(a, c), 0) << a << "|" << b << "|" << c;
+        }
       }
     }
   }
