@@ -7,12 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
+#include <optional>
+#include <thread>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/cp437_case.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/file_names.h"
 #include "runtime/core/full_io.h"
+#include "runtime/core/memory_release.h"
 #include "runtime/core/path_names.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
@@ -21,6 +26,7 @@
 #include "runtime/storage/index/index_builder.h"
 #include "runtime/storage/index/index_format.h"
 #include "runtime/storage/index/index_key.h"
+#include "runtime/storage/upper_fields_key.h"
 #include "runtime/storage/work_area_internal.h"
 
 namespace hal {
@@ -60,37 +66,36 @@ IndexDefinition DefinitionOf(const IndexFile& file) {
   return definition;
 }
 
-// True when a key text is UPPER(...) terms joined by "+" (any case and
-// spacing), as every contact key is: its keys then hold no lower-case
-// letter, so a SEEK value can be upper-cased without changing what it
-// matches except that typed lower case now finds the record.
-bool KeyIsUpperCased(std::string_view key_text) {
-  std::string text;
-  for (char c : key_text) {
-    if (c == ' ') continue;
-    text += AsciiLower(c);
-  }
-  if (text.empty()) return false;
-  // Split at the "+" outside parentheses; each term must be upper( ... ).
-  size_t start = 0;
-  int depth = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    const char c = i < text.size() ? text[i] : '+';
-    if (c == '(') ++depth;
-    if (c == ')' && --depth < 0) return false;
-    if (c == '+' && depth == 0) {
-      std::string_view term(text.data() + start, i - start);
-      if (term.size() < 7 || term.substr(0, 6) != "upper(" || term.back() != ')') return false;
-      // The parenthesis opened by upper( must be the one closing the term.
-      int d = 0;
-      for (size_t k = 5; k < term.size(); ++k) {
-        if (term[k] == '(') ++d;
-        if (term[k] == ')' && --d == 0 && k + 1 != term.size()) return false;
-      }
-      start = i + 1;
+// Records read at once by a build whose keys are computed on several
+// threads: large enough that starting the threads costs little beside them.
+constexpr size_t kBuildBatchBytes = size_t{4} << 20;
+
+// Runs work(0) .. work(n-1), each on a thread of its own but the first,
+// which runs on the calling thread; then, in order, calls before_wait(t)
+// (when given) and waits for work(t). Rethrows the first exception a work
+// threw, once all have ended.
+void RunOnThreads(size_t n, const std::function<void(size_t)>& work,
+                  const std::function<void(size_t)>& before_wait = nullptr) {
+  std::vector<std::exception_ptr> errors(n);
+  auto guarded = [&](size_t t) {
+    try {
+      work(t);
+    } catch (...) {
+      errors[t] = std::current_exception();
     }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(n);
+  for (size_t t = 1; t < n; ++t) threads.emplace_back(guarded, t);
+  if (before_wait) before_wait(0);
+  guarded(0);
+  for (size_t t = 1; t < n; ++t) {
+    if (before_wait) before_wait(t);
+    threads[t - 1].join();
   }
-  return depth == 0;
+  for (const std::exception_ptr& e : errors) {
+    if (e) std::rethrow_exception(e);
+  }
 }
 
 }  // namespace
@@ -152,30 +157,61 @@ void IndexSet::BuildInto(const std::vector<OpenIndex*>& targets, const std::vect
   // Taken before the table is read: a change during the build (there is
   // none under the write lock) would show at the next open.
   const TableFigures figures = CurrentFigures();
+  const size_t n = targets.size();
   IndexOptions o = options_;
-  o.sort_memory = std::max<size_t>(size_t{8} << 20, o.sort_memory / targets.size());
+  // The sort budget is shared among the builds that run together.
+  o.sort_memory = std::max<size_t>(size_t{8} << 20, o.sort_memory / n);
   std::vector<std::unique_ptr<IndexBuilder>> builders;
-  for (size_t i = 0; i < targets.size(); ++i) {
+  std::vector<std::optional<UpperFieldsKey>> fast(n);
+  bool all_fast = true;
+  for (size_t i = 0; i < n; ++i) {
     builders.push_back(std::make_unique<IndexBuilder>(targets[i]->path, definitions[i], o));
     builders.back()->RecordTable(figures);
+    if (definitions[i].key_type == KeyType::kCharacter) {
+      fast[i] = PlanUpperFieldsKey(definitions[i].key_expression, *table_);
+    }
+    if (!fast[i]) all_fast = false;
   }
-  for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_, kScanBatchBytes); batches.Next();) {
-    for (uint32_t i = 0; i < batches.count(); ++i) {
-      const uint32_t recno = batches.first() + i;
-      const std::string_view record = batches.record(i);
-      for (size_t t = 0; t < targets.size(); ++t) {
-        ComputeKey(*targets[t]->key, definitions[t].key_type, definitions[t].key_length, record, recno, &key_);
-        builders[t]->Add(key_, recno);
+  {
+    // Keys the evaluator need not compute are computed by one thread per
+    // index from each batch of records.
+    const bool threaded = all_fast && n > 1 && std::thread::hardware_concurrency() > 1;
+    auto add_batch = [&](size_t t, const RecordBatches& batches, std::string* key) {
+      for (uint32_t i = 0; i < batches.count(); ++i) {
+        const uint32_t recno = batches.first() + i;
+        const std::string_view record = batches.record(i);
+        if (fast[t]) {
+          ComputeUpperFieldsKey(*fast[t], record, definitions[t].key_length, key);
+        } else {
+          ComputeKey(*targets[t]->key, definitions[t].key_type, definitions[t].key_length, record, recno, key);
+        }
+        builders[t]->Add(*key, recno);
       }
+    };
+    std::vector<std::string> keys(n);
+    const size_t batch_bytes = threaded ? kBuildBatchBytes : kScanBatchBytes;
+    for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_, batch_bytes); batches.Next();) {
+      if (!threaded) {
+        for (size_t t = 0; t < n; ++t) add_batch(t, batches, &keys[t]);
+        continue;
+      }
+      RunOnThreads(n, [&](size_t t) { add_batch(t, batches, &keys[t]); });
     }
   }
-  for (size_t t = 0; t < targets.size(); ++t) {
-    if (writing) writing(t);
-    // The builder writes aside and renames over the old file; the old
-    // handle (if any) is dropped only once the new file is in place.
-    std::unique_ptr<IndexFile> built = builders[t]->Finish();
-    targets[t]->file = std::move(built);
-  }
+  std::string().swap(batch_);
+  // Each builder sorts and writes its file on a thread of its own; the
+  // progress line of file t goes up before waiting for it. The builder
+  // writes aside and renames over the old file; the old handle (if any) is
+  // dropped only once the new file is in place.
+  std::vector<std::unique_ptr<IndexFile>> built(n);
+  RunOnThreads(
+      n, [&](size_t t) { built[t] = builders[t]->Finish(); },
+      [&](size_t t) {
+        if (writing) writing(t);
+      });
+  for (size_t t = 0; t < n; ++t) targets[t]->file = std::move(built[t]);
+  builders.clear();
+  ReturnFreeMemoryToSystem();
 }
 
 IndexDefinition IndexSet::DefinitionFor(const std::string& key_text, Expression& key, bool unique) {

@@ -168,9 +168,11 @@ void ExternalSorter::Add(const void* record) {
   if (buffered_ == run_capacity_) SpillBuffer();
   size_t at = buffered_ * record_size_;
   if (buffer_.size() < at + record_size_) {
-    // Grow geometrically up to the run's capacity, so small sorts stay small.
-    size_t want = std::max(buffer_.size() * 2, size_t{4096} * record_size_);
-    want = std::min(want, run_capacity_ * record_size_);
+    // The whole run is reserved once, so the buffer never moves (a copy
+    // would hold it twice); it is used, and so occupies memory, only as far
+    // as it is filled, in steps, so small sorts stay small.
+    if (buffer_.capacity() == 0) buffer_.reserve(run_capacity_ * record_size_);
+    size_t want = std::min(at + size_t{4096} * record_size_, run_capacity_ * record_size_);
     buffer_.resize(std::max(want, at + record_size_));
   }
   std::memcpy(buffer_.data() + at, record, record_size_);

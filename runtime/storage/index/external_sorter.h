@@ -22,7 +22,9 @@ namespace hal {
 
 struct ExternalSorterOptions {
   // Memory for collecting and merging records, in bytes (the buffer, the
-  // sort's index array and the merge's read buffers together).
+  // sort's index array and the merge's read buffers together). The buffer
+  // is reserved once at its full size and filled as records come, so the
+  // budget is never exceeded by a buffer being copied while it grows.
   size_t memory_bytes = size_t{64} << 20;
   // Where the temporary run files are created.
   std::string temp_dir = ".";
