@@ -9,6 +9,8 @@
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
+#include "runtime/storage/work_areas.h"
+#include "ui/dialogs/error_box.h"
 #include "ui/dialogs/menu_bar.h"
 #include "ui/video/heap_preconditioner.h"
 
@@ -18,9 +20,22 @@ int ReadCommand(Runtime& rt, const RecordCommands& commands) {
   return ui::HorizontalMenu(rt, kBarRow, kBarCol, 1, commands.ItemList(), commands.MessageList(), kBarColor);
 }
 
+namespace {
+
+// The indexes the run time found damaged during the last command and built
+// again, each told in an error box.
+void ShowIndexNotices(Runtime& rt) {
+  for (int area : {1, 2}) {
+    for (const std::string& notice : rt.work_areas().area(area).TakeIndexNotices()) ui::ShowErrorBox(rt, notice);
+  }
+}
+
+}  // namespace
+
 void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
   Runtime& rt = context.rt;
   for (;;) {
+    ShowIndexNotices(rt);
     ShowCounterAndLoadBuffer(rt, context.contacts);
     ShowEditBufferValues(rt, context.contacts);
     ShowDeletionBanner(rt, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());

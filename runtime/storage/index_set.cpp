@@ -10,6 +10,7 @@
 #include <exception>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/cp437_case.h"
@@ -496,6 +497,22 @@ bool IndexSet::Prepare(bool all) {
   }
   return moved;
 }
+
+bool IndexSet::RepairDamaged(const RuntimeFault& fault) {
+  if (fault.kind() != FaultKind::kData) return false;
+  const std::string what = fault.what();
+  for (auto& ix : indexes_) {
+    if (what.find(ix->path) == std::string::npos && what.find(BaseName(ix->path)) == std::string::npos) continue;
+    IndexLock::Guard write(*lock_, LockMode::kExclusive);
+    table_->Refresh();
+    BuildInto({ix.get()}, {DefinitionOf(*ix->file)});
+    notices_.push_back(BaseName(ix->path) + " was damaged and has been built again");
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::string> IndexSet::TakeNotices() { return std::exchange(notices_, {}); }
 
 // --- changes ---------------------------------------------------------------------
 

@@ -38,6 +38,7 @@ namespace hal {
 class DbfTable;
 class Expression;
 class Runtime;
+class RuntimeFault;
 
 class IndexSet {
  public:
@@ -157,6 +158,17 @@ class IndexSet {
   // of an update is rebuilt from its key text. Returns true when the
   // controlling index's cursor may have moved. Nothing in exclusive use.
   bool Prepare(bool all);
+  // After `fault` (kData) ended a read: when it names an open index file
+  // (a page that fails its checksum or its checks, an entry for a record
+  // the table lacks), builds that index again from its key under the write
+  // lock, keeps a notice for the user (TakeNotices()) and returns true, so
+  // the read can be made again on the sound file; false when the fault
+  // concerns no open index.
+  bool RepairDamaged(const RuntimeFault& fault);
+  // The notices of indexes built again since the last call, each naming
+  // the file, oldest first.
+  std::vector<std::string> TakeNotices();
+
   // The key `index` holds for `record`, numbered `recno`.
   void ComputeKey(const OpenIndex& index, std::string_view record, uint32_t recno, std::string* out);
 
@@ -215,6 +227,7 @@ class IndexSet {
   std::vector<std::unique_ptr<OpenIndex>> indexes_;
   int order_ = 0;
 
+  std::vector<std::string> notices_;
   std::string scratch_;  // a record read to check an index
   std::string batch_;    // records read in one go during builds
   std::string key_;      // a key being computed

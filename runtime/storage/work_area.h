@@ -132,6 +132,10 @@ class WorkArea {
   // type no index holds; an existing file is then left as it was.
   void IndexOn(const std::string& key_text, const std::string& file);
 
+  // The notices of indexes found damaged while records were read and built
+  // again (IndexSet::RepairDamaged), oldest first; each is given once.
+  std::vector<std::string> TakeIndexNotices() { return indexes_.TakeNotices(); }
+
   // REINDEX: rebuilds every open index from its key text.
   void Reindex();
 
@@ -315,6 +319,10 @@ class WorkArea {
   void SetEof();
   bool SyncCursor(OpenIndex& index);
   void ScanForward(Start start, const Visitor& visit);
+  // Runs `move`; when an index it reads turns out damaged, builds that
+  // index again and runs `move` once more on the sound file.
+  template <typename Move>
+  auto RepairingIndexes(const Move& move) -> decltype(move());
   void SkipBack(int64_t n, bool from_bottom);
   bool DoLocate(Start start);
 

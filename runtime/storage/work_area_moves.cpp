@@ -37,6 +37,17 @@ bool KeyMatches(std::string_view key, std::string_view seek, bool exact, const I
 
 }  // namespace
 
+template <typename Move>
+auto WorkArea::RepairingIndexes(const Move& move) -> decltype(move()) {
+  try {
+    return move();
+  } catch (const RuntimeFault& fault) {
+    if (!indexes_.RepairDamaged(fault)) throw;
+  }
+  cursor_synced_ = false;
+  return move();
+}
+
 bool WorkArea::Visible(std::string_view record, uint32_t recno) {
   if (rt_.switches().deleted && DbfTable::IsDeleted(record)) return false;
   if (!filter_) return true;
@@ -210,26 +221,29 @@ void WorkArea::Skip(int64_t n) {
     return;
   }
   bof_ = false;  // a move back past the first record sets it again
-  if (n > 0) {
-    if (eof_) return;
-    int64_t left = n;
-    ScanForward(Start::kAfterCurrent, [&](uint32_t, std::string_view, std::string_view) {
-      return --left == 0 ? Step::kStopHere : Step::kNext;
-    });
-    return;
-  }
-  SkipBack(-n, false);
+  RepairingIndexes([&] {
+    if (n > 0) {
+      if (eof_) return;
+      int64_t left = n;
+      ScanForward(Start::kAfterCurrent, [&](uint32_t, std::string_view, std::string_view) {
+        return --left == 0 ? Step::kStopHere : Step::kNext;
+      });
+      return;
+    }
+    SkipBack(-n, false);
+  });
 }
 
 void WorkArea::GoTop() {
   if (!table_) return;
-  ScanForward(Start::kTop, [](uint32_t, std::string_view, std::string_view) { return Step::kStopHere; });
+  RepairingIndexes(
+      [&] { ScanForward(Start::kTop, [](uint32_t, std::string_view, std::string_view) { return Step::kStopHere; }); });
   bof_ = eof_;  // an empty (or wholly hidden) table is at both ends
 }
 
 void WorkArea::GoBottom() {
   if (!table_) return;
-  SkipBack(1, true);
+  RepairingIndexes([&] { SkipBack(1, true); });
   if (!eof_) bof_ = false;
 }
 
@@ -251,17 +265,20 @@ bool WorkArea::Seek(const Value& value) {
   OpenIndex* ix = indexes_.controlling();
   if (ix == nullptr) throw RuntimeFault(FaultKind::kOther, "SEEK: no index is controlling in " + alias_);
   WorkAreas::ScopedSelect select(areas_, number_);
-  IndexLock::Guard read(indexes_.lock(), LockMode::kShared);
-  PrepareIndexes(false);
-  IndexFile& f = *ix->file;
-  std::string seek = EncodeSeekKey(value, f.key_type(), f.key_length());
-  if (ix->folds_case && f.key_type() == KeyType::kCharacter) Cp437UpperInPlace(&seek);
-  const bool exact = rt_.switches().exact;
-  f.SeekFirst(seek, exact);
-  bool found = false;
-  ScanForward(Start::kCursor, [&](uint32_t, std::string_view, std::string_view key) {
-    found = KeyMatches(key, seek, exact, f);
-    return Step::kStopHere;
+  const bool found = RepairingIndexes([&] {
+    IndexLock::Guard read(indexes_.lock(), LockMode::kShared);
+    PrepareIndexes(false);
+    IndexFile& f = *ix->file;
+    std::string seek = EncodeSeekKey(value, f.key_type(), f.key_length());
+    if (ix->folds_case && f.key_type() == KeyType::kCharacter) Cp437UpperInPlace(&seek);
+    const bool exact = rt_.switches().exact;
+    f.SeekFirst(seek, exact);
+    bool matched = false;
+    ScanForward(Start::kCursor, [&](uint32_t, std::string_view, std::string_view key) {
+      matched = KeyMatches(key, seek, exact, f);
+      return Step::kStopHere;
+    });
+    return matched;
   });
   found_ = found;
   bof_ = false;
@@ -281,14 +298,17 @@ void WorkArea::SetFilter(std::string_view text) {
 bool WorkArea::DoLocate(Start start) {
   Expression* cond = locate_for_.get();
   Expression* whilst = locate_while_.get();
-  bool found = false;
-  ScanForward(start, [&](uint32_t, std::string_view, std::string_view) {
-    if (whilst != nullptr && !whilst->EvaluateCondition(rt_)) return Step::kStopHere;
-    if (cond->EvaluateCondition(rt_)) {
-      found = true;
-      return Step::kStopHere;
-    }
-    return Step::kNext;
+  const bool found = RepairingIndexes([&] {
+    bool hit = false;
+    ScanForward(start, [&](uint32_t, std::string_view, std::string_view) {
+      if (whilst != nullptr && !whilst->EvaluateCondition(rt_)) return Step::kStopHere;
+      if (cond->EvaluateCondition(rt_)) {
+        hit = true;
+        return Step::kStopHere;
+      }
+      return Step::kNext;
+    });
+    return hit;
   });
   found_ = found;
   return found;
@@ -322,13 +342,15 @@ uint64_t WorkArea::Count(std::string_view for_text, std::string_view while_text)
   std::shared_ptr<Expression> whilst;
   if (!AllBlanks(for_text)) cond = Expression::Compile(rt_, for_text);
   if (!AllBlanks(while_text)) whilst = Expression::Compile(rt_, while_text);
-  uint64_t n = 0;
-  ScanForward(whilst ? Start::kCurrent : Start::kTop, [&](uint32_t, std::string_view, std::string_view) {
-    if (whilst && !whilst->EvaluateCondition(rt_)) return Step::kStopHere;
-    if (!cond || cond->EvaluateCondition(rt_)) ++n;
-    return Step::kNext;
+  return RepairingIndexes([&] {
+    uint64_t n = 0;
+    ScanForward(whilst ? Start::kCurrent : Start::kTop, [&](uint32_t, std::string_view, std::string_view) {
+      if (whilst && !whilst->EvaluateCondition(rt_)) return Step::kStopHere;
+      if (!cond || cond->EvaluateCondition(rt_)) ++n;
+      return Step::kNext;
+    });
+    return n;
   });
-  return n;
 }
 
 }  // namespace hal

@@ -198,10 +198,13 @@ void ExternalSorter::SortBuffer() {
       items_[i] = SortItem{LoadBaseLetterWord(rec, collated),
                            collated > 8 ? LoadBaseLetterWord(rec + 8, collated - 8) : 0, static_cast<uint32_t>(i)};
     }
-    std::sort(items_.begin(), items_.end(), [this, base, size](const SortItem& a, const SortItem& b) {
+    std::sort(items_.begin(), items_.end(), [base, size, collated](const SortItem& a, const SortItem& b) {
       if (a.prefix0 != b.prefix0) return a.prefix0 < b.prefix0;
       if (a.prefix1 != b.prefix1) return a.prefix1 < b.prefix1;
-      return Compare(base + size_t{a.index} * size, base + size_t{b.index} * size) < 0;
+      const uint8_t* x = base + size_t{a.index} * size;
+      const uint8_t* y = base + size_t{b.index} * size;
+      const int c = Cp437CollatedCompare(x, y, collated);
+      return c != 0 ? c < 0 : std::memcmp(x + collated, y + collated, size - collated) < 0;
     });
     return;
   }

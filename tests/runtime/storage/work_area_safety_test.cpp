@@ -324,6 +324,31 @@ TEST(WorkAreaSafetyTest, AKeyThatNeedsOtherFunctionsIsRefusedNamingTheFile) {
   }
 }
 
+// A page found damaged while the table is in use (here after the index was
+// opened) is not read as it is: the index is built again, the read is made
+// on the sound file, and the user is told which file it was.
+TEST(WorkAreaSafetyTest, APageDamagedInUseIsRebuiltAndReported) {
+  TempCwd cwd;
+  MakeTable(600, false);
+  Runtime rt;
+  WorkArea& a = rt.work_areas().current();
+  ASSERT_TRUE(a.Use("NAME"));
+  a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+  // Every leaf but the first and the last: whatever a seek reads there.
+  std::string b = TempCwd::ReadFile("LNAME.ntx");
+  const size_t pages = b.size() / 4096;
+  ASSERT_GT(pages, 4u);
+  for (size_t p = 2; p + 2 < pages; ++p) b[p * 4096 + 100] ^= 0x20;
+  TempCwd::WriteFile("LNAME.ntx", b);
+  ASSERT_TRUE(a.Seek(Value::Chars("LAST300")));
+  EXPECT_EQ(a.recno(), 300u);
+  const std::vector<std::string> notices = a.TakeIndexNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("LNAME.ntx was damaged"), std::string::npos) << notices[0];
+  EXPECT_TRUE(a.TakeIndexNotices().empty());
+  EXPECT_EQ(CheckIndexes(rt, a), "");
+}
+
 // Changes made through the engine keep the indexes' record of their table,
 // so the next open uses them as they are, without reading the table.
 TEST(WorkAreaSafetyTest, IndexesKeptInStepAreNotRebuiltAtTheNextOpen) {
