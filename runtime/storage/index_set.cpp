@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -68,8 +71,89 @@ IndexDefinition DefinitionOf(const IndexFile& file) {
 }
 
 // Records read at once by a build whose keys are computed on several
-// threads: large enough that starting the threads costs little beside them.
-constexpr size_t kBuildBatchBytes = size_t{4} << 20;
+// threads, and how many batches each thread may have waiting: the batches
+// alive at once stay within a few megabytes beside the sort budget.
+constexpr size_t kBuildBatchBytes = size_t{1} << 20;
+constexpr size_t kBatchesQueued = 3;
+
+// The one pass of a threaded build: a reader hands each batch of records to
+// every consumer; a consumer takes them in order from its own queue. The
+// reader waits while some queue is full; a consumer that fails stops the
+// reader and the others.
+class BatchPipeline {
+ public:
+  struct Batch {
+    uint32_t first;
+    uint32_t count;
+    std::string bytes;
+  };
+  // Hands a batch on; false when the pipeline was stopped.
+  using Push = std::function<bool(uint32_t first, uint32_t count, std::string&& bytes)>;
+
+  explicit BatchPipeline(size_t consumers) : queues_(consumers) {}
+  BatchPipeline(const BatchPipeline&) = delete;
+  BatchPipeline& operator=(const BatchPipeline&) = delete;
+
+  // Runs `read`, which pushes every batch, then ends the input (also when
+  // `read` throws, which passes on).
+  void Produce(const std::function<void(const Push&)>& read) {
+    struct End {
+      BatchPipeline* p;
+      ~End() {
+        std::lock_guard<std::mutex> hold(p->mutex_);
+        p->ended_ = true;
+        p->changed_.notify_all();
+      }
+    } end{this};
+    read([this](uint32_t first, uint32_t count, std::string&& bytes) {
+      auto batch = std::make_shared<const Batch>(Batch{first, count, std::move(bytes)});
+      std::unique_lock<std::mutex> hold(mutex_);
+      changed_.wait(hold, [&] { return stopped_ || !AnyQueueFull(); });
+      if (stopped_) return false;
+      for (auto& q : queues_) q.push_back(batch);
+      changed_.notify_all();
+      return true;
+    });
+  }
+
+  // Calls `use` with each batch for consumer `c`, in order, until the input
+  // ends. When `use` throws, stops the pipeline and passes the fault on.
+  void Consume(size_t c, const std::function<void(const Batch&)>& use) {
+    try {
+      for (;;) {
+        std::shared_ptr<const Batch> batch;
+        {
+          std::unique_lock<std::mutex> hold(mutex_);
+          changed_.wait(hold, [&] { return stopped_ || ended_ || !queues_[c].empty(); });
+          if (stopped_ || queues_[c].empty()) return;
+          batch = std::move(queues_[c].front());
+          queues_[c].pop_front();
+          changed_.notify_all();
+        }
+        use(*batch);
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> hold(mutex_);
+      stopped_ = true;
+      changed_.notify_all();
+      throw;
+    }
+  }
+
+ private:
+  bool AnyQueueFull() const {
+    for (const auto& q : queues_) {
+      if (q.size() >= kBatchesQueued) return true;
+    }
+    return false;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::deque<std::shared_ptr<const Batch>>> queues_;
+  bool ended_ = false;
+  bool stopped_ = false;
+};
 
 // Runs work(0) .. work(n-1), each on a thread of its own but the first,
 // which runs on the calling thread; then, in order, calls before_wait(t)
@@ -173,30 +257,41 @@ void IndexSet::BuildInto(const std::vector<OpenIndex*>& targets, const std::vect
     }
     if (!fast[i]) all_fast = false;
   }
-  {
+  auto add_records = [&](size_t t, uint32_t first, uint32_t count, std::string_view bytes, std::string* key) {
+    const size_t length = static_cast<size_t>(table_->record_length());
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t recno = first + i;
+      const std::string_view record = bytes.substr(size_t{i} * length, length);
+      if (fast[t]) {
+        ComputeUpperFieldsKey(*fast[t], record, definitions[t].key_length, key);
+      } else {
+        ComputeKey(*targets[t]->key, definitions[t].key_type, definitions[t].key_length, record, recno, key);
+      }
+      builders[t]->Add(*key, recno);
+    }
+  };
+  if (all_fast && n > 1 && std::thread::hardware_concurrency() > 1) {
     // Keys the evaluator need not compute are computed by one thread per
-    // index from each batch of records.
-    const bool threaded = all_fast && n > 1 && std::thread::hardware_concurrency() > 1;
-    auto add_batch = [&](size_t t, const RecordBatches& batches, std::string* key) {
-      for (uint32_t i = 0; i < batches.count(); ++i) {
-        const uint32_t recno = batches.first() + i;
-        const std::string_view record = batches.record(i);
-        if (fast[t]) {
-          ComputeUpperFieldsKey(*fast[t], record, definitions[t].key_length, key);
-        } else {
-          ComputeKey(*targets[t]->key, definitions[t].key_type, definitions[t].key_length, record, recno, key);
-        }
-        builders[t]->Add(*key, recno);
+    // index, each taking the batches of the one pass from a queue of its
+    // own, so that one index's sorting a full run does not hold up the
+    // others.
+    BatchPipeline pipeline(n);
+    RunOnThreads(n + 1, [&](size_t t) {
+      if (t == n) {  // the reader
+        pipeline.Produce([&](const BatchPipeline::Push& push) {
+          for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_, kBuildBatchBytes); batches.Next();) {
+            if (!push(batches.first(), batches.count(), std::move(batch_))) return;
+          }
+        });
+        return;
       }
-    };
+      std::string key;
+      pipeline.Consume(t, [&](const BatchPipeline::Batch& b) { add_records(t, b.first, b.count, b.bytes, &key); });
+    });
+  } else {
     std::vector<std::string> keys(n);
-    const size_t batch_bytes = threaded ? kBuildBatchBytes : kScanBatchBytes;
-    for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_, batch_bytes); batches.Next();) {
-      if (!threaded) {
-        for (size_t t = 0; t < n; ++t) add_batch(t, batches, &keys[t]);
-        continue;
-      }
-      RunOnThreads(n, [&](size_t t) { add_batch(t, batches, &keys[t]); });
+    for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_, kScanBatchBytes); batches.Next();) {
+      for (size_t t = 0; t < n; ++t) add_records(t, batches.first(), batches.count(), batch_, &keys[t]);
     }
   }
   std::string().swap(batch_);
@@ -204,14 +299,15 @@ void IndexSet::BuildInto(const std::vector<OpenIndex*>& targets, const std::vect
   // progress line of file t goes up before waiting for it. The builder
   // writes aside and renames over the old file; the old handle (if any) is
   // dropped only once the new file is in place.
-  std::vector<std::unique_ptr<IndexFile>> built(n);
   RunOnThreads(
-      n, [&](size_t t) { built[t] = builders[t]->Finish(); },
+      n, [&](size_t t) { builders[t]->Write(); },
       [&](size_t t) {
         if (writing) writing(t);
       });
-  for (size_t t = 0; t < n; ++t) targets[t]->file = std::move(built[t]);
+  std::vector<std::unique_ptr<IndexFile>> built(n);
+  for (size_t t = 0; t < n; ++t) built[t] = builders[t]->Open();
   builders.clear();
+  for (size_t t = 0; t < n; ++t) targets[t]->file = std::move(built[t]);
   ReturnFreeMemoryToSystem();
 }
 

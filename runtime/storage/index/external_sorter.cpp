@@ -167,15 +167,13 @@ void ExternalSorter::Add(const void* record) {
   if (finished_) throw RuntimeFault(FaultKind::kOther, "ExternalSorter::Add after Finish");
   if (buffered_ == run_capacity_) SpillBuffer();
   size_t at = buffered_ * record_size_;
-  if (buffer_.size() < at + record_size_) {
-    // The whole run is reserved once, so the buffer never moves (a copy
-    // would hold it twice); it is used, and so occupies memory, only as far
-    // as it is filled, in steps, so small sorts stay small.
-    if (buffer_.capacity() == 0) buffer_.reserve(run_capacity_ * record_size_);
-    size_t want = std::min(at + size_t{4096} * record_size_, run_capacity_ * record_size_);
-    buffer_.resize(std::max(want, at + record_size_));
+  if (!buffer_) {
+    // The whole run is allocated once, so the buffer never moves (a copy
+    // would hold it twice); its memory is taken from the system only as
+    // the records fill it, so small sorts stay small.
+    buffer_ = std::make_unique_for_overwrite<uint8_t[]>(run_capacity_ * record_size_);
   }
-  std::memcpy(buffer_.data() + at, record, record_size_);
+  std::memcpy(buffer_.get() + at, record, record_size_);
   ++buffered_;
   ++count_;
 }
@@ -189,7 +187,7 @@ int ExternalSorter::Compare(const uint8_t* a, const uint8_t* b) const {
 
 void ExternalSorter::SortBuffer() {
   items_.resize(buffered_);
-  const uint8_t* base = buffer_.data();
+  const uint8_t* base = buffer_.get();
   const size_t size = record_size_;
   if (options_.collated_prefix > 0) {
     const size_t collated = options_.collated_prefix;
@@ -243,7 +241,7 @@ void ExternalSorter::SpillBuffer() {
   std::vector<uint8_t> out;
   out.reserve(size_t{1} << 20);
   for (const SortItem& item : items_) {
-    const uint8_t* rec = buffer_.data() + size_t{item.index} * record_size_;
+    const uint8_t* rec = buffer_.get() + size_t{item.index} * record_size_;
     out.insert(out.end(), rec, rec + record_size_);
     if (out.size() >= (size_t{1} << 20)) {
       WriteAll(run->fd.get(), out.data(), out.size());
@@ -289,8 +287,7 @@ void ExternalSorter::Finish() {
     return;
   }
   if (buffered_ > 0) SpillBuffer();
-  buffer_.clear();
-  buffer_.shrink_to_fit();
+  buffer_.reset();
   items_.clear();
   items_.shrink_to_fit();
   while (runs_.size() > options_.max_fan_in) {
@@ -312,7 +309,7 @@ bool ExternalSorter::Next(const uint8_t** record) {
   if (!finished_) throw RuntimeFault(FaultKind::kOther, "ExternalSorter::Next before Finish");
   if (merger_) return merger_->Next(record);
   if (next_item_ >= items_.size()) return false;
-  *record = buffer_.data() + size_t{items_[next_item_++].index} * record_size_;
+  *record = buffer_.get() + size_t{items_[next_item_++].index} * record_size_;
   return true;
 }
 

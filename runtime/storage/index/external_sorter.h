@@ -23,7 +23,7 @@ namespace hal {
 struct ExternalSorterOptions {
   // Memory for collecting and merging records, in bytes (the buffer, the
   // sort's index array and the merge's read buffers together). The buffer
-  // is reserved once at its full size and filled as records come, so the
+  // is allocated once at its full size and filled as records come, so the
   // budget is never exceeded by a buffer being copied while it grows.
   size_t memory_bytes = size_t{64} << 20;
   // Where the temporary run files are created.
@@ -83,8 +83,8 @@ class ExternalSorter {
 
   size_t record_size_;
   ExternalSorterOptions options_;
-  size_t run_capacity_;  // records per in-memory run
-  std::vector<uint8_t> buffer_;
+  size_t run_capacity_;                // records per in-memory run
+  std::unique_ptr<uint8_t[]> buffer_;  // run_capacity_ records, allocated at the first Add()
   size_t buffered_ = 0;
   std::vector<SortItem> items_;
   std::vector<std::unique_ptr<Run>> runs_;

@@ -170,6 +170,13 @@ void IndexBuilder::Add(std::string_view key, uint32_t recno) {
 }
 
 std::unique_ptr<IndexFile> IndexBuilder::Finish() {
+  Write();
+  return Open();
+}
+
+std::unique_ptr<IndexFile> IndexBuilder::Open() const { return IndexFile::Open(path_, options_); }
+
+void IndexBuilder::Write() {
   if (finished_) throw RuntimeFault(FaultKind::kOther, "IndexBuilder::Finish called twice");
   finished_ = true;
   sorter_.Finish();
@@ -214,7 +221,6 @@ std::unique_ptr<IndexFile> IndexBuilder::Finish() {
   EncodeIndexHeader(h, page.data());
   WriteAt(*io, file->fd(), page.data(), page.size(), 0, path_);
   if (!file->Commit()) ThrowWrite(path_);
-  return IndexFile::Open(path_, options_);
 }
 
 }  // namespace hal

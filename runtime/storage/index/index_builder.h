@@ -50,6 +50,12 @@ class IndexBuilder {
   // old file is then left as it was.
   std::unique_ptr<IndexFile> Finish();
 
+  // Finish() without opening the file: sorts, writes and replaces `path`.
+  // Then Open() opens it. For builds that write on other threads and open
+  // on their own. Throws as Finish().
+  void Write();
+  std::unique_ptr<IndexFile> Open() const;
+
   // The entries added so far.
   uint64_t added() const { return sorter_.count(); }
 
