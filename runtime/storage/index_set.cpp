@@ -602,13 +602,11 @@ bool IndexSet::RepairDamaged(const RuntimeFault& fault) {
     IndexLock::Guard write(*lock_, LockMode::kExclusive);
     table_->Refresh();
     BuildInto({ix.get()}, {DefinitionOf(*ix->file)});
-    notices_.push_back(BaseName(ix->path) + " was damaged and has been built again");
+    notice_ = BaseName(ix->path) + " was damaged and has been built again.";
     return true;
   }
   return false;
 }
-
-std::vector<std::string> IndexSet::TakeNotices() { return std::exchange(notices_, {}); }
 
 // --- changes ---------------------------------------------------------------------
 
@@ -618,6 +616,7 @@ std::vector<std::string> IndexSet::TakeNotices() { return std::exchange(notices_
 // file not clean on disk before anything else happens, then the record is
 // written, then the new entries go in and the files are flushed clean.
 void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view now, const std::function<void()>& write) {
+  notice_.clear();  // a notice tells of the last change only
   const size_t n = indexes_.size();
   std::vector<std::string> old_keys(n), new_keys(n);
   for (size_t i = 0; i < n; ++i) {
@@ -642,11 +641,25 @@ void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view no
     }
     throw;
   }
-  for (size_t i = 0; i < n; ++i) {
-    if (old_keys[i] != new_keys[i]) indexes_[i]->file->Insert(new_keys[i], recno);
+  FileAfterWrite(recno, [&] {
+    for (size_t i = 0; i < n; ++i) {
+      if (old_keys[i] != new_keys[i]) indexes_[i]->file->Insert(new_keys[i], recno);
+    }
+    RecordFigures();
+    Flush();
+  });
+}
+
+void IndexSet::FileAfterWrite(uint32_t recno, const std::function<void()>& file_entries) {
+  try {
+    file_entries();
+  } catch (const RuntimeFault& fault) {
+    // The record is in the table whatever happened here; an index short of
+    // its entry disagrees with the table's count and is rebuilt when opened.
+    if (fault.kind() != FaultKind::kOther && fault.kind() != FaultKind::kData) throw;
+    notice_ = "Record " + std::to_string(recno) + " of " + table_->label() + " is saved, but its index could not be " +
+              "written (" + fault.what() + "); the index is rebuilt the next time the table is opened.";
   }
-  RecordFigures();
-  Flush();
 }
 
 // The new record's entries go in first, under the number it will get, so
@@ -654,6 +667,7 @@ void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view no
 // append then either succeeds (and the indexes are flushed clean) or adds
 // nothing (and the entries are taken out again).
 uint32_t IndexSet::Append(std::string_view record, const std::function<uint32_t()>& append) {
+  notice_.clear();
   const size_t n = indexes_.size();
   const uint32_t predicted = table_->record_count() + 1;
   std::vector<std::string> keys(n);
@@ -682,17 +696,19 @@ uint32_t IndexSet::Append(std::string_view record, const std::function<uint32_t(
     undo();
     return 0;
   }
-  if (recno != predicted) {
-    // Someone appended without taking the index lock (an outside tool):
-    // file the entries under the real number.
-    undo();
-    for (size_t i = 0; i < n; ++i) {
-      ComputeKey(*indexes_[i], record, recno, &keys[i]);
-      indexes_[i]->file->Insert(keys[i], recno);
+  FileAfterWrite(recno, [&] {
+    if (recno != predicted) {
+      // Someone appended without taking the index lock (an outside tool):
+      // file the entries under the real number.
+      undo();
+      for (size_t i = 0; i < n; ++i) {
+        ComputeKey(*indexes_[i], record, recno, &keys[i]);
+        indexes_[i]->file->Insert(keys[i], recno);
+      }
     }
-  }
-  RecordFigures();
-  Flush();
+    RecordFigures();
+    Flush();
+  });
   return recno;
 }
 

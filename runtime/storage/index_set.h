@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/lang/value.h"
@@ -161,13 +162,10 @@ class IndexSet {
   // After `fault` (kData) ended a read: when it names an open index file
   // (a page that fails its checksum or its checks, an entry for a record
   // the table lacks), builds that index again from its key under the write
-  // lock, keeps a notice for the user (TakeNotices()) and returns true, so
+  // lock, keeps a notice for the user and returns true, so
   // the read can be made again on the sound file; false when the fault
-  // concerns no open index.
+  // concerns no open index. The notice (TakeNotice()) names the file.
   bool RepairDamaged(const RuntimeFault& fault);
-  // The notices of indexes built again since the last call, each naming
-  // the file, oldest first.
-  std::vector<std::string> TakeNotices();
 
   // The key `index` holds for `record`, numbered `recno`.
   void ComputeKey(const OpenIndex& index, std::string_view record, uint32_t recno, std::string* out);
@@ -188,6 +186,13 @@ class IndexSet {
   // when someone appended without the index lock; then the files are
   // flushed. Returns what `append` returned.
   uint32_t Append(std::string_view record, const std::function<uint32_t()>& append);
+
+  // When the record was written but an index could not take its entries
+  // afterwards (Rewrite(), Append()): the message saying so, that the
+  // record is saved and the index is rebuilt when next opened (the index
+  // stays marked not clean on disk); or an index found damaged during a
+  // read and built again (RepairDamaged()). Taking it clears it.
+  std::string TakeNotice() { return std::exchange(notice_, std::string()); }
 
   // Files records `first` .. `last`, already in the table, in every index
   // and flushes the files. A kill half-way leaves the entry count short of
@@ -218,6 +223,9 @@ class IndexSet {
                  const std::function<void(size_t)>& writing = nullptr);
   void ComputeKey(Expression& key, KeyType type, size_t length, std::string_view record, uint32_t recno,
                   std::string* out);
+  // Runs `file_entries` (the entries of a record already written go in and
+  // are flushed); a failure becomes the notice instead of a fault.
+  void FileAfterWrite(uint32_t recno, const std::function<void()>& file_entries);
 
   Runtime& rt_;
   RecordEvaluator evaluate_;
@@ -226,8 +234,8 @@ class IndexSet {
   std::unique_ptr<IndexLock> lock_;
   std::vector<std::unique_ptr<OpenIndex>> indexes_;
   int order_ = 0;
+  std::string notice_;
 
-  std::vector<std::string> notices_;
   std::string scratch_;  // a record read to check an index
   std::string batch_;    // records read in one go during builds
   std::string key_;      // a key being computed

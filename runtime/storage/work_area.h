@@ -80,6 +80,11 @@ class WorkArea {
   std::string path() const { return table_ ? table_->path() : std::string(); }
   // The table is open for exclusive use (USE ... EXCLUSIVE).
   bool exclusive() const { return table_ && table_->exclusive(); }
+  // Writes are refused: opened read-only, or damaged.
+  bool read_only() const { return table_ && table_->read_only(); }
+  // Why the open table is open for reading only because of damage; "" when
+  // it is sound or nothing is open (DbfTable::damage()).
+  std::string damage() const { return table_ ? table_->damage() : std::string(); }
 
   // --- opening and closing ---------------------------------------------------
 
@@ -94,7 +99,9 @@ class WorkArea {
   bool Use(const std::string& file) { return Use(file, UseOptions{}); }
 
   // USE with no file: closes the table, its indexes, filter and locks.
-  // Throws RuntimeFault(kOther) when a last flush fails (closed anyway).
+  // Throws RuntimeFault(kOther) when the table's last flush fails (closed
+  // anyway). An index that cannot be flushed is left marked not clean, to
+  // be rebuilt when next opened, without a fault.
   void Close();
 
   // --- indexes ---------------------------------------------------------------
@@ -131,10 +138,6 @@ class WorkArea {
   // RuntimeFault for a key text that does not compile or evaluates to a
   // type no index holds; an existing file is then left as it was.
   void IndexOn(const std::string& key_text, const std::string& file);
-
-  // The notices of indexes found damaged while records were read and built
-  // again (IndexSet::RepairDamaged), oldest first; each is given once.
-  std::vector<std::string> TakeIndexNotices() { return indexes_.TakeNotices(); }
 
   // REINDEX: rebuilds every open index from its key text.
   void Reindex();
@@ -208,6 +211,17 @@ class WorkArea {
   // RuntimeFault(kOther) when no LOCATE was done in this area.
   bool Continue();
 
+  // Visits the visible records in the current order, from the current
+  // record or, with `after_current`, from the one after it, until `stop`
+  // returns true for one: the pointer is then on that record and the result
+  // is true; past the last record the pointer is at end of file and the
+  // result false. While `stop` runs, this area is current and RECNO(),
+  // DELETED() and the fields read the record looked at; in record order the
+  // records are read in batches. A fault thrown by `stop` leaves the pointer
+  // where it was. The scan a caller drives itself (a count that shows its
+  // progress, a search that Esc interrupts).
+  bool ScanUntil(bool after_current, const std::function<bool()>& stop);
+
   // COUNT [FOR cond] [WHILE cond2]: the visible records from the first (or,
   // with WHILE, from the current one while cond2 holds) for which cond is
   // true ("" counts all). Leaves the pointer at end of file, or on the
@@ -234,6 +248,14 @@ class WorkArea {
   // The field of that name (any case). Throws RuntimeFault(kUndefined) when
   // there is none.
   Value GetField(std::string_view name) const;
+  // Why memo field `field` (0-based) of the current record cannot be read
+  // whole (DbfTable::MemoDamage()); "" when it can, or it is no memo.
+  std::string MemoDamage(int field) const { return table_ ? table_->MemoDamage(view(), field) : std::string(); }
+
+  // What the last change or read wants the user told although it was made:
+  // an index that could not be written (it is rebuilt when next opened), or
+  // one found damaged and built again. "" when nothing; taking it clears it.
+  std::string TakeWriteNotice() { return indexes_.TakeNotice(); }
 
   // --- changes ---------------------------------------------------------------
 

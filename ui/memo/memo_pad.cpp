@@ -3,18 +3,24 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/fault.h"
+#include "runtime/core/memo_limit.h"
 #include "runtime/lang/field_access.h"
+#include "runtime/lang/memo_wrap.h"
 #include "runtime/output/file_ops.h"
+#include "runtime/output/user_text.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
+#include "ui/dialogs/replace_question.h"
 #include "ui/dialogs/vertical_menu.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
@@ -45,13 +51,30 @@ double FreeKilobytes() {
   return static_cast<double>(pages) * static_cast<double>(page_size) / 1024.0;
 }
 
-// Asks for a file name of up to 40 characters; nullopt when the prompt was
-// left with Esc.
-std::optional<std::string> AskFileName(Runtime& rt, std::string_view prompt) {
+// Writes `text` into the memo field; false, with the reason shown, when the
+// table refuses it (a full disk, a damaged memo, a text too long).
+bool StoreMemo(Runtime& rt, const FieldBinding& binding, const std::string& text) {
+  try {
+    rt.field_access()->WriteField(binding, Value::Memo(text));
+    return true;
+  } catch (const RuntimeFault& fault) {
+    std::vector<Value> lines = {Value::Chars("The memo was not saved:")};
+    for (const std::string& line : WrapMemo(fault.description(), 60)) {
+      if (lines.size() < kMsgMaxLines) lines.push_back(Value::Chars(std::string(TrimTrailingBlanks(line))));
+    }
+    ShowMessage(rt, lines);
+    return false;
+  }
+}
+
+// Asks for a file name of up to 40 characters, trimmed, upper-cased unless
+// `keep_case`; nullopt when the prompt was left with Esc.
+std::optional<std::string> AskFileName(Runtime& rt, std::string_view prompt, bool keep_case = false) {
   Value name = Value::Chars(std::string(kFileNameWidth, ' '));
   const PopupFormField field{prompt, name, ""};
   if (!RunPopupForm(rt, true, std::span(&field, 1))) return std::nullopt;
-  return AsciiUpper(TrimBlanks(name.text()));
+  const std::string typed(TrimBlanks(name.text()));
+  return keep_case ? typed : AsciiUpper(typed);
 }
 
 void Import(Runtime& rt, const FieldBinding& binding) {
@@ -65,7 +88,8 @@ void Import(Runtime& rt, const FieldBinding& binding) {
     ShowMessage(rt, {"File not found"});
     return;
   }
-  if (static_cast<double>(file->size) > FreeKilobytes() * 1000) {
+  // A memo holds at most kMaxMemoLength characters, whatever memory is free.
+  if (static_cast<double>(file->size) > FreeKilobytes() * 1000 || file->size > kMaxMemoLength) {
     ShowMessage(rt, {"File too big for existing memory"});
     return;
   }
@@ -73,20 +97,25 @@ void Import(Runtime& rt, const FieldBinding& binding) {
   const int choice = VerticalMenu(rt, "Options: (CHANGES ARE PERMANENT!)", options);
   if (choice != 1 && choice != 2) return;
   FieldAccess& fields = *rt.field_access();
-  std::string text = MemoRead(*name);
+  std::string text = ReadUserTextFile(*name);
   if (choice == 2) {
     Value current;
     fields.ReadField(binding, &current);
     text = current.text() + "\r\n" + text;
   }
-  fields.WriteField(binding, Value::Memo(text));
+  if (text.size() > kMaxMemoLength) {
+    ShowMessage(rt, {"File too big for existing memory"});
+    return;
+  }
+  StoreMemo(rt, binding, text);
 }
 
 void Export(Runtime& rt, const std::string& text) {
-  std::optional<std::string> name = AskFileName(rt, kExportPrompt);
+  // The name keeps the case typed: the file is for the user's system.
+  std::optional<std::string> name = AskFileName(rt, kExportPrompt, true);
   if (!name || name->empty()) return;
-  if (StatFile(*name) && !AskQuestion(rt, "File exists - Overwrite?")) return;
-  if (!MemoWrite(*name, text)) ShowMessage(rt, {"Unable to write " + *name});
+  if (AskReplaceFile(rt, *name, ReplaceQuestion{"File exists - Overwrite?", {}}) != ReplaceAnswer::kWrite) return;
+  if (!WriteUserTextFile(*name, text)) ShowMessage(rt, {"Unable to write " + *name});
 }
 
 }  // namespace
@@ -159,10 +188,14 @@ void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& option
   SayOnScreen(console, w.bottom, w.left + 1,
               options.edit ? "[ F10:SAVE | ESC:EXIT | F5:IMPORT |F6:EXPORT]" : "[ ESC:EXIT ]");
 
+  // A text the table refused comes back into the editor, so that nothing
+  // typed is lost; Esc gives it up.
+  std::optional<std::string> refused;
   do {
     pad.done = true;
     fields->ReadField(binding, &memo);
-    TextEditor editor(rt, memo.text(), w.top + 1, w.left + 1, w.bottom - 1, w.right - 1);
+    TextEditor editor(rt, refused ? *refused : memo.text(), w.top + 1, w.left + 1, w.bottom - 1, w.right - 1);
+    refused.reset();
     if (!options.edit) {
       editor.set_editable(false);
       editor.Run();
@@ -173,7 +206,13 @@ void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& option
     });
     editor.set_line_width(line_length);
     const std::string text = editor.Run();
-    if (editor.saved()) fields->WriteField(binding, Value::Memo(text));
+    if (editor.saved() && !StoreMemo(rt, binding, text)) {
+      refused = text;
+      pad.done = false;
+      pad.import_requested = false;
+      pad.export_requested = false;
+      continue;
+    }
     if (pad.import_requested) Import(rt, binding);
     if (pad.export_requested) Export(rt, text);
     pad.import_requested = false;

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "runtime/core/memo_limit.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/keyboard.h"
+#include "runtime/storage/dbf/dbf_table.h"
+#include "runtime/storage/work_areas.h"
 #include "tests/support/fake_fields.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "ui/memo/memo_hot_key.h"
@@ -176,27 +181,64 @@ TEST_F(MemoPadTest, ExportWritesAndAsksBeforeOverwriting) {
   EXPECT_TRUE(Shows("Text file to export to :"));
   harness.Type("out.txt");
   Press({"Enter"});
-  // Names are taken in upper case.
-  EXPECT_EQ(TempCwd::ReadFile("OUT.TXT"), "first line\r\nsecond line");
+  // The name keeps the case typed.
+  EXPECT_EQ(TempCwd::ReadFile("out.txt"), "first line\r\nsecond line");
+  EXPECT_FALSE(TempCwd::Exists("OUT.TXT"));
 
-  TempCwd::WriteFile("OUT.TXT", "keep me");
+  TempCwd::WriteFile("out.txt", "keep me");
   Press({"F6"});
   harness.Type("out.txt");
   Press({"Enter"});
   EXPECT_TRUE(Shows("File exists - Overwrite?"));
   Press({"N"});
-  EXPECT_EQ(TempCwd::ReadFile("OUT.TXT"), "keep me");
+  EXPECT_EQ(TempCwd::ReadFile("out.txt"), "keep me");
   Press({"F6"});
   harness.Type("out.txt");
   Press({"Enter", "Y"});
-  EXPECT_EQ(TempCwd::ReadFile("OUT.TXT"), "first line\r\nsecond line");
+  EXPECT_EQ(TempCwd::ReadFile("out.txt"), "first line\r\nsecond line");
 
   // A write that cannot be done is told, not passed over.
   Press({"F6"});
   harness.Type("nosuchdir/x.txt");
   Press({"Enter"});
-  EXPECT_TRUE(Shows("Unable to write NOSUCHDIR/X.TXT"));
+  EXPECT_TRUE(Shows("Unable to write nosuchdir/x.txt"));
   Press({"Enter", "Ctrl-W"});
+  ASSERT_TRUE(harness.finished());
+}
+
+// Text files are the user's: a UTF-8 file is decoded on import (a CP437 one
+// taken as it is), and an export is written in the locale's encoding with
+// the editor's soft line breaks as plain line ends.
+TEST_F(MemoPadTest, ImportAndExportUseTheSystemsEncoding) {
+  testing::ScopedEnv env;
+  env.Locale("C.UTF-8");
+  TempCwd::WriteFile("utf8.txt", "Jos\xC3\xA9 \xC2\xBD \xE2\x94\x80");  // José ½ ─
+  TempCwd::WriteFile("cp437.txt", "Jos\x82");                           // José in CP437
+  StartEditing();
+  Press({"F5"});
+  harness.Type("utf8.txt");
+  Press({"Enter", "R"});
+  EXPECT_EQ(Memo(), "Jos\x82 \xAB \xC4");
+  Press({"F5"});
+  harness.Type("cp437.txt");
+  Press({"Enter", "R"});
+  EXPECT_EQ(Memo(), "Jos\x82");
+
+  Press({"Ctrl-W"});
+  ASSERT_TRUE(harness.finished());
+  fields.AddRecord(area, {Value::Chars("Soft"), Value::Memo("Jos\x82 wrapped\x8D\nhere\r\nend")});
+  fields.Go(area, 2);
+  StartEditing();
+  Press({"F6"});
+  harness.Type("Out.txt");
+  Press({"Enter"});
+  EXPECT_EQ(TempCwd::ReadFile("Out.txt"), "Jos\xC3\xA9 wrapped\r\nhere\r\nend");
+  env.Locale("C");
+  Press({"F6"});
+  harness.Type("Out.txt");
+  Press({"Enter", "Y"});
+  EXPECT_EQ(TempCwd::ReadFile("Out.txt"), "Jos\x82 wrapped\r\nhere\r\nend");
+  Press({"Ctrl-W"});
   ASSERT_TRUE(harness.finished());
 }
 
@@ -227,6 +269,55 @@ TEST_F(MemoPadTest, F3OpensThePadOnlyOnAMemoPlaceholder) {
   EXPECT_TRUE(Shows("first line"));
   Press({"Esc", "Y"});
   EXPECT_TRUE(harness.finished());
+}
+
+}  // namespace
+}  // namespace hal::ui
+
+namespace hal::ui {
+namespace {
+
+// The pad on a real table, whose memo file refuses the text: the reason is
+// shown and the text typed comes back into the editor.
+TEST(MemoPadRefusalTest, ARefusedTextIsReportedAndKeptInTheEditor) {
+  TempCwd cwd;
+  DbfTable::Create("T.DBF", {DbfField{"NAME", 'C', 8, 0, 0}, DbfField{"COMMENTS", 'M', 10, 0, 0}}, {});
+  {
+    auto t = DbfTable::Open("T.DBF", {});
+    std::string rec = t->BlankRecord();
+    std::memcpy(&rec[9], "       999", 10);  // past the end of T.DBT
+    t->AppendRecord(rec);
+  }
+  const std::string memo_file = TempCwd::ReadFile("T.DBT");
+  Runtime rt;
+  rt.switches().insert = true;
+  ASSERT_TRUE(rt.work_areas().area(1).Use("T"));
+  ScreenHarness harness(rt);
+  harness.Type("new text").Key("Ctrl-W");
+  harness.Start([&] { EditMemo(rt, "COMMENTS", {MemoPadWindow{5, 5, 15, 74}, true, 65}); });
+  ASSERT_FALSE(harness.finished());
+  EXPECT_NE(harness.Screen().find("The memo was not saved:"), std::string::npos) << harness.Screen();
+  EXPECT_NE(harness.Screen().find("memo block 999 is past the end of"), std::string::npos) << harness.Screen();
+  harness.Key("Enter");
+  harness.Continue();
+  ASSERT_FALSE(harness.finished());
+  EXPECT_EQ(harness.Text(6, 6, 8), "new text");
+  harness.Key("Esc").Type("Y");
+  harness.Continue();
+  ASSERT_TRUE(harness.finished());
+  EXPECT_EQ(TempCwd::ReadFile("T.DBT"), memo_file);
+}
+
+TEST_F(MemoPadTest, AFileLongerThanAMemoIsNotImported) {
+  TempCwd::WriteFile("BIG.TXT", std::string(kMaxMemoLength + 1, 'b'));
+  StartEditing();
+  Press({"F5"});
+  harness.Type("big.txt");
+  Press({"Enter"});
+  EXPECT_TRUE(Shows("File too big for existing memory"));
+  Press({"Enter", "Esc", "Y"});
+  ASSERT_TRUE(harness.finished());
+  EXPECT_EQ(Memo(), "first line\r\nsecond line");
 }
 
 }  // namespace
