@@ -659,10 +659,13 @@ void IndexFile::Rebalance(size_t depth) {
 bool IndexFile::LoadCurrent(int direction) {
   const Step& leaf = path_steps_.back();
   const uint8_t* e = PageView(Fetch(leaf.page, 0), &layout_).entry(leaf.pos);
-  if (direction != 0 && current_.size() == layout_.entry_size) {
+  // Within one leaf the order was checked when the page was read; a step
+  // onto another leaf is checked here.
+  if (direction != 0 && leaf.page != current_leaf_ && current_.size() == layout_.entry_size) {
     int c = layout_.Compare(e, reinterpret_cast<const uint8_t*>(current_.data()));
     if ((direction > 0 && c <= 0) || (direction < 0 && c >= 0)) Damaged("keys out of order across pages");
   }
+  current_leaf_ = leaf.page;
   current_.assign(reinterpret_cast<const char*>(e), layout_.entry_size);
   state_ = State::kOnEntry;
   return true;

@@ -245,7 +245,8 @@ class IndexFile {
   State state_ = State::kEof;
   std::vector<Step> path_steps_;
   uint64_t path_generation_ = 0;
-  std::string current_;  // entry bytes the cursor is on
+  std::string current_;        // entry bytes the cursor is on
+  uint32_t current_leaf_ = 0;  // the leaf page current_ was read from
   std::vector<Step> scratch_path_;
   std::vector<uint8_t> scratch_;
 };
