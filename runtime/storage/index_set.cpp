@@ -299,11 +299,20 @@ void IndexSet::BuildInto(const std::vector<OpenIndex*>& targets, const std::vect
   // progress line of file t goes up before waiting for it. The builder
   // writes aside and renames over the old file; the old handle (if any) is
   // dropped only once the new file is in place.
-  RunOnThreads(
-      n, [&](size_t t) { builders[t]->Write(); },
-      [&](size_t t) {
-        if (writing) writing(t);
-      });
+  if (options_.io) {
+    // A file layer of the caller's (a test's) is not asked to serve several
+    // threads: one file after another.
+    for (size_t t = 0; t < n; ++t) {
+      if (writing) writing(t);
+      builders[t]->Write();
+    }
+  } else {
+    RunOnThreads(
+        n, [&](size_t t) { builders[t]->Write(); },
+        [&](size_t t) {
+          if (writing) writing(t);
+        });
+  }
   std::vector<std::unique_ptr<IndexFile>> built(n);
   for (size_t t = 0; t < n; ++t) built[t] = builders[t]->Open();
   builders.clear();
