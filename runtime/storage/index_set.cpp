@@ -198,6 +198,7 @@ void IndexSet::Attach(DbfTable& table, const IndexOptions& options) {
   options_ = options;
   indexes_.clear();
   order_ = 0;
+  read_checked_.reset();
 }
 
 std::string IndexSet::CloseAll() {
@@ -211,6 +212,7 @@ std::string IndexSet::CloseAll() {
   }
   indexes_.clear();
   order_ = 0;
+  read_checked_.reset();
   return error;
 }
 
@@ -513,6 +515,7 @@ void IndexSet::Open(const std::vector<IndexRequest>& files) {
   for (auto& ix : indexes_) ix->file->Close();
   indexes_.clear();
   order_ = 0;
+  read_checked_.reset();
   {
     IndexLock::Guard read(*lock_, LockMode::kShared);
     if (!table_->exclusive()) table_->Refresh();
@@ -521,6 +524,7 @@ void IndexSet::Open(const std::vector<IndexRequest>& files) {
     indexes_ = std::move(opened);
   }
   order_ = indexes_.empty() ? 0 : 1;
+  read_checked_.reset();
 }
 
 void IndexSet::Build(const std::string& key_text, const std::string& file) {
@@ -540,6 +544,7 @@ void IndexSet::Build(const std::string& key_text, const std::string& file) {
   indexes_.clear();
   indexes_.push_back(std::move(index));
   order_ = 1;
+  read_checked_.reset();
 }
 
 void IndexSet::RebuildAll() {
@@ -566,6 +571,7 @@ void IndexSet::SetOrder(int order) {
     throw RuntimeFault(FaultKind::kBadArgument, "SET ORDER TO " + std::to_string(order) + ": there is no such index");
   }
   order_ = order;
+  read_checked_.reset();
 }
 
 std::string IndexSet::KeyText(int n) const {
@@ -584,6 +590,8 @@ std::string IndexSet::Path(int n) const {
 bool IndexSet::Prepare(bool all) {
   if (table_->exclusive()) return false;  // nobody else can have changed anything
   table_->Refresh();
+  const TableStamp now{table_->record_count(), table_->change_stamp()};
+  if (!all && read_checked_ && *read_checked_ == now && read_checked_order_ == order_) return false;
   bool moved = false;
   for (int i = 1; i <= count(); ++i) {
     if (!all && i != order_) continue;
@@ -600,6 +608,8 @@ bool IndexSet::Prepare(bool all) {
       moved = true;
     }
   }
+  read_checked_ = TableStamp{table_->record_count(), table_->change_stamp()};
+  read_checked_order_ = order_;
   return moved;
 }
 

@@ -251,6 +251,7 @@ void RenameBehindTheIndexes(uint32_t recno, const std::string& last) {
   std::string r;
   t->ReadRecord(recno, &r);
   t->SetField(&r, t->FieldIndex("LAST"), Value::Chars(last));
+  ASSERT_TRUE(t->LockRecord(recno));
   t->WriteRecord(recno, r);
 }
 
