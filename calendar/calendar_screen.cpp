@@ -7,6 +7,7 @@
 #include "calendar/month_grid.h"
 #include "calendar/month_step.h"
 #include "runtime/core/date.h"
+#include "runtime/core/fault.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int kHiddenCursor = 32;
 constexpr int kPreviewLines = 7;
+// The most of a failure's reason a message line shows.
+constexpr size_t kReasonWidth = 70;
 
 void DrawOptionsPanel(Runtime& rt, const CalendarContext& c) {
   Console& console = rt.console();
@@ -206,15 +209,24 @@ void ShowCalendar(Runtime& rt, const CalendarSettings& settings) {
   };
   try {
     ui::WaitNotice notice(rt);
-    const StoreOpening opening = store.Open([&notice](bool on) {
-      if (on) {
-        ui::WaitOptions options;
-        options.message = AppointmentStore::kCreatingNotice;
-        notice.On(options);
-      } else {
-        notice.Off();
-      }
-    });
+    StoreOpening opening = StoreOpening::kOpen;
+    try {
+      opening = store.Open([&notice](bool on) {
+        if (on) {
+          ui::WaitOptions options;
+          options.message = AppointmentStore::kCreatingNotice;
+          notice.On(options);
+        } else {
+          notice.Off();
+        }
+      });
+    } catch (const RuntimeFault& fault) {
+      // Opening does nothing but file work: what went wrong is a message,
+      // and the program goes on without the calendar.
+      ui::ShowMessage(rt, {kFilesFailedLine, fault.description().substr(0, kReasonWidth)});
+      leave();
+      return;
+    }
     if (opening == StoreOpening::kIndexesBusy) {
       ui::ShowMessage(rt, {kIndexesBusyLines[0], kIndexesBusyLines[1], kIndexesBusyLines[2]});
       leave();

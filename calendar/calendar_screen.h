@@ -20,6 +20,9 @@ inline constexpr const char* kIndexesBusyLines[] = {"The appointment indexes are
                                                     "user has the appointment file open. They can be",
                                                     "rebuilt once nobody else uses the calendar."};
 inline constexpr const char* kTableBusyLine = "The appointment file is in use by another user.";
+// Followed by the reason: a directory that is not there or not writable, a
+// file that is not an appointment table.
+inline constexpr const char* kFilesFailedLine = "The appointment files cannot be opened:";
 
 // POPDT: runs the calendar until Esc. Creates the appointment files on
 // first use, switches on the hiding of deleted records (it stays on), and

@@ -151,6 +151,23 @@ TEST_F(CalendarScreenTest, IndexRebuildWhileAnotherUserHasTheTableOpenLeavesTheC
   EXPECT_TRUE(::hal::testing::TempCwd::Exists("APPTUSER.NTX"));
 }
 
+TEST_F(CalendarScreenTest, FilesThatCannotBeMadeOrOpenedAreAMessageNotTheEnd) {
+  // A directory setting that names no directory, and a table file that is
+  // no table: the calendar says why and returns; the program goes on.
+  ::hal::testing::TempCwd::WriteFile("APPT.DBF", "not a table");
+  for (const char* dir : {"no/such/dir", ""}) {
+    settings.appt_dir = dir;
+    const int area = rt.work_areas().current_number();
+    Start();
+    EXPECT_TRUE(Shows(kFilesFailedLine)) << dir << "\n" << harness.Screen();
+    Press({"Enter"});
+    EXPECT_TRUE(harness.finished()) << dir;
+    EXPECT_EQ(rt.work_areas().current_number(), area);
+    EXPECT_FALSE(rt.work_areas().current().used());
+  }
+  EXPECT_FALSE(std::filesystem::exists("no"));
+}
+
 TEST_F(CalendarScreenTest, GridPlacedBySettings) {
   settings.top = 2;
   settings.left = 50;
