@@ -54,7 +54,7 @@ for line in sys.stdin:
     line = line.rstrip("\n")
     if not line:
         continue
-    t.append(dict(pair.split("=", 1) for pair in line.split("|")))
+    t.append({k.lower(): v for k, v in (pair.split("=", 1) for pair in line.split("|"))})
 t.close()
 ' "$1" || { echo "FAIL: contacts not written"; exit 1; }
 }
