@@ -1,6 +1,8 @@
 #include "calendar/day_list.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -177,6 +179,35 @@ TEST_F(DayListTest, NotesAreSavedWithCtrlWAndNotWithEsc) {
   AppointmentStore store(other, AppointmentFiles());
   ASSERT_EQ(store.Open(), StoreOpening::kOpen);
   EXPECT_EQ(store.Current().notes, "Bring the card");
+}
+
+TEST_F(DayListTest, NotesThatCannotBeWrittenAreAMessageAndTheOldNotesStay) {
+  Add("ALICE", Today(), "09:00", "10:00", "Dentist", "Card");
+  Start();
+  Press({"Enter", "N"});
+  ASSERT_TRUE(Shows("Ctrl-W to save, Esc to exit"));
+  // A file size limit makes the memo write fail as a full disk would.
+  struct sigaction ignore {
+  }, old_action{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old_action);
+  rlimit old_limit{};
+  ::getrlimit(RLIMIT_FSIZE, &old_limit);
+  rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  Press({"'" + std::string(6000, 'x'), "Ctrl-W"});
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::sigaction(SIGXFSZ, &old_action, nullptr);
+  EXPECT_TRUE(Shows("Notes not saved: Cannot write APPT.DBT")) << harness.Screen();
+  Press({"Enter"});
+  EXPECT_TRUE(ListOpen());
+  Press({"Esc", "Esc"});
+  EXPECT_TRUE(harness.finished());
+  Runtime other;
+  AppointmentStore store(other, AppointmentFiles());
+  ASSERT_EQ(store.Open(), StoreOpening::kOpen);
+  EXPECT_EQ(store.Current().notes, "Card");
 }
 
 TEST_F(DayListTest, ChangesRefusedWhileAnotherUserHoldsTheRecordLoseNothing) {
