@@ -108,21 +108,13 @@ class QueriesTable {
   WorkArea* area_ = nullptr;
 };
 
-}  // namespace
-
-void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
-  QueriesTable table(rt);
-  if (!table.Open(true)) return;
-  Value description = Value::Chars(std::string(kDescriptionWidth, ' '));
-  ui::PopupFormField field{kDescriptionPrompt, description, "@!"};
-  ui::RunPopupForm(rt, true, std::span<const ui::PopupFormField>(&field, 1));
-  const std::string wanted(TrimBlanks(description.is_text() ? description.text() : std::string()));
-  if (wanted.empty()) return;
-  const std::string table_alias = AsciiUpper(alias);
+// Stores `values` under `description` for `alias`: over the entry that
+// holds them already when the user agrees, else as a new record. Throws
+// RuntimeFault when the file cannot be written.
+void StoreQuery(Runtime& rt, QueriesTable& table, const std::string& alias, const std::string& description,
+                const std::vector<FieldValue>& values) {
   WorkArea& area = table.area();
-  const std::vector<FieldValue> values = {
-      {"DBF", Value::Chars(table_alias)}, {"DES", Value::Chars(AsciiUpper(wanted))}, {"FQUERY", Value::Chars(query)}};
-  if (const uint32_t recno = table.Find(table_alias, AsciiUpper(wanted))) {
+  if (const uint32_t recno = table.Find(alias, description)) {
     if (!ui::AskQuestion(rt, kOverwriteQuestion)) return;
     area.Goto(recno);
     if (!area.Lock()) {
@@ -139,6 +131,29 @@ void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
     return;
   }
   area.Unlock();
+}
+
+}  // namespace
+
+void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
+  QueriesTable table(rt);
+  if (!table.Open(true)) return;
+  Value description = Value::Chars(std::string(kDescriptionWidth, ' '));
+  ui::PopupFormField field{kDescriptionPrompt, description, "@!"};
+  ui::RunPopupForm(rt, true, std::span<const ui::PopupFormField>(&field, 1));
+  const std::string wanted(TrimBlanks(description.is_text() ? description.text() : std::string()));
+  if (wanted.empty()) return;
+  const std::string table_alias = AsciiUpper(alias);
+  WorkArea& area = table.area();
+  const std::vector<FieldValue> values = {
+      {"DBF", Value::Chars(table_alias)}, {"DES", Value::Chars(AsciiUpper(wanted))}, {"FQUERY", Value::Chars(query)}};
+  try {
+    StoreQuery(rt, table, table_alias, AsciiUpper(wanted), values);
+  } catch (const RuntimeFault& fault) {
+    // A full disk or a file that cannot be written: what is stored stays.
+    area.Unlock();
+    ui::ShowMessage(rt, {"The query was not saved:", fault.description().substr(0, 60)});
+  }
 }
 
 std::optional<std::string> RestoreQuery(Runtime& rt, std::string_view alias) {

@@ -1,8 +1,6 @@
 #include "calendar/day_list.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "runtime/storage/work_areas.h"
 #include "tests/calendar/calendar_desk.h"
 #include "tests/calendar/other_user.h"
+#include "tests/support/file_size_limit.h"
 
 namespace hal::calendar {
 namespace {
@@ -186,19 +185,10 @@ TEST_F(DayListTest, NotesThatCannotBeWrittenAreAMessageAndTheOldNotesStay) {
   Start();
   Press({"Enter", "N"});
   ASSERT_TRUE(Shows("Ctrl-W to save, Esc to exit"));
-  // A file size limit makes the memo write fail as a full disk would.
-  struct sigaction ignore {
-  }, old_action{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &old_action);
-  rlimit old_limit{};
-  ::getrlimit(RLIMIT_FSIZE, &old_limit);
-  rlimit small = old_limit;
-  small.rlim_cur = 4096;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  Press({"'" + std::string(6000, 'x'), "Ctrl-W"});
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  ::sigaction(SIGXFSZ, &old_action, nullptr);
+  {
+    ::hal::testing::FileSizeLimit full(4096);  // the memo cannot grow: a full disk
+    Press({"'" + std::string(6000, 'x'), "Ctrl-W"});
+  }
   EXPECT_TRUE(Shows("Notes not saved: Cannot write APPT.DBT")) << harness.Screen();
   Press({"Enter"});
   EXPECT_TRUE(ListOpen());

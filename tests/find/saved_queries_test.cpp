@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "runtime/storage/work_areas.h"
 #include "tests/support/contact_desk.h"
 #include "tests/support/dbf_fixtures.h"
+#include "tests/support/file_size_limit.h"
 #include "ui/records/build_table.h"
 
 namespace hal {
@@ -121,6 +123,21 @@ TEST_F(SavedQueriesTest, OverwriteIsAskedForTheSameTableOnly) {
   Save("TODO", "(DONE)");
   ASSERT_TRUE(keys().finished()) << keys().Screen();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"NAME|MINE|(LAST=\"New\")", "TODO|MINE|(DONE)"}));
+}
+
+TEST_F(SavedQueriesTest, ASaveThatCannotBeWrittenSaysSoAndKeepsWhatIsStored) {
+  Store({{"NAME", "MINE", "(LAST=\"Old\")"}});
+  {
+    testing::FileSizeLimit full(std::filesystem::file_size("QUERIES.DBF"));  // no room for a record
+    keys().Type("yours").Key("Enter");
+    Save("NAME", "(LAST=\"New\")");
+  }
+  EXPECT_TRUE(Shows("The query was not saved:")) << keys().Screen();
+  keys().Key("Enter");
+  keys().Continue();
+  ASSERT_TRUE(keys().finished());
+  EXPECT_EQ(desk.rt.work_areas().current_number(), 1);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"NAME|MINE|(LAST=\"Old\")"}));
 }
 
 TEST_F(SavedQueriesTest, AMarkedEntryIsNeitherOverwrittenNorOffered) {
