@@ -15,7 +15,8 @@ namespace hal {
 
 class ContactCursor : public ui::CurrentRecordMark {
  public:
-  // LASTREC(): the records in the table, marked ones included.
+  // LASTREC(): the records in the table, marked ones included, as the table
+  // holds them now (other users' additions count).
   virtual uint32_t RecordCount() const = 0;
 
   // EOF() and BOF() as the last move left them.
@@ -35,6 +36,10 @@ class ContactCursor : public ui::CurrentRecordMark {
   // The text of the memo field COMMENTS of the current record; "" at end of
   // file.
   virtual std::string Comments() const = 0;
+  // Why COMMENTS of the current record cannot be read whole, naming the
+  // record ("Record 5: memo block 99 is past the end of NAME.DBT"); "" when
+  // it can (and at end of file).
+  virtual std::string CommentsDamage() const { return ""; }
 };
 
 }  // namespace hal

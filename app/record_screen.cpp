@@ -70,9 +70,17 @@ bool MemoAttached(const ContactCursor& contacts) { return CountMemoLines(contact
 
 void ShowCounterAndLoadBuffer(Runtime& rt, const ContactCursor& contacts) {
   Console& console = rt.console();
+  // The counter follows the table: contacts other users added count too.
+  // It never goes down (a pack leaves it as it was).
   const Value* count = rt.memvars().Find("MNUMREC");
+  double shown = count != nullptr && count->is_number() ? count->number() : 0;
+  const double in_table = contacts.RecordCount();
+  if (in_table > shown) {
+    shown = in_table;
+    rt.memvars().Assign("MNUMREC", Value::Number(shown));
+  }
   console.SetColor(kHeaderColor);
-  console.Say(0, 1, RecordCounterText(count != nullptr && count->is_number() ? count->number() : 0));
+  console.Say(0, 1, RecordCounterText(shown));
   console.SetColorTo("");
   console.ClearRegion(kMessageRow, 0, kMessageRow, 78);
   console.SetColor(kValueColor);
@@ -94,9 +102,24 @@ void ShowDeletionBanner(Runtime& rt, bool deleted) {
 void ShowEditBufferValues(Runtime& rt, const ContactCursor& contacts) {
   Console& console = rt.console();
   console.SetColor(kValueColor);
-  ShowDeletionBanner(rt, contacts.HasCurrentRecord() && contacts.IsDeleted());
+  const bool deleted = contacts.HasCurrentRecord() && contacts.IsDeleted();
+  ShowDeletionBanner(rt, deleted);
   for (const ScreenValue& value : RecordScreenValues()) {
     console.Say(value.row, value.col, TextVariable(rt, value.variable));
+  }
+  const std::string damage = contacts.CommentsDamage();
+  if (!damage.empty()) {
+    // The record is shown all the same; the banner row (unless it tells the
+    // deletion) says which record and what to do.
+    console.Say(kCommentsRow, kCommentsCol, kMemoDamaged);
+    if (!deleted) {
+      std::string line = damage + "; run haldor repair";
+      if (line.size() > 78) line = damage.substr(0, 78);
+      console.SetColor(kBannerColor);
+      ui::CenterOnDevice(rt, kBannerRow, line);
+      console.SetColor(kValueColor);
+    }
+    return;
   }
   console.Say(kCommentsRow, kCommentsCol, MemoAttached(contacts) ? kMemoAttached : "             ");
 }

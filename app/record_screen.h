@@ -25,7 +25,9 @@ class Runtime;
 // its three separator lines in "w/b". Leaves "gr+/b,n/bg" current.
 void DrawRecordScreenFrame(Runtime& rt);
 
-// X_SAY2: "Number of Records: " and MNUMREC at row 0, column 1 in "gr+/n";
+// X_SAY2: "Number of Records: " and MNUMREC at row 0, column 1 in "gr+/n",
+// MNUMREC first raised to the table's record count when records that other
+// users added make that larger;
 // row 24 cleared from column 0 to 78 in the default colour; "gr+/b,n/bg"
 // made current; the 26 character fields of the current record copied into
 // the edit buffer (blanks at end of file).
@@ -33,8 +35,10 @@ void ShowCounterAndLoadBuffer(Runtime& rt, const ContactCursor& contacts);
 
 // X_SAY3: the deletion banner (ShowDeletionBanner), then the 26 values of
 // the edit buffer and, at row 18, column 20, "Memo Attached" when the
-// record's memo has at least one line, else 13 blanks. Leaves "gr+/b,n/bg"
-// current.
+// record's memo has at least one line, else 13 blanks. A memo that cannot
+// be read whole shows "Memo Damaged!" there instead, and - unless the
+// deletion banner is up - the banner row names the record and the damage
+// and says to run haldor repair. Leaves "gr+/b,n/bg" current.
 void ShowEditBufferValues(Runtime& rt, const ContactCursor& contacts);
 
 // CHKDLT: for a marked record "*** Record Flagged for Deletion ***" centred

@@ -18,7 +18,7 @@ class WorkAreaContacts : public ContactCursor {
 
   bool HasCurrentRecord() const override;
   bool IsDeleted() const override;
-  void SetDeleted(bool deleted) override;
+  bool SetDeleted(bool deleted) override;
   uint32_t RecordCount() const override;
   bool Eof() const override;
   bool Bof() const override;
@@ -27,6 +27,7 @@ class WorkAreaContacts : public ContactCursor {
   void Skip(int n) override;
   std::string Text(std::string_view field) const override;
   std::string Comments() const override;
+  std::string CommentsDamage() const override;
 
  private:
   WorkArea& area_;

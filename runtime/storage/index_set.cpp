@@ -96,6 +96,7 @@ void IndexSet::Attach(DbfTable& table, const IndexOptions& options) {
   options_ = options;
   indexes_.clear();
   order_ = 0;
+  read_checked_.reset();
 }
 
 std::string IndexSet::CloseAll() {
@@ -109,6 +110,7 @@ std::string IndexSet::CloseAll() {
   }
   indexes_.clear();
   order_ = 0;
+  read_checked_.reset();
   return error;
 }
 
@@ -258,6 +260,7 @@ void IndexSet::Open(const std::vector<std::string>& files) {
   for (auto& ix : indexes_) ix->file->Close();
   indexes_.clear();
   order_ = 0;
+  read_checked_.reset();
   {
     IndexLock::Guard read(*lock_, LockMode::kShared);
     if (!table_->exclusive()) table_->Refresh();
@@ -266,6 +269,7 @@ void IndexSet::Open(const std::vector<std::string>& files) {
     indexes_ = std::move(opened);
   }
   order_ = indexes_.empty() ? 0 : 1;
+  read_checked_.reset();
 }
 
 void IndexSet::Build(const std::string& key_text, const std::string& file) {
@@ -285,6 +289,7 @@ void IndexSet::Build(const std::string& key_text, const std::string& file) {
   indexes_.clear();
   indexes_.push_back(std::move(index));
   order_ = 1;
+  read_checked_.reset();
 }
 
 void IndexSet::RebuildAll() {
@@ -311,6 +316,7 @@ void IndexSet::SetOrder(int order) {
     throw RuntimeFault(FaultKind::kBadArgument, "SET ORDER TO " + std::to_string(order) + ": there is no such index");
   }
   order_ = order;
+  read_checked_.reset();
 }
 
 std::string IndexSet::KeyText(int n) const {
@@ -329,6 +335,8 @@ std::string IndexSet::Path(int n) const {
 bool IndexSet::Prepare(bool all) {
   if (table_->exclusive()) return false;  // nobody else can have changed anything
   table_->Refresh();
+  const TableStamp now{table_->record_count(), table_->change_stamp()};
+  if (!all && read_checked_ && *read_checked_ == now && read_checked_order_ == order_) return false;
   bool moved = false;
   for (int i = 1; i <= count(); ++i) {
     if (!all && i != order_) continue;
@@ -345,6 +353,8 @@ bool IndexSet::Prepare(bool all) {
       moved = true;
     }
   }
+  read_checked_ = TableStamp{table_->record_count(), table_->change_stamp()};
+  read_checked_order_ = order_;
   return moved;
 }
 
@@ -356,6 +366,7 @@ bool IndexSet::Prepare(bool all) {
 // file not clean on disk before anything else happens, then the record is
 // written, then the new entries go in and the files are flushed clean.
 void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view now, const std::function<void()>& write) {
+  notice_.clear();  // a notice tells of the last change only
   const size_t n = indexes_.size();
   std::vector<std::string> old_keys(n), new_keys(n);
   for (size_t i = 0; i < n; ++i) {
@@ -380,10 +391,24 @@ void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view no
     }
     throw;
   }
-  for (size_t i = 0; i < n; ++i) {
-    if (old_keys[i] != new_keys[i]) indexes_[i]->file->Insert(new_keys[i], recno);
+  FileAfterWrite(recno, [&] {
+    for (size_t i = 0; i < n; ++i) {
+      if (old_keys[i] != new_keys[i]) indexes_[i]->file->Insert(new_keys[i], recno);
+    }
+    Flush();
+  });
+}
+
+void IndexSet::FileAfterWrite(uint32_t recno, const std::function<void()>& file_entries) {
+  try {
+    file_entries();
+  } catch (const RuntimeFault& fault) {
+    // The record is in the table whatever happened here; an index short of
+    // its entry disagrees with the table's count and is rebuilt when opened.
+    if (fault.kind() != FaultKind::kOther && fault.kind() != FaultKind::kData) throw;
+    notice_ = "Record " + std::to_string(recno) + " of " + table_->label() + " is saved, but its index could not be " +
+              "written (" + fault.what() + "); the index is rebuilt the next time the table is opened.";
   }
-  Flush();
 }
 
 // The new record's entries go in first, under the number it will get, so
@@ -391,6 +416,7 @@ void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view no
 // append then either succeeds (and the indexes are flushed clean) or adds
 // nothing (and the entries are taken out again).
 uint32_t IndexSet::Append(std::string_view record, const std::function<uint32_t()>& append) {
+  notice_.clear();
   const size_t n = indexes_.size();
   const uint32_t predicted = table_->record_count() + 1;
   std::vector<std::string> keys(n);
@@ -419,16 +445,18 @@ uint32_t IndexSet::Append(std::string_view record, const std::function<uint32_t(
     undo();
     return 0;
   }
-  if (recno != predicted) {
-    // Someone appended without taking the index lock (an outside tool):
-    // file the entries under the real number.
-    undo();
-    for (size_t i = 0; i < n; ++i) {
-      ComputeKey(*indexes_[i], record, recno, &keys[i]);
-      indexes_[i]->file->Insert(keys[i], recno);
+  FileAfterWrite(recno, [&] {
+    if (recno != predicted) {
+      // Someone appended without taking the index lock (an outside tool):
+      // file the entries under the real number.
+      undo();
+      for (size_t i = 0; i < n; ++i) {
+        ComputeKey(*indexes_[i], record, recno, &keys[i]);
+        indexes_[i]->file->Insert(keys[i], recno);
+      }
     }
-  }
-  Flush();
+    Flush();
+  });
   return recno;
 }
 

@@ -28,6 +28,8 @@ std::vector<std::pair<int, const Value*>> WorkArea::ResolveValues(const std::vec
 // The index entries move around the write of the record (IndexSet::Rewrite).
 bool WorkArea::Rewrite(const std::function<bool(std::string* record)>& change) {
   if (!table_ || eof_) return false;
+  // Refused before anything is written, a new memo text included.
+  table_->RequireLock(recno_);
   WorkAreas::ScopedSelect select(areas_, number_);
   IndexLock::Guard write(indexes_.lock(), LockMode::kExclusive);
   PrepareIndexes(true);
@@ -36,6 +38,7 @@ bool WorkArea::Rewrite(const std::function<bool(std::string* record)>& change) {
   std::string now = old;
   if (!change(&now)) return false;
   indexes_.Rewrite(recno_, old, now, [&] { table_->WriteRecord(recno_, now); });
+  kept_records_.erase(recno_);  // the stamp moved on too; this says so even where it could not
   record_ = std::move(now);
   cursor_synced_ = false;
   return true;
@@ -97,6 +100,7 @@ bool WorkArea::Append(std::string_view record) {
     }
     SetPosition(recno, record);
     cursor_synced_ = false;
+    run_prepared_ = false;  // the index files changed
     return true;
   } catch (const RuntimeFault& fault) {
     if (fault.kind() != FaultKind::kInUse) throw;
@@ -152,6 +156,10 @@ bool WorkArea::Lock() {
 
 void WorkArea::Unlock() {
   if (table_) table_->UnlockAll();
+}
+
+void WorkArea::UnlockRecord(uint32_t recno) {
+  if (table_) table_->UnlockRecord(recno);
 }
 
 // --- whole-table commands ----------------------------------------------------
@@ -220,14 +228,31 @@ AppendResult WorkArea::AppendFrom(const std::string& source, std::string_view fo
   IndexLock::Guard write(indexes_.lock(), LockMode::kExclusive);
   PrepareIndexes(true);
   const uint32_t before = table_->record_count();
-  AppendResult result = hal::AppendFrom(*table_, *from.table_, [&](uint32_t recno, std::string_view record) {
-    if (!cond) return true;
-    ScanScope scope(from, record, recno);
-    return cond->EvaluateCondition(rt_);
-  });
-  table_->Refresh();
-  const uint32_t after = table_->record_count();
-  indexes_.AddRecords(before + 1, after);
+  // Whatever was appended before a failure (a full disk, a condition that
+  // fails on a later record) is in the table, so it goes into the indexes
+  // too before the fault passes on.
+  auto file_appended = [&] {
+    table_->Refresh();
+    const uint32_t now = table_->record_count();
+    if (now > before) indexes_.AddRecords(before + 1, now);
+    return now;
+  };
+  AppendResult result;
+  try {
+    result = hal::AppendFrom(*table_, *from.table_, [&](uint32_t recno, std::string_view record) {
+      if (!cond) return true;
+      ScanScope scope(from, record, recno);
+      return cond->EvaluateCondition(rt_);
+    });
+  } catch (...) {
+    try {
+      file_appended();
+    } catch (const RuntimeFault&) {
+      // The indexes stay marked not clean and are rebuilt at the next open.
+    }
+    throw;
+  }
+  const uint32_t after = file_appended();
   if (after > before) {
     table_->ReadRecord(after, &scratch_);
     SetPosition(after, scratch_);

@@ -14,6 +14,7 @@
 #include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
+#include "tests/support/failing_file_io.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "tests/support/work_area_fixtures.h"
@@ -35,6 +36,7 @@ class DatabasePackingTest : public ::testing::Test {
     testing::AddContact(names, {"Brown", "Ann", "B", "Beta", "C300", "CA"});
     testing::IndexContacts(names);
     names.Goto(2);
+    EXPECT_TRUE(names.Lock());
     names.Delete();
     DbfTable::Create("STATE.DBF", {DbfField{"STATE", 'C', 2, 0, 0}, DbfField{"NAME", 'C', 20, 0, 0}}, {});
     rt.work_areas().Select(2);
@@ -65,6 +67,25 @@ TEST_F(DatabasePackingTest, RemovesMarkedContactsForGoodWithoutTheTodoAndAppoint
   EXPECT_FALSE(std::filesystem::exists("TODO.DBF"));
 }
 
+// A disk with no room for the new copy: each table stays as it was, the
+// message says why, and the contact data is open again.
+TEST_F(DatabasePackingTest, AFullDiskLeavesEveryTableAsItWasAndSaysSo) {
+  names().Close();
+  const std::string before = TempCwd::ReadFile("NAME.DBF");
+  rt.work_areas().set_file_io(std::make_shared<testing::FailingFileIo>(0, testing::FailingFileIo::Mode::kGrowth));
+  harness.Start([&] { PackAllTables(rt); });
+  ASSERT_FALSE(harness.finished());
+  const std::string screen = harness.Screen();
+  EXPECT_NE(screen.find("No space left on device"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("It was not packed."), std::string::npos) << screen;
+  harness.Key("Enter").Key("Enter");  // this message and the state table's
+  harness.Continue();
+  ASSERT_TRUE(harness.finished()) << harness.Screen();
+  EXPECT_EQ(TempCwd::ReadFile("NAME.DBF"), before);
+  EXPECT_EQ(names().LastRec(), 3u);
+  EXPECT_EQ(rt.work_areas().area(2).alias(), "STATE");
+}
+
 TEST_F(DatabasePackingTest, PacksTheAppointmentTableInTheCalendarsDirectory) {
   std::filesystem::create_directory("shared");
   {
@@ -75,7 +96,9 @@ TEST_F(DatabasePackingTest, PacksTheAppointmentTableInTheCalendarsDirectory) {
     a.date = DayNumber(2026, 3, 9);
     a.time = a.end_time = "09:00";
     ASSERT_TRUE(store.Add(a));
+    ASSERT_TRUE(store.area().Lock());
     store.area().Delete();
+    store.area().Unlock();
     a.user = "BOB";
     ASSERT_TRUE(store.Add(a));
   }
