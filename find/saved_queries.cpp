@@ -54,9 +54,15 @@ class QueriesTable {
   QueriesTable(const QueriesTable&) = delete;
   QueriesTable& operator=(const QueriesTable&) = delete;
 
-  // Selects a free work area; with `create`, makes QUERIES.DBF when it does
-  // not exist. Opens it; false, after a message, when it cannot be.
-  bool Open(bool create) {
+  enum class Access {
+    kCreate,  // made when it does not exist, opened for changes
+    kChange,  // opened for changes
+    kRead,    // opened for reading only: a file the user may not write will do
+  };
+
+  // Selects a free work area and opens QUERIES.DBF for `access`; false,
+  // after a message, when it cannot be.
+  bool Open(Access access) {
     const int free = rt_.work_areas().FreeArea();
     if (free == 0) {
       ui::ShowMessage(rt_, {"No free work area to open QUERIES.DBF"});
@@ -65,12 +71,14 @@ class QueriesTable {
     rt_.work_areas().Select(free);
     WorkArea& area = rt_.work_areas().current();
     try {
-      if (create && !FileExists(kQueriesFile) &&
+      if (access == Access::kCreate && !FileExists(kQueriesFile) &&
           !ui::CreateTableFromFieldList(rt_, std::string(kQueriesFile), Value::Chars(kQueriesStructure))) {
         ui::ShowMessage(rt_, {"QUERIES.DBF could not be created"});
         return false;
       }
-      if (!area.Use(std::string(kQueriesFile))) {
+      WorkArea::UseOptions options;
+      options.read_only = access == Access::kRead;
+      if (!area.Use(std::string(kQueriesFile), options)) {
         ui::ShowMessage(rt_, {"QUERIES.DBF is in use by another user"});
         return false;
       }
@@ -137,7 +145,7 @@ void StoreQuery(Runtime& rt, QueriesTable& table, const std::string& alias, cons
 
 void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
   QueriesTable table(rt);
-  if (!table.Open(true)) return;
+  if (!table.Open(QueriesTable::Access::kCreate)) return;
   Value description = Value::Chars(std::string(kDescriptionWidth, ' '));
   ui::PopupFormField field{kDescriptionPrompt, description, "@!"};
   ui::RunPopupForm(rt, true, std::span<const ui::PopupFormField>(&field, 1));
@@ -164,7 +172,7 @@ std::optional<std::string> RestoreQuery(Runtime& rt, std::string_view alias) {
   std::string text;
   {
     QueriesTable table(rt);
-    if (!table.Open(false)) return std::nullopt;
+    if (!table.Open(QueriesTable::Access::kRead)) return std::nullopt;
     WorkArea& area = table.area();
     const std::string wanted = AsciiUpper(alias);
     std::vector<std::string> lines;
@@ -202,7 +210,7 @@ void DeleteStoredQueries(Runtime& rt) {
     return;
   }
   QueriesTable table(rt);
-  if (!table.Open(false)) return;
+  if (!table.Open(QueriesTable::Access::kChange)) return;
   SearchMemory memory;
   ui::PurgeOptions options;
   options.pack = true;

@@ -5,6 +5,8 @@
 #include "find/saved_queries.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -138,6 +140,16 @@ TEST_F(SavedQueriesTest, ASaveThatCannotBeWrittenSaysSoAndKeepsWhatIsStored) {
   ASSERT_TRUE(keys().finished());
   EXPECT_EQ(desk.rt.work_areas().current_number(), 1);
   EXPECT_EQ(Rows(), (std::vector<std::string>{"NAME|MINE|(LAST=\"Old\")"}));
+}
+
+TEST_F(SavedQueriesTest, RestoreReadsAFileTheUserMayNotWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  Store({{"NAME", "SHARED", "(LAST=\"Smith\")"}});
+  ASSERT_EQ(::chmod("QUERIES.DBF", 0444), 0);
+  keys().Key("Enter");
+  Restore("NAME");
+  ASSERT_TRUE(keys().finished()) << keys().Screen();
+  EXPECT_EQ(restored, "(LAST=\"Smith\")");
 }
 
 TEST_F(SavedQueriesTest, AMarkedEntryIsNeitherOverwrittenNorOffered) {
