@@ -222,7 +222,9 @@ void ShowCalendar(Runtime& rt, const CalendarSettings& settings) {
       });
     } catch (const RuntimeFault& fault) {
       // Opening does nothing but file work: what went wrong is a message,
-      // and the program goes on without the calendar.
+      // and the program goes on without the calendar. A damaged table goes
+      // to the caller, which knows how it is repaired.
+      if (fault.kind() == FaultKind::kData) throw;
       ui::ShowMessage(rt, {kFilesFailedLine, fault.description().substr(0, kReasonWidth)});
       leave();
       return;

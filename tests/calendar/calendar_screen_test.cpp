@@ -152,10 +152,10 @@ TEST_F(CalendarScreenTest, IndexRebuildWhileAnotherUserHasTheTableOpenLeavesTheC
 }
 
 TEST_F(CalendarScreenTest, FilesThatCannotBeMadeOrOpenedAreAMessageNotTheEnd) {
-  // A directory setting that names no directory, and a table file that is
-  // no table: the calendar says why and returns; the program goes on.
-  ::hal::testing::TempCwd::WriteFile("APPT.DBF", "not a table");
-  for (const char* dir : {"no/such/dir", ""}) {
+  // A directory setting that names no directory, or names a file: the
+  // calendar says why and returns; the program goes on.
+  ::hal::testing::TempCwd::WriteFile("NOTADIR", "a file");
+  for (const char* dir : {"no/such/dir", "NOTADIR"}) {
     settings.appt_dir = dir;
     const int area = rt.work_areas().current_number();
     Start();
