@@ -20,10 +20,7 @@ inline constexpr const char* kIndexesBusyLines[] = {"The appointment indexes are
                                                     "user has the appointment file open. They can be",
                                                     "rebuilt once nobody else uses the calendar."};
 inline constexpr const char* kTableBusyLine = "The appointment file is in use by another user.";
-// Followed by the reason: a directory that is not there or may not be
-// written, a file that cannot be read. (A damaged table is a RuntimeFault
-// of kind kData for the caller.)
-inline constexpr const char* kFilesFailedLine = "The appointment files cannot be opened:";
+inline constexpr const char* kCannotOpenLine = "The appointment files cannot be opened or created:";
 
 // POPDT: runs the calendar until Esc. Creates the appointment files on
 // first use, switches on the hiding of deleted records (it stays on), and

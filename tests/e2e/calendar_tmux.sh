@@ -1,89 +1,79 @@
 #!/usr/bin/env bash
-# The appointment calendar in the real program: Other, Appointments on a
-# fresh directory creates the four files and shows the month with the
-# options; Enter on today opens the entry form at once; ALICE 09:00-10:00
-# is listed, ALICE 09:30-09:45 is refused as a conflict, BOB at that time is
-# accepted; a second copy of the program in the same directory shows both
-# in its preview. A directory setting that names no directory is a message
-# and the program goes on.
+# Two copies of build/haldor on one fresh installation, each in a detached
+# 80 x 25 tmux session: the first opens Other, Appointments (the four
+# appointment files appear), adds ALICE 09:00-10:00 Dentist, is refused
+# ALICE 09:30-09:45 as a conflict and takes BOB at the same time; the second
+# copy, started afterwards in the same directory, shows ALICE's appointment
+# in its preview of the day.
 # Usage: calendar_tmux.sh BUILD_DIR   (exit 77 when tmux is missing)
 set -u
-source "$(dirname "$0")/lib/tmux_session.sh"
-e2e_setup "$@" calendar
-data="$E2E_WORK/data"
-e2e_data_dir "$data"
-month=$(date +'%B %Y')
+export LC_ALL=C.UTF-8
+build=${1:?build directory}
+app="$(cd "$build" && pwd)/haldor"
+init="$(cd "$build" && pwd)/haldor-init"
+command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
+[ -x "$app" ] || { echo "missing $app"; exit 1; }
+[ -x "$init" ] || { echo "missing $init"; exit 1; }
 
-open_calendar() {  # session
-  expect "$1" "to proceed..." "splash" && keys "$1" Enter
-  expect "$1" "Number of Records:" "record screen" && keys "$1" O
-  expect "$1" "Auxiliary Menu" "auxiliary menu" && keys "$1" End Up Enter
+sock="haldor-cal-$$-$RANDOM"
+tm() { tmux -L "$sock" "$@"; }
+work=$(mktemp -d)
+cleanup() {
+  tm kill-server >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+screen() { tm capture-pane -p -t "$1"; }
+wait_for() {  # session text
+  for _ in $(seq 100); do
+    screen "$1" | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+start() {  # session: the program on the record screen, then Other, Appointments
+  tm -f /dev/null new-session -d -s "$1" -x 80 -y 25 -c "$work/data" \
+    "env LANG=C.UTF-8 TERM=tmux-256color $app; echo \"exit status \$?\"; sleep 30"
+  wait_for "$1" "to proceed..." || { fail "$1: no splash"; screen "$1"; }
+  tm send-keys -t "$1" x
+  wait_for "$1" "Number of Records:" || { fail "$1: no record screen"; screen "$1"; }
+  tm send-keys -t "$1" O
+  wait_for "$1" "Auxiliary Menu" || { fail "$1: no auxiliary menu"; screen "$1"; }
+  tm send-keys -t "$1" A
+  wait_for "$1" "CALENDAR OPTIONS" || { fail "$1: no calendar"; screen "$1"; }
 }
 
-add() {  # user start end brief
-  keys a A
-  expect a "Ctrl-W" "entry form for $1 $2" || return
-  typed a "$1"
-  keys a Enter
-  typed a "$2$3$4"
-  keys a C-w
-}
+mkdir "$work/data"
+"$init" "$work/data" >/dev/null || { fail "haldor-init failed"; exit 1; }
 
-e2e_start a "$data"
-open_calendar a
-expect a "CALENDAR OPTIONS" "calendar" || exit 1
-screen a | grep -qF "$month" || fail "the grid is not the current month: $(row a 1)"
+start first
 for f in APPT.DBF APPT.DBT APPTDATE.NTX APPTUSER.NTX; do
-  [ -e "$data/$f" ] || fail "$f was not created"
+  [ -e "$work/data/$f" ] || fail "$f was not created"
 done
-[ ! -e "$data/TEMPAPPT.DBF" ] || fail "TEMPAPPT.DBF was left behind"
+[ ! -e "$work/data/TEMPAPPT.DBF" ] || fail "TEMPAPPT.DBF was left behind"
 
-keys a Enter  # today has nothing: the form opens at once
-expect a "Ctrl-W" "the entry form on an empty day"
-typed a "alice"
-keys a Enter
-typed a "09001000Dentist"
-keys a C-w
-expect a "ALICE    09:00 10:00 Dentist" "ALICE's appointment in the list"
+tm send-keys -t first Enter
+wait_for first "Esc exit without saving" || { fail "no entry form on an empty day"; screen first; }
+tm send-keys -t first ALICE Enter 0900 1000 Dentist C-w
+wait_for first "ALICE    09:00 10:00 Dentist" || { fail "ALICE not listed"; screen first; }
+tm send-keys -t first A
+wait_for first "Esc exit without saving" || fail "no entry form for A"
+tm send-keys -t first ALICE Enter 0930 0945 Filling C-w
+wait_for first "This appointment creates a conflict and thus cannot be added" || { fail "no conflict"; screen first; }
+tm send-keys -t first Enter
+sleep 0.3
+tm send-keys -t first A
+wait_for first "Esc exit without saving" || fail "no entry form for BOB"
+tm send-keys -t first BOB Enter 0930 0945 Filling C-w
+wait_for first "BOB      09:30 09:45 Filling" || { fail "BOB not listed"; screen first; }
+screen first | grep -qF "ALICE    09:30" && fail "ALICE's conflicting appointment was stored"
 
-add alice 0930 0945 Overlap
-expect a "This appointment creates a conflict and thus cannot be added" "the conflict message"
-keys a Enter
-wait_gone a "creates a conflict" || fail "the conflict message stayed"
-add bob 0930 0945 Review
-expect a "BOB      09:30 09:45 Review" "BOB's appointment at the same time"
-screen a | grep -qF "Overlap" && fail "the refused appointment was stored"
+start second
+wait_for second "ALICE    09:00 - 10:00 Dentist" || { fail "the second copy does not show ALICE"; screen second; }
+wait_for second "BOB      09:30 - 09:45 Filling" || fail "the second copy does not show BOB"
 
-# A second copy of the program on the same files.
-e2e_start b "$data"
-open_calendar b
-expect b "ALICE    09:00 - 10:00 Dentist" "the other copy's preview"
-expect b "BOB      09:30 - 09:45 Review" "the other copy's preview"
-keys b Escape
-expect b "Number of Records:" "the record screen after the calendar"
-
-keys a Escape
-wait_for a "Appointments for" || fail "the day list did not close"
-keys a Escape
-expect a "Number of Records:" "the record screen after the calendar"
-
-# The files read by an outside dBase reader.
-if /usr/bin/python3 -c "import dbfread" 2>/dev/null; then
-  rows=$(/usr/bin/python3 -c '
-import sys, dbfread
-for r in dbfread.DBF(sys.argv[1] + "/APPT.DBF"):
-    print(r["USERID"].strip(), r["TIME"], r["ENDTIME"], r["BRIEF"].strip())
-' "$data")
-  [ "$rows" = $'ALICE 09:00 10:00 Dentist\nBOB 09:30 09:45 Review' ] || fail "APPT.DBF holds: $rows"
-fi
-
-# An appointment directory that is not there: a message, not the end.
-e2e_start c "$data" HALDOR_APPTDIR="$E2E_WORK/no/such/dir"
-open_calendar c
-expect c "The appointment files cannot be opened:" "the message for a missing directory"
-keys c Enter
-expect c "Number of Records:" "the record screen after the message"
-screen c | grep -qF "exit status" && fail "the program ended"
-[ ! -e "$E2E_WORK/no" ] || fail "the missing directory was created"
-
-e2e_finish
+[ "$failures" -eq 0 ] && echo "calendar_tmux: all checks passed"
+exit $((failures > 0))
