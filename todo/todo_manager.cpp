@@ -60,6 +60,13 @@ constexpr FormField kForm[] = {
     {"MDONE", "DONE", kFieldRow, kDoneCol, "Y", "iif(todo->done,[Y],[N])"},
 };
 
+// A write the disk refused (full, an I/O error) or one refused because the
+// table is damaged, or was found so by the write: what was typed is still
+// at hand and can be saved again or given up.
+bool IsRefusedWrite(const RuntimeFault& fault) {
+  return dynamic_cast<const WriteFailure*>(&fault) != nullptr || fault.kind() == FaultKind::kData;
+}
+
 std::string Color(Runtime& rt, std::string_view name) { return ui::ToolkitColor(rt, name).value_or(""); }
 
 std::vector<BrowseColumn> TodoColumns(Runtime& rt) {
@@ -311,7 +318,7 @@ class TodoManager {
         const bool stored = adding ? AddTodoItem(area_, task) : StoreTodoItem(area_, task);
         if (!stored) ui::ShowMessage(rt_, {"TODO.DBF is busy with another user.", "The task was not saved."});
       } catch (const RuntimeFault& fault) {
-        if (dynamic_cast<const WriteFailure*>(&fault) == nullptr && fault.kind() != FaultKind::kData) throw;
+        if (!IsRefusedWrite(fault)) throw;
         ShowWriteRefusal(fault.description());
         start = task;
         again = true;
@@ -324,7 +331,7 @@ class TodoManager {
   }
 
   // What the table engine said about a refused write, wrapped to the box,
-  // and that the form keeps the task.
+  // and that what was typed is kept.
   void ShowWriteRefusal(const std::string& what) {
     auto wrapped = [](std::string_view text) {
       std::vector<Value> lines;
@@ -367,12 +374,24 @@ class TodoManager {
     console_.ClearRegion(16, 1, 21, 78);
     console_.Say(16, 1, "Memo editing...Press F10 to save, ESC to abort (3-line Maximum)");
     console_.SetColor(Color(rt_, "C_POPCOL"));
-    const Value text = area_.GetField("LONG_DESC");
-    TextEditor editor(rt_, text.is_text() ? std::string(TrimTrailingBlanks(text.text())) : std::string(), 17, 1, 21,
-                      78);
-    const std::string edited = editor.Run();
-    if (editor.saved() && !StoreLongDescription(area_, HardenSoftBreaks(edited))) {
-      ui::ShowMessage(rt_, {"That task is being changed by another user.", "The description was not saved."});
+    const Value stored = area_.GetField("LONG_DESC");
+    std::string text = stored.is_text() ? std::string(TrimTrailingBlanks(stored.text())) : std::string();
+    // A write the disk refused brings the editor back with what was typed.
+    for (bool again = true; again;) {
+      again = false;
+      TextEditor editor(rt_, text, 17, 1, 21, 78);
+      const std::string edited = editor.Run();
+      if (!editor.saved()) break;
+      try {
+        if (!StoreLongDescription(area_, HardenSoftBreaks(edited))) {
+          ui::ShowMessage(rt_, {"That task is being changed by another user.", "The description was not saved."});
+        }
+      } catch (const RuntimeFault& fault) {
+        if (!IsRefusedWrite(fault)) throw;
+        ShowWriteRefusal(fault.description());
+        text = edited;
+        again = true;
+      }
     }
     console_.SetCursorOn(false);
     console_.SetColor(Color(rt_, "C_NORMCOL"));

@@ -23,9 +23,9 @@ inline constexpr std::string_view kTodoItemLabel = "Item........";
 inline constexpr std::string_view kTodoFieldLabels =
     "Category....              Priority..       Do By..           Done?..   ";
 inline constexpr std::string_view kPacking = "PACKING....";
-// After a write the disk refused: the entry form comes back with the task.
-inline constexpr std::string_view kTaskKept =
-    "What you typed is still in the form: save it again, or press Esc to give it up.";
+// After a write the disk refused: the entry form or the description editor
+// comes back with what was typed.
+inline constexpr std::string_view kTaskKept = "What you typed is kept: save it again, or press Esc to give it up.";
 
 // What the manager calls on other modules.
 struct TodoHooks {

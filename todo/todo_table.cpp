@@ -30,9 +30,12 @@ std::vector<FieldValue> Values(const TodoItem& task) {
 template <typename Change>
 bool UnderLock(WorkArea& area, Change change) {
   if (!area.used() || area.eof() || !area.Lock()) return false;
-  const bool stored = change();
-  area.Unlock();
-  return stored;
+  // Released whether the change is stored or refused with a fault.
+  struct Release {
+    WorkArea& area;
+    ~Release() { area.Unlock(); }
+  } release{area};
+  return change();
 }
 
 }  // namespace

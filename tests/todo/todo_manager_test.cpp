@@ -160,7 +160,7 @@ TEST_F(TodoManagerTest, AFullDiskKeepsTheTypedTaskInTheForm) {
   AddTask("Call Bob", "", "7");
   Start();
   ASSERT_FALSE(keys().finished());
-  EXPECT_TRUE(Shows("What you typed is still in the form")) << keys().Screen();
+  EXPECT_TRUE(Shows("What you typed is kept")) << keys().Screen();
   keys().Key("Enter");
   Go();
   EXPECT_EQ(keys().Text(kItemRow, 13, 8), "Call Bob") << keys().Screen();
@@ -189,6 +189,30 @@ TEST_F(TodoManagerTest, EscAtEveryFirstPromptChangesNothing) {
     ASSERT_TRUE(keys().finished()) << keys().Screen();
     EXPECT_EQ(Stored(), (std::vector<std::string>{"Plan| 5"}));
   }
+}
+
+// A write of the long description that fails (the record may then be
+// written in part, so the table is open for reading only): the message,
+// the editor again with the text, Esc gives it up, the manager goes on.
+TEST_F(TodoManagerTest, AFailedWriteKeepsTheTypedDescriptionInTheEditor) {
+  AddTask("Plan", "work", "5");
+  keys().Type("Q");
+  Start();
+  ASSERT_TRUE(keys().finished());
+  desk.rt.work_areas().set_file_io(std::make_shared<testing::FailingFileIo>(0));
+  keys().Type("M").Type("Book the room").Key("F10");
+  Start();
+  ASSERT_FALSE(keys().finished());
+  EXPECT_TRUE(Shows("What you typed is kept")) << keys().Screen();
+  keys().Key("Enter");
+  Go();
+  EXPECT_EQ(keys().Text(17, 1, 13), "Book the room") << keys().Screen();
+  keys().Key("Esc");
+  Go();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Plan"})) << keys().Screen();
+  keys().Type("Q");
+  Go();
+  ASSERT_TRUE(keys().finished()) << keys().Screen();
 }
 
 TEST_F(TodoManagerTest, AnyEntryKeyOnAnEmptyTableAddsAndLettersStoreZero) {
