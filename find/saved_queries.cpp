@@ -21,7 +21,7 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
-#include "ui/records/build_table.h"
+#include "ui/records/definitions_table.h"
 #include "ui/records/record_purge.h"
 
 namespace hal {
@@ -37,81 +37,26 @@ std::string FieldText(const WorkArea& area, std::string_view name) {
   return v.is_text() ? v.text() : std::string();
 }
 
-// QUERIES.DBF open in a free work area for one save, restore or delete; the
-// builder's area is current again when it goes.
-class QueriesTable {
- public:
-  explicit QueriesTable(Runtime& rt) : rt_(rt), home_(rt.work_areas().current_number()) {}
-  ~QueriesTable() {
-    try {
-      if (area_ != nullptr) area_->Close();
-    } catch (const std::exception&) {
-      // Closing flushes nothing the user is waiting for: every change was
-      // written when it was made.
+constexpr std::string_view kQueryFields[] = {"DBF", "DES", "FQUERY"};
+constexpr ui::DefinitionsTableKind kQueriesTable{kQueriesFile, kQueriesFile, kQueriesStructure, kQueryFields,
+                                                 "saved queries"};
+
+// The record of `area` holding `description` for `alias`, marked ones left
+// out (the next pack removes them); 0 when there is none.
+uint32_t FindStoredQuery(WorkArea& area, std::string_view alias, std::string_view description) {
+  for (area.GoTop(); !area.eof(); area.Skip(1)) {
+    if (area.deleted()) continue;
+    if (AsciiUpper(TrimBlanks(FieldText(area, "DBF"))) == alias && TrimBlanks(FieldText(area, "DES")) == description) {
+      return area.recno();
     }
-    rt_.work_areas().Select(home_);
   }
-  QueriesTable(const QueriesTable&) = delete;
-  QueriesTable& operator=(const QueriesTable&) = delete;
-
-  // Selects a free work area; with `create`, makes QUERIES.DBF when it does
-  // not exist. Opens it; false, after a message, when it cannot be.
-  bool Open(bool create) {
-    const int free = rt_.work_areas().FreeArea();
-    if (free == 0) {
-      ui::ShowMessage(rt_, {"No free work area to open QUERIES.DBF"});
-      return false;
-    }
-    rt_.work_areas().Select(free);
-    WorkArea& area = rt_.work_areas().current();
-    try {
-      if (create && !FileExists(kQueriesFile) &&
-          !ui::CreateTableFromFieldList(rt_, std::string(kQueriesFile), Value::Chars(kQueriesStructure))) {
-        ui::ShowMessage(rt_, {"QUERIES.DBF could not be created"});
-        return false;
-      }
-      if (!area.Use(std::string(kQueriesFile))) {
-        ui::ShowMessage(rt_, {"QUERIES.DBF is in use by another user"});
-        return false;
-      }
-      if (area.FieldIndex("DBF") < 0 || area.FieldIndex("DES") < 0 || area.FieldIndex("FQUERY") < 0) {
-        area.Close();
-        ui::ShowMessage(rt_, {"QUERIES.DBF is not a table of saved queries"});
-        return false;
-      }
-    } catch (const RuntimeFault& fault) {
-      ui::ShowMessage(rt_, {"QUERIES.DBF cannot be opened:", fault.description().substr(0, 60)});
-      return false;
-    }
-    area_ = &area;
-    return true;
-  }
-
-  WorkArea& area() { return *area_; }
-
-  // The record holding `description` for `alias`, marked ones left out
-  // (the next pack removes them); 0 when there is none.
-  uint32_t Find(std::string_view alias, std::string_view description) {
-    for (area_->GoTop(); !area_->eof(); area_->Skip(1)) {
-      if (area_->deleted()) continue;
-      if (AsciiUpper(TrimBlanks(FieldText(*area_, "DBF"))) == alias &&
-          TrimBlanks(FieldText(*area_, "DES")) == description) {
-        return area_->recno();
-      }
-    }
-    return 0;
-  }
-
- private:
-  Runtime& rt_;
-  int home_;
-  WorkArea* area_ = nullptr;
-};
+  return 0;
+}
 
 }  // namespace
 
 void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
-  QueriesTable table(rt);
+  ui::DefinitionsTable table(rt, kQueriesTable);
   if (!table.Open(true)) return;
   Value description = Value::Chars(std::string(kDescriptionWidth, ' '));
   ui::PopupFormField field{kDescriptionPrompt, description, "@!"};
@@ -122,7 +67,7 @@ void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
   WorkArea& area = table.area();
   const std::vector<FieldValue> values = {
       {"DBF", Value::Chars(table_alias)}, {"DES", Value::Chars(AsciiUpper(wanted))}, {"FQUERY", Value::Chars(query)}};
-  if (const uint32_t recno = table.Find(table_alias, AsciiUpper(wanted))) {
+  if (const uint32_t recno = FindStoredQuery(area, table_alias, AsciiUpper(wanted))) {
     if (!ui::AskQuestion(rt, kOverwriteQuestion)) return;
     area.Goto(recno);
     if (!area.Lock()) {
@@ -148,7 +93,7 @@ std::optional<std::string> RestoreQuery(Runtime& rt, std::string_view alias) {
   }
   std::string text;
   {
-    QueriesTable table(rt);
+    ui::DefinitionsTable table(rt, kQueriesTable);
     if (!table.Open(false)) return std::nullopt;
     WorkArea& area = table.area();
     const std::string wanted = AsciiUpper(alias);
@@ -186,7 +131,7 @@ void DeleteStoredQueries(Runtime& rt) {
     ui::ShowMessage(rt, {kNoQueriesFile});
     return;
   }
-  QueriesTable table(rt);
+  ui::DefinitionsTable table(rt, kQueriesTable);
   if (!table.Open(false)) return;
   SearchMemory memory;
   ui::PurgeOptions options;

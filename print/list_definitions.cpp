@@ -15,66 +15,17 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
-#include "ui/records/build_table.h"
+#include "ui/records/definitions_table.h"
 #include "ui/records/record_purge.h"
 
 namespace hal {
 
 namespace {
 
-// PLIST.DBF open in a free work area; the previous area is current again
-// when it goes.
-class ListsTable {
- public:
-  explicit ListsTable(Runtime& rt) : rt_(rt), home_(rt.work_areas().current_number()) {}
-  ~ListsTable() {
-    try {
-      if (area_ != nullptr) area_->Close();
-    } catch (const std::exception&) {
-      // Every change was written when it was made.
-    }
-    rt_.work_areas().Select(home_);
-  }
-  ListsTable(const ListsTable&) = delete;
-  ListsTable& operator=(const ListsTable&) = delete;
-
-  bool Open(bool create) {
-    const int free = rt_.work_areas().FreeArea();
-    if (free == 0) {
-      ui::ShowMessage(rt_, {"No free work area to open PLIST.DBF"});
-      return false;
-    }
-    rt_.work_areas().Select(free);
-    WorkArea& area = rt_.work_areas().current();
-    try {
-      if (create && !FileExists(kListsFile) &&
-          !ui::CreateTableFromFieldList(rt_, "PLIST.dbf", Value::Chars(kListsStructure))) {
-        ui::ShowMessage(rt_, {"PLIST.DBF could not be created"});
-        return false;
-      }
-      if (!area.Use(std::string(kListsFile))) {
-        ui::ShowMessage(rt_, {"PLIST.DBF is in use by another user"});
-        return false;
-      }
-      if (area.FieldIndex("DESC") < 0 || area.FieldIndex("LIST") < 0) {
-        area.Close();
-        ui::ShowMessage(rt_, {"PLIST.DBF is not a table of list definitions"});
-        return false;
-      }
-    } catch (const RuntimeFault& fault) {
-      ui::ShowMessage(rt_, {"PLIST.DBF cannot be opened:", fault.description().substr(0, 60)});
-      return false;
-    }
-    area_ = &area;
-    return true;
-  }
-  WorkArea& area() { return *area_; }
-
- private:
-  Runtime& rt_;
-  int home_;
-  WorkArea* area_ = nullptr;
-};
+constexpr std::string_view kListFields[] = {"DESC", "LIST"};
+// Created as "PLIST.dbf", the name the save has always given it.
+constexpr ui::DefinitionsTableKind kListsTable{kListsFile, "PLIST.dbf", kListsStructure, kListFields,
+                                               "list definitions"};
 
 std::string Text(const WorkArea& area, std::string_view field) {
   const Value v = area.GetField(field);
@@ -89,7 +40,7 @@ void SaveListDefinition(Runtime& rt, const ListSelection& selection) {
     ui::ShowMessage(rt, {kListTooLong, "Pick fewer fields to store it."});
     return;
   }
-  ListsTable table(rt);
+  ui::DefinitionsTable table(rt, kListsTable);
   if (!table.Open(true)) return;
   Value description = Value::Chars(std::string(45, ' '));
   ui::PopupFormField field{kListDescriptionPrompt, description, "@!"};
@@ -108,7 +59,7 @@ void RestoreListDefinition(Runtime& rt, const std::vector<ListField>& fields, Li
     ui::ShowMessage(rt, {kNoListsStored});
     return;
   }
-  ListsTable table(rt);
+  ui::DefinitionsTable table(rt, kListsTable);
   if (!table.Open(false)) return;
   WorkArea& area = table.area();
   area.SetOrder(0);
@@ -146,7 +97,7 @@ void DeleteListDefinitions(Runtime& rt) {
     ui::ShowMessage(rt, {kNoListsFile});
     return;
   }
-  ListsTable table(rt);
+  ui::DefinitionsTable table(rt, kListsTable);
   if (!table.Open(false)) return;
   SearchMemory memory;
   ui::PurgeOptions options;
