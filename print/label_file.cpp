@@ -14,6 +14,7 @@
 #include "runtime/core/full_io.h"
 #include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
+#include "ui/helpers/text_utils.h"
 
 namespace hal {
 
@@ -26,12 +27,6 @@ constexpr size_t kDimensionsOffset = 61;  // six words
 constexpr size_t kLastSignature = kLabelFileSize - 1;
 
 size_t LineOffset(int k) { return 13 + 60 * static_cast<size_t>(k); }  // k = 1 .. 16
-
-std::string Fitted(const std::string& line) {
-  std::string out = line.substr(0, kLabelLineWidth);
-  out.resize(kLabelLineWidth, ' ');
-  return out;
-}
 
 uint8_t LowByte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
 
@@ -67,7 +62,8 @@ std::string LabelFileImage(const LabelDefinition& def) {
     image[kDimensionsOffset + 2 * i] = static_cast<char>(LowByte(*Dimension(copy, i)));
     image[kDimensionsOffset + 2 * i + 1] = '\0';
   }
-  for (int k = 1; k <= kLabelMaxLines; ++k) image.replace(LineOffset(k), kLabelLineWidth, Fitted(def.lines[k - 1]));
+  for (int k = 1; k <= kLabelMaxLines; ++k)
+    image.replace(LineOffset(k), kLabelLineWidth, ui::FitToWidth(def.lines[k - 1], kLabelLineWidth));
   image[kLastSignature] = kSignature;
   static_assert(kRemarksOffset + kRemarksSize == kDimensionsOffset);
   return image;
@@ -128,7 +124,7 @@ LabelFileResult SaveLabelFile(const std::string& path, const LabelDefinition& de
   }
   const int height = std::clamp(def.height, 0, kLabelMaxLines);
   for (int k = 1; k <= height; ++k) {
-    const std::string line = Fitted(def.lines[k - 1]);
+    const std::string line = ui::FitToWidth(def.lines[k - 1], kLabelLineWidth);
     if (!WriteFullyAt(fd.get(), line.data(), line.size(), LineOffset(k))) return Fail(error);
   }
   if (::fsync(fd.get()) != 0 || !fd.Close()) return Fail(error);

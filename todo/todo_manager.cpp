@@ -26,6 +26,7 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/vertical_menu.h"
 #include "ui/helpers/date_words.h"
+#include "ui/helpers/text_utils.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "ui/input/hot_key_stuffers.h"
@@ -159,16 +160,11 @@ class TodoManager {
 
   void LoadForm(const TodoItem& task) {
     MemvarStore& vars = rt_.memvars();
-    vars.DeclarePrivate("MITEM") = Value::Chars(Fit(task.item, 60));
-    vars.DeclarePrivate("MCATEGORY") = Value::Chars(Fit(task.category, 10));
-    vars.DeclarePrivate("MPRIORITY") = Value::Chars(Fit(task.priority, 2));
+    vars.DeclarePrivate("MITEM") = Value::Chars(ui::FitToWidth(task.item, 60));
+    vars.DeclarePrivate("MCATEGORY") = Value::Chars(ui::FitToWidth(task.category, 10));
+    vars.DeclarePrivate("MPRIORITY") = Value::Chars(ui::FitToWidth(task.priority, 2));
     vars.DeclarePrivate("MDOBY") = Value::Date(task.doby);
     vars.DeclarePrivate("MDONE") = Value::Logical(task.done);
-  }
-
-  static std::string Fit(std::string text, size_t width) {
-    text.resize(width, ' ');
-    return text;
   }
 
   std::string TextOf(const char* variable) {
