@@ -70,7 +70,7 @@ class TableViewTest : public ::testing::Test {
     std::string text = area().GetField(name).text();
     return text.erase(text.find_last_not_of(' ') + 1);
   }
-  bool Shows(std::string_view text) { return harness.Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return harness.Shows(text); }
   void Start() {
     harness.Start([this] { RunTableView(rt, args); });
   }
