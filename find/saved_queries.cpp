@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "find/query_condition.h"
-#include "find/record_search.h"
-#include "find/search_memory.h"
+#include "find/stored_definitions_purge.h"
 #include "runtime/core/ascii_text.h"
-#include "runtime/core/fault.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -22,7 +19,6 @@
 #include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/records/definitions_table.h"
-#include "ui/records/record_purge.h"
 
 namespace hal {
 
@@ -126,18 +122,6 @@ std::optional<std::string> RestoreQuery(Runtime& rt, std::string_view alias) {
   return text;
 }
 
-void DeleteStoredQueries(Runtime& rt) {
-  if (!FileExists(kQueriesFile)) {
-    ui::ShowMessage(rt, {kNoQueriesFile});
-    return;
-  }
-  ui::DefinitionsTable table(rt, kQueriesTable);
-  if (!table.Open(false)) return;
-  SearchMemory memory;
-  ui::PurgeOptions options;
-  options.pack = true;
-  options.search = [&memory](Runtime& r) { SearchForRecord(r, memory); };
-  ui::PurgeTaggedRecords(rt, options);
-}
+void DeleteStoredQueries(Runtime& rt) { PurgeStoredDefinitions(rt, kQueriesTable, kNoQueriesFile); }
 
 }  // namespace hal

@@ -1,12 +1,9 @@
 #include "print/list_definitions.h"
 
-#include <exception>
 #include <string>
 
-#include "find/record_search.h"
-#include "find/search_memory.h"
+#include "find/stored_definitions_purge.h"
 #include "runtime/core/ascii_text.h"
-#include "runtime/core/fault.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
@@ -16,7 +13,6 @@
 #include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/records/definitions_table.h"
-#include "ui/records/record_purge.h"
 
 namespace hal {
 
@@ -92,18 +88,6 @@ void RestoreListDefinition(Runtime& rt, const std::vector<ListField>& fields, Li
   }
 }
 
-void DeleteListDefinitions(Runtime& rt) {
-  if (!FileExists(kListsFile)) {
-    ui::ShowMessage(rt, {kNoListsFile});
-    return;
-  }
-  ui::DefinitionsTable table(rt, kListsTable);
-  if (!table.Open(false)) return;
-  SearchMemory memory;
-  ui::PurgeOptions options;
-  options.pack = true;
-  options.search = [&memory](Runtime& r) { SearchForRecord(r, memory); };
-  ui::PurgeTaggedRecords(rt, options);
-}
+void DeleteListDefinitions(Runtime& rt) { PurgeStoredDefinitions(rt, kListsTable, kNoListsFile); }
 
 }  // namespace hal
