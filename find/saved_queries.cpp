@@ -18,6 +18,7 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
+#include "ui/helpers/value_text.h"
 #include "ui/records/definitions_table.h"
 
 namespace hal {
@@ -28,11 +29,6 @@ constexpr size_t kDescriptionWidth = 30;
 // The record number closes each line of the Restore list, in ten columns.
 constexpr size_t kRecnoColumns = 10;
 
-std::string FieldText(const WorkArea& area, std::string_view name) {
-  const Value v = area.GetField(name);
-  return v.is_text() ? v.text() : std::string();
-}
-
 constexpr std::string_view kQueryFields[] = {"DBF", "DES", "FQUERY"};
 constexpr ui::DefinitionsTableKind kQueriesTable{kQueriesFile, kQueriesFile, kQueriesStructure, kQueryFields,
                                                  "saved queries"};
@@ -42,7 +38,8 @@ constexpr ui::DefinitionsTableKind kQueriesTable{kQueriesFile, kQueriesFile, kQu
 uint32_t FindStoredQuery(WorkArea& area, std::string_view alias, std::string_view description) {
   for (area.GoTop(); !area.eof(); area.Skip(1)) {
     if (area.deleted()) continue;
-    if (AsciiUpper(TrimBlanks(FieldText(area, "DBF"))) == alias && TrimBlanks(FieldText(area, "DES")) == description) {
+    if (AsciiUpper(TrimBlanks(ui::TextOrEmpty(area.GetField("DBF")))) == alias &&
+        TrimBlanks(ui::TextOrEmpty(area.GetField("DES"))) == description) {
       return area.recno();
     }
   }
@@ -57,7 +54,7 @@ void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
   Value description = Value::Chars(std::string(kDescriptionWidth, ' '));
   ui::PopupFormField field{kDescriptionPrompt, description, "@!"};
   ui::RunPopupForm(rt, true, std::span<const ui::PopupFormField>(&field, 1));
-  const std::string wanted(TrimBlanks(description.is_text() ? description.text() : std::string()));
+  const std::string wanted(TrimBlanks(ui::TextOrEmpty(description)));
   if (wanted.empty()) return;
   const std::string table_alias = AsciiUpper(alias);
   WorkArea& area = table.area();
@@ -95,10 +92,10 @@ std::optional<std::string> RestoreQuery(Runtime& rt, std::string_view alias) {
     const std::string wanted = AsciiUpper(alias);
     std::vector<std::string> lines;
     for (area.GoTop(); !area.eof(); area.Skip(1)) {
-      if (area.deleted() || AsciiUpper(TrimBlanks(FieldText(area, "DBF"))) != wanted) continue;
+      if (area.deleted() || AsciiUpper(TrimBlanks(ui::TextOrEmpty(area.GetField("DBF")))) != wanted) continue;
       char recno[24];
       std::snprintf(recno, sizeof recno, "%*u", static_cast<int>(kRecnoColumns), area.recno());
-      lines.push_back(FieldText(area, "DES") + "     " + recno);
+      lines.push_back(ui::TextOrEmpty(area.GetField("DES")) + "     " + recno);
     }
     if (lines.empty()) {
       ui::ShowMessage(rt, {kNoMatchingQueries});
@@ -113,7 +110,7 @@ std::optional<std::string> RestoreQuery(Runtime& rt, std::string_view alias) {
     if (chosen <= 0) return std::nullopt;
     const std::string& line = lines[static_cast<size_t>(chosen - 1)];
     area.Goto(static_cast<uint32_t>(std::strtoul(line.substr(line.size() - kRecnoColumns).c_str(), nullptr, 10)));
-    text = std::string(TrimBlanks(FieldText(area, "FQUERY")));
+    text = std::string(TrimBlanks(ui::TextOrEmpty(area.GetField("FQUERY"))));
   }
   if (!ConditionFitsTable(rt, text)) {
     ui::ShowMessage(rt, {kQueryDoesNotFit});

@@ -12,6 +12,7 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
+#include "ui/helpers/value_text.h"
 #include "ui/records/definitions_table.h"
 
 namespace hal {
@@ -22,11 +23,6 @@ constexpr std::string_view kListFields[] = {"DESC", "LIST"};
 // Created as "PLIST.dbf", the name the save has always given it.
 constexpr ui::DefinitionsTableKind kListsTable{kListsFile, "PLIST.dbf", kListsStructure, kListFields,
                                                "list definitions"};
-
-std::string Text(const WorkArea& area, std::string_view field) {
-  const Value v = area.GetField(field);
-  return v.is_text() ? v.text() : std::string();
-}
 
 }  // namespace
 
@@ -41,7 +37,7 @@ void SaveListDefinition(Runtime& rt, const ListSelection& selection) {
   Value description = Value::Chars(std::string(45, ' '));
   ui::PopupFormField field{kListDescriptionPrompt, description, "@!"};
   ui::RunPopupForm(rt, true, std::span<const ui::PopupFormField>(&field, 1));
-  const std::string wanted(TrimBlanks(description.is_text() ? description.text() : std::string()));
+  const std::string wanted(TrimBlanks(ui::TextOrEmpty(description)));
   if (wanted.empty()) return;
   if (!table.area().AppendRecordWith({{"DESC", Value::Chars(AsciiUpper(wanted))}, {"LIST", Value::Chars(list)}})) {
     ui::ShowMessage(rt, {"PLIST.DBF is busy with another user.", "The list was not saved."});
@@ -63,7 +59,7 @@ void RestoreListDefinition(Runtime& rt, const std::vector<ListField>& fields, Li
   std::vector<uint32_t> records;
   for (area.GoTop(); !area.eof(); area.Skip(1)) {
     if (area.deleted()) continue;
-    descriptions.push_back(Text(area, "DESC"));
+    descriptions.push_back(ui::TextOrEmpty(area.GetField("DESC")));
     records.push_back(area.recno());
   }
   if (descriptions.empty()) {
@@ -80,7 +76,7 @@ void RestoreListDefinition(Runtime& rt, const std::vector<ListField>& fields, Li
     if (chosen <= 0) return;
     area.Goto(records[static_cast<size_t>(chosen - 1)]);
     ListSelection rebuilt;
-    const bool ok = rebuilt.Rebuild(Text(area, "LIST"), fields);
+    const bool ok = rebuilt.Rebuild(ui::TextOrEmpty(area.GetField("LIST")), fields);
     *selection = rebuilt;
     if (ok) return;
     ui::ShowMessage(rt, {kInvalidList});

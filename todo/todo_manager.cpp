@@ -29,6 +29,7 @@
 #include "ui/helpers/text_utils.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
+#include "ui/helpers/value_text.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/records/record_deletion.h"
 #include "ui/records/work_area_mark.h"
@@ -151,7 +152,7 @@ class TodoManager {
 
   void ShowLongDescription() {
     const Value text = area_.eof() ? Value::Chars("") : area_.GetField("LONG_DESC");
-    const std::vector<std::string> lines = WrapMemo(text.is_text() ? text.text() : std::string(), kLongWidth);
+    const std::vector<std::string> lines = WrapMemo(ui::TextOrEmpty(text), kLongWidth);
     for (int r = kLongTop; r <= kLongBottom; ++r) {
       const size_t i = static_cast<size_t>(r - kLongTop);
       console_.Say(r, 1, i < lines.size() ? lines[i] : std::string(kLongWidth, ' '));
