@@ -16,8 +16,8 @@
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/array_pick.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
+#include "ui/dialogs/upper_text_prompt.h"
 #include "ui/helpers/value_text.h"
 #include "ui/records/definitions_table.h"
 
@@ -51,10 +51,7 @@ uint32_t FindStoredQuery(WorkArea& area, std::string_view alias, std::string_vie
 void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
   ui::DefinitionsTable table(rt, kQueriesTable);
   if (!table.Open(true)) return;
-  Value description = Value::Chars(std::string(kDescriptionWidth, ' '));
-  ui::PopupFormField field{kDescriptionPrompt, description, "@!"};
-  ui::RunPopupForm(rt, true, std::span<const ui::PopupFormField>(&field, 1));
-  const std::string wanted(TrimBlanks(ui::TextOrEmpty(description)));
+  const std::string wanted = ui::AskUpperText(rt, true, kDescriptionPrompt, kDescriptionWidth);
   if (wanted.empty()) return;
   const std::string table_alias = AsciiUpper(alias);
   WorkArea& area = table.area();

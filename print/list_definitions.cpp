@@ -10,8 +10,8 @@
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/array_pick.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
+#include "ui/dialogs/upper_text_prompt.h"
 #include "ui/helpers/value_text.h"
 #include "ui/records/definitions_table.h"
 
@@ -34,10 +34,7 @@ void SaveListDefinition(Runtime& rt, const ListSelection& selection) {
   }
   ui::DefinitionsTable table(rt, kListsTable);
   if (!table.Open(true)) return;
-  Value description = Value::Chars(std::string(45, ' '));
-  ui::PopupFormField field{kListDescriptionPrompt, description, "@!"};
-  ui::RunPopupForm(rt, true, std::span<const ui::PopupFormField>(&field, 1));
-  const std::string wanted(TrimBlanks(ui::TextOrEmpty(description)));
+  const std::string wanted = ui::AskUpperText(rt, true, kListDescriptionPrompt, 45);
   if (wanted.empty()) return;
   if (!table.area().AppendRecordWith({{"DESC", Value::Chars(AsciiUpper(wanted))}, {"LIST", Value::Chars(list)}})) {
     ui::ShowMessage(rt, {"PLIST.DBF is busy with another user.", "The list was not saved."});
