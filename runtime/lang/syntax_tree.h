@@ -22,8 +22,9 @@ namespace hal {
 class Runtime;
 
 // What one evaluation runs in. `probe` is set by TYPE(): the program's own
-// functions are not called and arrays handed to functions are copies, so the
-// test changes nothing.
+// functions and the functions with an effect (FunctionEffect) are not
+// called, and arrays handed to functions are copies, so the test changes
+// nothing.
 struct EvalContext {
   Runtime& rt;
   bool probe = false;
@@ -37,6 +38,7 @@ struct ProgramFunctionReached {};
 struct CallScan {
   bool program_function = false;  // calls one of the program's own functions
   bool unknown_function = false;  // calls a name nothing is registered under
+  std::string impure;             // the first function called that is not pure (FunctionRegistry::IsPure)
 };
 
 class ExprNode {

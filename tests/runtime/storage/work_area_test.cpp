@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,50 @@ TEST_F(WorkAreaTest, SeekOnTheContactKeys) {
       EXPECT_FALSE(area().eof());
       EXPECT_EQ(area().recno(), c.recno);
     }
+  }
+}
+
+// Accented names (CP437: \x81 u umlaut, \x9A U umlaut) in the name order:
+// beside their unaccented spellings, not after Z, and found by a seek typed
+// without the accent or in lower case.
+TEST_F(WorkAreaTest, AccentedNamesSortAndSeekWithTheirBaseLetters) {
+  const uint32_t mueller = AddContact(area(), {"M\x81ller", "Hans", "", "", "D100", "NY"});
+  const uint32_t muller = AddContact(area(), {"Muller", "Ann", "", "", "D101", "NY"});
+  const uint32_t mullins = AddContact(area(), {"Mullins", "Bo", "", "", "D102", "NY"});
+  area().SetOrder(1);
+  std::vector<uint32_t> names;
+  for (uint32_t r : WalkForward(area())) {
+    if (r == mueller || r == muller || r == mullins) names.push_back(r);
+  }
+  EXPECT_EQ(names, (std::vector<uint32_t>{muller, mueller, mullins}));
+  for (const char* typed : {"MUL", "mul", "m\x81l", "M\x9ALLER"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_TRUE(area().Seek(Value::Chars(typed)));
+    EXPECT_EQ(area().recno(), muller);
+  }
+  EXPECT_EQ(CheckIndexes(rt_, area()), "");
+}
+
+// Tables and indexes named with a backslash, as a directory setting and a
+// backslash build them, live in that directory; the alias is the bare name.
+TEST_F(WorkAreaTest, ABackslashInATableOrIndexNameSeparatesDirectories) {
+  ASSERT_TRUE(std::filesystem::create_directory("APPTS"));
+  DbfTable::Create("APPTS\\APPT.DBF", testing::ParseFieldList("WHO,C,10:NOTES,M"), {});
+  EXPECT_TRUE(std::filesystem::exists("APPTS/APPT.DBF"));
+  EXPECT_TRUE(std::filesystem::exists("APPTS/APPT.DBT"));
+  WorkArea& appt = rt_.work_areas().area(2);
+  ASSERT_TRUE(appt.Use("APPTS\\appt"));
+  EXPECT_EQ(appt.alias(), "APPT");
+  ASSERT_TRUE(appt.AppendRecordWith({{"WHO", Value::Chars("Ann")}, {"NOTES", Value::Memo("call")}}));
+  appt.IndexOn("upper(who)", "APPTS\\APPTWHO");
+  EXPECT_TRUE(std::filesystem::exists("APPTS/APPTWHO.ntx"));
+  appt.Close();
+  ASSERT_TRUE(appt.Use("APPTS\\APPT"));
+  appt.SetIndex({"APPTS\\apptwho"});
+  EXPECT_TRUE(appt.Seek(Value::Chars("ann")));
+  EXPECT_EQ(appt.GetField("NOTES").text(), "call");
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().filename().string().find('\\'), std::string::npos) << entry.path();
   }
 }
 
