@@ -43,6 +43,10 @@ ScreenHarness& ScreenHarness::Keys(std::initializer_list<std::string_view> names
 }
 
 void ScreenHarness::Press(std::initializer_list<std::string_view> keys) {
+  Press(std::span<const std::string_view>(keys.begin(), keys.size()));
+}
+
+void ScreenHarness::Press(std::span<const std::string_view> keys) {
   for (std::string_view k : keys) {
     if (k.size() == 1) {
       Type(k);

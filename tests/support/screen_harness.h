@@ -28,6 +28,7 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -63,6 +64,7 @@ class ScreenHarness {
   // Queues `keys` (a single character as typed, a longer one as a key
   // name) and lets the started body go on with them.
   void Press(std::initializer_list<std::string_view> keys);
+  void Press(std::span<const std::string_view> keys);
   // Unwinds a started body that still waits and joins its thread.
   void Stop();
   // Whether the started body has returned.
