@@ -52,6 +52,16 @@ LabelFileResult ReadImage(int fd, std::string* image, int* error) {
   return LabelFileResult::kOk;
 }
 
+// Opens `path` with `flags` into `fd` and reads its whole layout into
+// `image`: kMissing when there is no such file, kFailed (errno in *error)
+// when it cannot be opened or read, kNotLabelFile as ReadImage tells.
+LabelFileResult OpenImage(const std::string& path, int flags, FileDescriptor* fd, std::string* image, int* error) {
+  const int opened = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+  if (opened < 0) return errno == ENOENT ? LabelFileResult::kMissing : Fail(error);
+  *fd = FileDescriptor(opened);
+  return ReadImage(fd->get(), image, error);
+}
+
 }  // namespace
 
 std::string LabelFileImage(const LabelDefinition& def) {
@@ -92,10 +102,9 @@ LabelFileResult CreateLabelFile(const std::string& path, const LabelDefinition& 
 }
 
 LabelFileResult ReadLabelFile(const std::string& path, LabelDefinition* def, int* error) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!fd.valid()) return errno == ENOENT ? LabelFileResult::kMissing : Fail(error);
+  FileDescriptor fd;
   std::string image;
-  const LabelFileResult read = ReadImage(fd.get(), &image, error);
+  const LabelFileResult read = OpenImage(path, O_RDONLY, &fd, &image, error);
   if (read != LabelFileResult::kOk) return read;
   LabelDefinition loaded;
   for (int i = 0; i < 6; ++i) *Dimension(loaded, i) = static_cast<uint8_t>(image[kDimensionsOffset + 2 * i]);
@@ -112,10 +121,9 @@ LabelFileResult ReadLabelFile(const std::string& path, LabelDefinition* def, int
 }
 
 LabelFileResult SaveLabelFile(const std::string& path, const LabelDefinition& def, int* error) {
-  FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
-  if (!fd.valid()) return errno == ENOENT ? LabelFileResult::kMissing : Fail(error);
+  FileDescriptor fd;
   std::string image;
-  const LabelFileResult read = ReadImage(fd.get(), &image, error);
+  const LabelFileResult read = OpenImage(path, O_RDWR, &fd, &image, error);
   if (read != LabelFileResult::kOk) return read;
   LabelDefinition copy = def;
   for (int i = 0; i < 6; ++i) {
