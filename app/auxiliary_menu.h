@@ -11,7 +11,7 @@ namespace hal {
 class Runtime;
 struct RecordContext;
 
-// The modules the menu leads to. An empty one returns at once.
+// The modules the menu leads to. An empty one says "Not available yet".
 struct AuxiliaryModules {
   std::function<void(Runtime& rt)> labels;        // CLABEL(FLDSX, DESX, TYPX)
   std::function<void(Runtime& rt)> lists;         // LISTER(FLDSX, DESX)

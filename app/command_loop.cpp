@@ -1,6 +1,7 @@
 #include "app/command_loop.h"
 
 #include "app/contact_cursor.h"
+#include "app/not_available_yet.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
 #include "app/record_screen.h"
@@ -28,7 +29,10 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
     if (choice == 0 || rt.console().keyboard().last_key() == key::kEsc) return;
     const RecordCommand& command = commands.at(choice);
     if (command.ends_program) return;
-    if (!command.action) continue;
+    if (!command.action) {
+      SayNotAvailableYet(rt);
+      continue;
+    }
     if (command.packit) context.heap.Precondition();
     command.action(context);
     if (command.packit) context.heap.Precondition();

@@ -9,6 +9,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/screen/keyboard.h"
+#include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/yes_no_buttons.h"
@@ -101,6 +102,13 @@ void RunEntry(Runtime& rt, const EntryKind& kind) {
 
 void AddContact(Runtime& rt) { RunEntry(rt, kAdd); }
 
-void UpdateContact(Runtime& rt) { RunEntry(rt, kUpdate); }
+void UpdateContact(Runtime& rt) {
+  const WorkArea& area = rt.work_areas().current();
+  if (!area.used() || area.eof()) {
+    ui::ShowMessage(rt, {kNoRecordToUpdate});
+    return;
+  }
+  RunEntry(rt, kUpdate);
+}
 
 }  // namespace hal

@@ -30,6 +30,9 @@ inline constexpr std::string_view kUpdateMemoQuestion = "Add/Update Memo for thi
 // Shown when the table refuses a save; the form comes back with the typed
 // values so nothing is lost.
 inline constexpr std::string_view kSaveRefused = "The record could not be saved. Please try again.";
+// Shown by Update when there is no current record (an empty table, or the
+// pointer at the end of the file).
+inline constexpr std::string_view kNoRecordToUpdate = "There is no record to update.";
 
 // X_SAY4: opens the hint box (rows 20-23, columns 20-60, in XCOLOR), blanks
 // the edit buffer and the memo indicator, runs the entry form. Esc, or a
@@ -45,6 +48,8 @@ void AddContact(Runtime& rt);
 // the memo indicator stays, the question is "Save this data?", the save
 // writes over the current record (DATE stamped even when nothing changed),
 // the memo offer is "Add/Update Memo for this record?", MNUMREC is unchanged.
+// With no current record (no table, an empty one, or the pointer at the end
+// of the file) it says so in a message and opens no form.
 void UpdateContact(Runtime& rt);
 
 }  // namespace hal

@@ -8,6 +8,7 @@
 #include "find/lookup_list.h"
 #include "find/search_line.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/cp437_case.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -286,9 +287,9 @@ void ListDialog::Highlight(int attr) {
 
 void ListDialog::Search(int key) {
   Keyboard& keyboard = rt_.console().keyboard();
-  keyboard.StuffKey(AsciiUpper(static_cast<char>(key)));
+  keyboard.StuffKey(static_cast<unsigned char>(Cp437Upper(static_cast<char>(key))));
   std::string text = ReadSearchLine(rt_, list_);
-  text = AsciiUpper(TrimTrailingBlanks(text));
+  text = Cp437Upper(TrimTrailingBlanks(text));
 
   rt_.switches().softseek = true;
   const uint32_t remembered = area_.recno();

@@ -8,6 +8,7 @@
 #include "find/search_condition.h"
 #include "find/search_memory.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/cp437_case.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -190,7 +191,7 @@ class Search {
     if (!ui::RunPopupForm(rt_, true, std::span<const ui::PopupFormField>(&field, 1))) return std::nullopt;
     if (type == "C" && variable.is_text()) {
       const std::string& typed = variable.text();
-      return Value::Chars(AsciiUpper(op == SearchOp::kEqual ? std::string_view(typed) : TrimBlanks(typed)));
+      return Value::Chars(Cp437Upper(op == SearchOp::kEqual ? std::string_view(typed) : TrimBlanks(typed)));
     }
     return variable;
   }

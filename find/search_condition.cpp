@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/cp437_case.h"
 #include "runtime/lang/memo_wrap.h"
 #include "runtime/lang/operators.h"
 #include "runtime/storage/work_area.h"
@@ -37,7 +38,7 @@ int ThreeWay(T a, T b) {
 }  // namespace
 
 bool CharacterMatches(std::string_view field, SearchOp op, std::string_view value) {
-  const std::string upper = AsciiUpper(field);
+  const std::string upper = Cp437Upper(field);
   switch (op) {
     case SearchOp::kContains: return upper.find(value) != std::string::npos;
     case SearchOp::kStartsWith: {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/cp437_case.h"
 #include "runtime/core/date.h"
 
 namespace hal {
@@ -73,7 +74,7 @@ void GetBuffer::Layout(const Value& value) {
         if (text.size() > mask_.size()) tail_ = text.substr(mask_.size());
       }
       if (picture_.upper()) {
-        for (char& c : buf_) c = AsciiUpper(c);
+        Cp437UpperInPlace(&buf_);
       }
       break;
     }

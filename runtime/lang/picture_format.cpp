@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/cp437_case.h"
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/number_format.h"
@@ -79,7 +80,7 @@ std::string Picture::FormatText(std::string_view text) const {
   if (mask_.empty()) {
     std::string out(text);
     if (upper_) {
-      for (char& c : out) c = AsciiUpper(c);
+      Cp437UpperInPlace(&out);
     }
     return out;
   }
@@ -90,7 +91,7 @@ std::string Picture::FormatText(std::string_view text) const {
     if (!IsTextTemplateChar(m)) {
       out[i] = m;
     } else {
-      out[i] = (m == '!' || upper_) ? AsciiUpper(c) : c;
+      out[i] = (m == '!' || upper_) ? Cp437Upper(c) : c;
     }
   }
   return out;
@@ -180,7 +181,7 @@ bool Picture::IsLiteral(size_t pos) const { return pos < mask_.size() && !IsText
 
 bool Picture::AcceptText(size_t pos, char typed, char* stored) const {
   if (file_name_ && !IsFileNameChar(typed)) return false;
-  char c = upper_ ? AsciiUpper(typed) : typed;
+  char c = upper_ ? Cp437Upper(typed) : typed;
   if (pos < mask_.size()) {
     switch (mask_[pos]) {
       case '9':
@@ -195,7 +196,7 @@ bool Picture::AcceptText(size_t pos, char typed, char* stored) const {
       case 'N':
         if (!IsAsciiLetter(c) && !IsDigit(c)) return false;
         break;
-      case '!': c = AsciiUpper(c); break;
+      case '!': c = Cp437Upper(c); break;
       case 'L':
         c = AsciiUpper(c);
         if (std::strchr("TFYN", c) == nullptr || c == '\0') return false;

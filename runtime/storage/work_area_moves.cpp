@@ -2,7 +2,7 @@
 // CONTINUE and COUNT.
 #include <algorithm>
 
-#include "runtime/core/ascii_text.h"
+#include "runtime/core/cp437_case.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
@@ -253,7 +253,7 @@ bool WorkArea::Seek(const Value& value) {
   PrepareIndexes(false);
   IndexFile& f = *ix->file;
   std::string seek = EncodeSeekKey(value, f.key_type(), f.key_length());
-  if (ix->folds_case && f.key_type() == KeyType::kCharacter) seek = AsciiUpper(seek);
+  if (ix->folds_case && f.key_type() == KeyType::kCharacter) Cp437UpperInPlace(&seek);
   const bool exact = rt_.switches().exact;
   f.SeekFirst(seek, exact);
   bool found = false;

@@ -239,6 +239,31 @@ TEST_F(EntryTest, UpdateRewritesTheCurrentContactAndItsDateEvenUnchanged) {
   EXPECT_EQ(Counter(), 1) << "an update does not count a record";
 }
 
+// Without a current record there is nothing to write over: Update says so
+// and opens no form, on an empty table and at the end of a full one.
+TEST_F(EntryTest, UpdateWithoutACurrentRecordSaysSoAndOpensNoForm) {
+  for (const bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "empty table" : "end of file");
+    if (!empty) {
+      desk.Add({{"LAST", "Jones"}});
+      desk.contacts().GoBottom();
+      desk.contacts().Skip(1);
+    }
+    ASSERT_TRUE(desk.contacts().eof());
+    const std::string before = desk.harness.Screen();
+    auto& h = desk.harness;
+    h.Start([&] { UpdateContact(desk.rt); });
+    ASSERT_FALSE(h.finished());
+    EXPECT_TRUE(ScreenHas(kNoRecordToUpdate)) << h.Screen();
+    EXPECT_FALSE(ScreenHas(kEntryHint));
+    h.Type(" ");
+    h.Continue();
+    ASSERT_TRUE(h.finished()) << h.Screen();
+    EXPECT_EQ(h.Screen(), before);
+    EXPECT_EQ(desk.contacts().LastRec(), empty ? 0u : 1u);
+  }
+}
+
 TEST_F(EntryTest, YesToTheMemoOfferEditsTheNewRecordsMemo) {
   auto& h = desk.harness;
   desk.Add({{"LAST", "Older"}});

@@ -12,6 +12,7 @@
 #include "app/command_loop.h"
 #include "app/contact_layout.h"
 #include "app/installation.h"
+#include "app/not_available_yet.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
 #include "app/shared_variables.h"
@@ -309,14 +310,22 @@ TEST_F(RecordScreenTest, EscAndExitEndTheLoop) {
   EXPECT_TRUE(RunLoop(contacts));
 }
 
-TEST_F(RecordScreenTest, CommandsNotYetProvidedReturnWithTheHighlightBackOnNext) {
+TEST_F(RecordScreenTest, CommandsNotYetProvidedSaySoAndReturnWithTheHighlightBackOnNext) {
   FakeContacts contacts({Named("A"), Named("B")});
+  SetCount(contacts.RecordCount());
+  DrawRecordScreenFrame(rt);
+  RecordContext context{rt, contacts, heap};
   for (const char* key : {"A", "U", "S", "K", "T", "H", "V", "Q", "M", "O"}) {
     SCOPED_TRACE(key);
     harness.Type(key);
-    ASSERT_FALSE(RunLoop(contacts));
+    harness.Start([&] { RunCommandLoop(context, commands); });
+    EXPECT_NE(harness.Screen().find(kNotAvailableYet), std::string::npos) << harness.Screen();
+    harness.Type(" ");
+    harness.Continue();
+    EXPECT_EQ(harness.Screen().find(kNotAvailableYet), std::string::npos);
     EXPECT_EQ(harness.Attr(22, 2), kHighlight);
     EXPECT_EQ(contacts.position(), 0u);
+    harness.Stop();
   }
 }
 

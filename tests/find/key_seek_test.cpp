@@ -134,6 +134,40 @@ TEST_F(KeySeekTest, AnEntryFindsTheFirstKeyBeginningWithIt) {
   }
 }
 
+// Accented names are one key whatever their case: the index upper-cases
+// u-umlaut as it does u, and so does the seek of what is typed.
+TEST_F(KeySeekTest, AccentedNamesInEitherCaseAreOneKey) {
+  const Contact ueber_upper{
+      "\x9A"
+      "BER",
+      "Ida",
+      "",
+      "",
+      "U500",
+      ""};
+  const Contact ueber_lower{
+      "\x81"
+      "ber",
+      "Jan",
+      "",
+      "",
+      "U600",
+      ""};
+  const uint32_t first = testing::AddContact(area(), ueber_upper);
+  const uint32_t second = testing::AddContact(area(), ueber_lower);
+  for (const char* typed : {"über", "ÜBER", "Über"}) {
+    SCOPED_TRACE(typed);
+    screen.Type(typed).Key("Enter");
+    ASSERT_TRUE(screen.Run([&] { KeySeek(rt); }));
+    ASSERT_TRUE(area().found());
+    // Both contacts, one after the other, in first-name order.
+    EXPECT_EQ(area().recno(), first);
+    area().Skip(1);
+    EXPECT_EQ(area().recno(), second);
+    screen.backend().ClearScript();
+  }
+}
+
 TEST_F(KeySeekTest, NothingFoundSaysSoAndAsksAgainWithTheEntryKept) {
   screen.Start([&] { KeySeek(rt); });
   screen.Type("smyth").Key("Enter");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/cp437_case.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/get_field.h"
 #include "runtime/runtime.h"
@@ -48,7 +49,7 @@ bool FindCode(WorkArea& area, int code_field, const Value& value) {
     return false;
   }
   if (value.is_text() && AsciiUpper(area.IndexKey(0)).find("UPPER(") != std::string::npos) {
-    return area.Seek(Value::Chars(AsciiUpper(value.text())));
+    return area.Seek(Value::Chars(Cp437Upper(value.text())));
   }
   return area.Seek(value);
 }

@@ -1,6 +1,6 @@
 #include "ui/helpers/text_utils.h"
 
-#include "runtime/core/ascii_text.h"
+#include "runtime/core/cp437_case.h"
 
 namespace hal::ui {
 
@@ -51,7 +51,7 @@ std::string ProperCase(std::string_view text) {
   bool at_word_start = true;
   for (char& c : out) {
     const auto u = static_cast<unsigned char>(c);
-    if (at_word_start) c = AsciiUpper(c);
+    if (at_word_start) c = Cp437Upper(c);
     // An apostrophe neither starts nor ends a word: "o'brien", "don't".
     at_word_start = !(IsLetter(u) || u == '\'');
   }

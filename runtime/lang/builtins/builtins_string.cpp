@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/cp437_case.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/builtins/builtin_args.h"
 #include "runtime/lang/builtins/builtins.h"
@@ -28,15 +29,13 @@ Value SameKindText(const Value& original, std::string&& text) {
 Value Upper(Runtime&, std::span<Value> args) {
   BuiltinArgs a("UPPER", args);
   std::string s = a.Text(0);
-  for (char& c : s) c = AsciiUpper(c);
+  Cp437UpperInPlace(&s);
   return Value::Chars(std::move(s));
 }
 
 Value Lower(Runtime&, std::span<Value> args) {
   BuiltinArgs a("LOWER", args);
-  std::string s = a.Text(0);
-  for (char& c : s) c = AsciiLower(c);
-  return Value::Chars(std::move(s));
+  return Value::Chars(Cp437Lower(a.Text(0)));
 }
 
 Value Trim(Runtime&, std::span<Value> args) {

@@ -6,6 +6,7 @@
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
+#include "runtime/storage/dbf/change_stamp.h"
 
 namespace hal {
 namespace {
@@ -69,6 +70,7 @@ DbfHeader DbfHeader::Parse(std::string_view bytes, const std::string& label) {
   h.update_month = static_cast<unsigned char>(bytes[2]);
   h.update_day = static_cast<unsigned char>(bytes[3]);
   h.record_count = Get32(bytes, kCountOffset);
+  h.change_stamp = TableStamp::Decode(bytes)->change_stamp;
   h.header_length = Get16(bytes, 8);
   h.record_length = Get16(bytes, 10);
   if (h.header_length < kPrefixSize + kDescriptorSize + 1)
@@ -149,6 +151,7 @@ std::string DbfHeader::Serialize() const {
   Put32(b, kCountOffset, record_count);
   Put16(b, 8, header_length);
   Put16(b, 10, record_length);
+  TableStamp::EncodeStamp(change_stamp, &b[TableStamp::kStampOffset]);
   size_t at = kPrefixSize;
   for (const DbfField& f : fields) {
     std::memcpy(&b[at], f.name.data(), std::min<size_t>(f.name.size(), 10));

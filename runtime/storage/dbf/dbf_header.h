@@ -29,6 +29,7 @@ struct DbfHeader {
   int update_month = 1;
   int update_day = 1;
   uint32_t record_count = 0;
+  uint64_t change_stamp = 0;  // see runtime/storage/dbf/change_stamp.h
   uint16_t header_length = 0;
   uint16_t record_length = 0;
   std::vector<DbfField> fields;

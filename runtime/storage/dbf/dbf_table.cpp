@@ -46,9 +46,9 @@ bool SameFile(int fd, const std::string& path) {
 }
 
 // Reads exactly `size` bytes at `offset`; false when the file ends before them.
-bool ReadAll(int fd, char* buf, size_t size, uint64_t offset) {
+bool ReadAll(FileIo& io, int fd, char* buf, size_t size, uint64_t offset) {
   size_t got = 0;
-  return ReadFullyAt(fd, buf, size, offset, &got) && got == size;
+  return io.ReadAt(fd, buf, size, offset, &got) && got == size;
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ void DbfTable::LoadHeader() {
   // always covered by the size read after it, never the other way round.
   char prefix[DbfHeader::kPrefixSize];
   size_t first = 0;
-  ReadFullyAt(fd_.get(), prefix, sizeof prefix, 0, &first);
+  options_.io->ReadAt(fd_.get(), prefix, sizeof prefix, 0, &first);
   const uint64_t size = FileSize();
   size_t want = first;
   if (first >= 12) {
@@ -157,11 +157,12 @@ void DbfTable::LoadHeader() {
     want = static_cast<size_t>(std::min<uint64_t>(size, std::max<size_t>(hl, first)));
   }
   std::string bytes(want, '\0');
-  if (want > 0 && !ReadAll(fd_.get(), bytes.data(), want, 0)) bytes.clear();
+  if (want > 0 && !ReadAll(*options_.io, fd_.get(), bytes.data(), want, 0)) bytes.clear();
   if (bytes.size() >= first) std::memcpy(bytes.data(), prefix, first);  // keep the count read first
   header_ = DbfHeader::Parse(bytes, label_);
   const uint64_t whole = (size - header_.header_length) / header_.record_length;
   count_ = header_.record_count;
+  stamp_ = header_.change_stamp;
   if (count_ > whole) {
     damage_ = label_ + " is damaged: its header counts " + std::to_string(count_) + " records but the file holds " +
               std::to_string(whole) + "; it is open for reading only";
@@ -200,16 +201,26 @@ void DbfTable::WriteFailed(const std::string& what) const {
   Fault(FaultKind::kOther, "Cannot write " + label_ + " (" + what + "): " + std::strerror(errno));
 }
 
-uint32_t DbfTable::ReadCountFromDisk() const {
-  unsigned char b[4];
-  if (!ReadAll(fd_.get(), reinterpret_cast<char*>(b), 4, DbfHeader::kCountOffset)) return count_;
-  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-         static_cast<uint32_t>(b[3]) << 24;
+TableStamp DbfTable::ReadStamp() const {
+  std::optional<TableStamp> now;
+  if (fd_.valid()) now = TableStamp::Read(*options_.io, fd_.get());
+  return now ? *now : TableStamp{count_, stamp_};
+}
+
+void DbfTable::WriteNextStamp(uint64_t disk_stamp) {
+  char b[TableStamp::kStampSize];
+  TableStamp::EncodeStamp(disk_stamp + 1, b);
+  if (!options_.io->WriteAt(fd_.get(), b, sizeof b, TableStamp::kStampOffset)) WriteFailed("header");
+  stamp_ = disk_stamp + 1;
 }
 
 bool DbfTable::Refresh() {
   if (!fd_.valid() || options_.exclusive) return false;
-  uint32_t n = ReadCountFromDisk();
+  std::optional<TableStamp> now = TableStamp::Read(*options_.io, fd_.get());
+  if (!now) return false;
+  stamp_ = now->change_stamp;
+  uint32_t n = now->record_count;
+  if (n == count_) return false;  // the file only grows in shared use: nothing new to check
   const uint64_t size = FileSize();
   uint64_t whole = size >= header_.header_length ? (size - header_.header_length) / header_.record_length : 0;
   if (n > whole) n = static_cast<uint32_t>(whole);
@@ -223,7 +234,7 @@ std::string DbfTable::BlankRecord() const { return std::string(header_.record_le
 void DbfTable::ReadRecord(uint32_t recno, std::string* record) const {
   if (recno < 1 || recno > count_) Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
   record->resize(header_.record_length);
-  if (!ReadAll(fd_.get(), record->data(), record->size(), RecordOffset(recno)))
+  if (!ReadAll(*options_.io, fd_.get(), record->data(), record->size(), RecordOffset(recno)))
     Fault(FaultKind::kData, label_ + " is damaged: record " + std::to_string(recno) + " is cut short");
 }
 
@@ -241,8 +252,19 @@ void DbfTable::WriteRecord(uint32_t recno, std::string_view record) {
     Fault(FaultKind::kBadArgument, label_ + ": a record buffer of the wrong length");
   if (recno > count_) Refresh();
   if (recno < 1 || recno > count_) Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
+  // The stamp is read, moved on and written under the append byte, so that
+  // two users' changes never leave the same stamp behind.
+  std::unique_ptr<AppendLockGuard> guard;
+  uint64_t disk_stamp = stamp_;
+  if (!options_.exclusive) {
+    if (!LockRangeWaiting(fd_.get(), LockLayout::kAppendByte, 1, LockMode::kExclusive, LockLayout::kAppendWaitMs))
+      Fault(FaultKind::kInUse, label_ + " is in use: another user's change did not finish in time");
+    guard = std::make_unique<AppendLockGuard>(fd_.get());
+    disk_stamp = ReadStamp().change_stamp;
+  }
   if (!options_.io->WriteAt(fd_.get(), record.data(), record.size(), RecordOffset(recno)))
     WriteFailed("record " + std::to_string(recno));
+  WriteNextStamp(disk_stamp);
   WriteDateOnce();
   if (options_.sync == SyncMode::kEveryWrite && !options_.io->SyncData(fd_.get())) WriteFailed("sync");
 }
@@ -269,7 +291,13 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
       return 0;
     guard = std::make_unique<AppendLockGuard>(fd_.get());
   }
-  const uint32_t n = shared ? ReadCountFromDisk() : count_;
+  // The header as it is now: the count and stamp other users left, and the
+  // bytes between them, which the header write below puts back unchanged.
+  char prefix[TableStamp::kPrefixBytes];
+  if (!ReadAll(*options_.io, fd_.get(), prefix, sizeof prefix, 0)) WriteFailed("header");
+  const TableStamp disk = *TableStamp::Decode(std::string_view(prefix, sizeof prefix));
+  const uint32_t n = shared ? disk.record_count : count_;
+  const uint64_t stamp = (shared ? disk.change_stamp : stamp_) + 1;
   if (n > 0xFFFFFFFFu - added) Fault(FaultKind::kOther, label_ + " is full");
   // In exclusive use nobody else can have shortened the file since Open()
   // checked it; in shared use the count just read must be covered.
@@ -297,14 +325,17 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
   if (!options_.io->WriteAt(fd_.get(), bytes.data(), bytes.size(), RecordOffset(first)) ||
       (sync && !options_.io->SyncData(fd_.get())))
     fail("new record");
-  char head[7];
-  DbfHeader::EncodeDate(options_.clock->Today(), head);
-  for (int i = 0; i < 4; ++i) head[3 + i] = static_cast<char>((last >> (8 * i)) & 0xFF);
-  if (!options_.io->WriteAt(fd_.get(), head, sizeof head, DbfHeader::kDateOffset) ||
+  // Date, count and stamp with one write of header bytes 1 to 23.
+  DbfHeader::EncodeDate(options_.clock->Today(), prefix + DbfHeader::kDateOffset);
+  for (int i = 0; i < 4; ++i) prefix[DbfHeader::kCountOffset + i] = static_cast<char>((last >> (8 * i)) & 0xFF);
+  TableStamp::EncodeStamp(stamp, prefix + TableStamp::kStampOffset);
+  if (!options_.io->WriteAt(fd_.get(), prefix + DbfHeader::kDateOffset, sizeof prefix - DbfHeader::kDateOffset,
+                            DbfHeader::kDateOffset) ||
       (sync && !options_.io->SyncData(fd_.get())))
     fail("header");
   date_written_ = true;
   count_ = last;
+  stamp_ = stamp;
   if (lock_new) locked_records_.insert(first);
   return first;
 }
@@ -314,7 +345,7 @@ void DbfTable::ReadRecords(uint32_t first, uint32_t count, std::string* records)
     Fault(FaultKind::kBadArgument, label_ + " has no records " + std::to_string(first) + " to " +
                                        std::to_string(static_cast<uint64_t>(first) + count - 1));
   records->resize(static_cast<size_t>(count) * header_.record_length);
-  if (!ReadAll(fd_.get(), records->data(), records->size(), RecordOffset(first)))
+  if (!ReadAll(*options_.io, fd_.get(), records->data(), records->size(), RecordOffset(first)))
     Fault(FaultKind::kData, label_ + " is damaged: the records from " + std::to_string(first) + " are cut short");
 }
 
@@ -414,6 +445,11 @@ void DbfTable::Create(const std::string& path, const std::vector<DbfField>& fiel
   if (old_fd.valid() && !TryLockRange(old_fd.get(), LockLayout::kOpenByte, 1, LockMode::kExclusive))
     Fault(FaultKind::kInUse, label + " is in use");
   if (old_fd.valid() && HasInterruptedReplacement(dbf)) FinishInterruptedReplacement(dbf, *io);
+  // A table made new in the place of another carries its stamp on, so that
+  // nothing kept about the old one (an index) takes the new one for it.
+  if (old_fd.valid()) {
+    if (std::optional<TableStamp> old = TableStamp::Read(*io, old_fd.get())) header.change_stamp = old->change_stamp + 1;
+  }
 
   std::vector<ReplacementFile*> files;
   std::unique_ptr<ReplacementFile> memo_file;
@@ -484,6 +520,7 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
   header.update_year = 1900 + static_cast<unsigned char>(d[0]);
   header.update_month = d[1];
   header.update_day = d[2];
+  header.change_stamp = stamp_ + 1;
   // Write the records after room for the header; the header with the final
   // count goes last.
   uint64_t out_at = header_.header_length;
@@ -539,6 +576,7 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
   fd_ = table_file->TakeDescriptor();
   header_ = header;
   count_ = written;
+  stamp_ = header.change_stamp;
   date_written_ = true;
   locked_records_.clear();
   table_locked_ = false;

@@ -56,6 +56,7 @@
 #include "runtime/core/file_io.h"
 #include "runtime/lang/value.h"
 #include "runtime/storage/dbf/dbf_field.h"
+#include "runtime/storage/dbf/change_stamp.h"
 #include "runtime/storage/dbf/dbf_header.h"
 #include "runtime/storage/dbf/dbt_memo.h"
 
@@ -131,10 +132,19 @@ class DbfTable {
   // Open(), Refresh() or own append.
   uint32_t record_count() const { return count_; }
 
-  // Re-reads the record count from the header so that records other users
-  // appended become readable. Returns true when the count changed. Only
-  // whole records that are on disk are ever counted.
+  // Re-reads the record count and the change stamp from the header (one
+  // read while the count stays) so that records other users appended become
+  // readable. Returns true when the count changed. Only whole records that
+  // are on disk are ever counted.
   bool Refresh();
+
+  // The change stamp as of the last Open(), Refresh() or own change.
+  uint64_t change_stamp() const { return stamp_; }
+
+  // The record count and change stamp as the header holds them now, with
+  // one read (the cached ones when the read fails). Changes nothing here:
+  // Refresh() is what makes new records readable.
+  TableStamp ReadStamp() const;
 
   // A blank record: not deleted, every field blank.
   std::string BlankRecord() const;
@@ -241,7 +251,9 @@ class DbfTable {
   void OpenMemo();
   void CheckWritable() const;
   uint64_t FileSize() const;
-  uint32_t ReadCountFromDisk() const;
+  // Writes the stamp after `disk_stamp` (the one the file holds) to the
+  // header and remembers it.
+  void WriteNextStamp(uint64_t disk_stamp);
   uint64_t RecordOffset(uint32_t recno) const {
     return header_.header_length + static_cast<uint64_t>(recno - 1) * header_.record_length;
   }
@@ -263,6 +275,7 @@ class DbfTable {
   std::unique_ptr<Clock> own_clock_;
   DbfHeader header_;
   uint32_t count_ = 0;
+  uint64_t stamp_ = 0;
   bool read_only_ = false;
   bool date_written_ = false;
   bool table_locked_ = false;

@@ -64,6 +64,12 @@ TEST_F(FormReaderTest, CharacterPicturesMaskAndStoreWhatIsTyped) {
       {"!xxxxxxxxxxxxxx", "               ", "smith", "Smith          "},
       {"!", " ", "q", "Q"},
       {"!!", "  ", "ny", "NY"},
+      {"@!", "     ", "über",
+       "\x9A"
+       "BER "},
+      {"!xxxxxxxxxxxxxx", "               ", "éclair",
+       "\x90"
+       "clair         "},
       {"(###) ###-####", "(   )    -    ", "5551234567", "(555) 123-4567"},
       {"##:##", "  :  ", "0930", "09:30"},
       {"9999", "    ", "1a2b34", "1234"},

@@ -50,7 +50,8 @@ TEST(PictureFormat, ShowsValuesThroughThePicturesInUse) {
       {Value::Chars("mixed Case"), "@S65", "mixed Case"},
       {Value::Chars("report.txt"), "@N", "report.txt"},
       {Value::Memo("memo"), "@!", "MEMO"},
-      {Value::Chars("\x81" "ber"), "@!", "\x81" "BER"},  // CP437 u-umlaut stays: ASCII letters only
+      {Value::Chars("\x81" "ber"), "@!", "\x9A" "BER"},  // the CP437 capital
+      {Value::Chars("\x82" "\x85" "x"), "!!!", "\x90" "\x85" "X"},  // e-acute has one, a-grave none
       // Dates and logicals.
       {date, "@D", "03/07/26"},
       {date, "", "03/07/26"},
@@ -132,6 +133,10 @@ TEST(PictureFormat, InputRulesPerPosition) {
       {"!xxxx", 0, 'q', true, 'Q'},
       {"!xxxx", 1, 'q', true, 'q'},
       {"@!", 3, 'q', true, 'Q'},
+      {"!xxxx", 0, '\x81', true, '\x9A'},  // u-umlaut
+      {"!xxxx", 1, '\x81', true, '\x81'},
+      {"@!", 0, '\xA4', true, '\xA5'},  // n-tilde
+      {"@!", 0, '\x83', true, '\x83'},  // a-circumflex: no capital in the code page
       {"99", 0, '-', false, 0},
       {"#####", 2, ' ', true, ' '},
       {"AAA", 0, '1', false, 0},

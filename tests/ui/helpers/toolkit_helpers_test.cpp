@@ -219,6 +219,12 @@ TEST(TextUtils, ProperCase) {
       {"mary-jane", "Mary-Jane"},
       {"3rd street", "3Rd Street"},
       {"m\x81ller", "M\x81ller"},  // an accented letter stays inside the word
+      {"\x81"
+       "ber \x82"
+       "cole",
+       "\x9A"
+       "ber \x90"
+       "cole"},  // and takes its capital at the start
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ProperCase(c.text), c.want) << c.text;

@@ -25,8 +25,10 @@ TEST(StringBuiltins, Results) {
   // clang-format off
   const Case cases[] = {
       {"UPPER", {C("Smith, jr.")}, C("SMITH, JR.")},
-      {"UPPER", {C("\x81" "ber")}, C("\x81" "BER")},  // CP437 letters stay as they are
+      {"UPPER", {C("\x81" "ber Stra\xE1" "e")}, C("\x9A" "BER STRA\xE1" "E")},  // u-umlaut has a capital, sharp s none
+      {"UPPER", {C("Jos\x82 Mu\xA4oz \x85")}, C("JOS\x90 MU\xA5OZ \x85")},  // a-grave has none either
       {"LOWER", {C("ABC def")}, C("abc def")},
+      {"LOWER", {C("\x9A" "BER \x8E\x99\x80")}, C("\x81" "ber \x84\x94\x87")},
       {"TRIM", {C("  ab  ")}, C("  ab")},
       {"RTRIM", {C("ab  ")}, C("ab")},
       {"TRIM", {C("    ")}, C("")},
