@@ -86,13 +86,15 @@ void AppendContactVcard(const ContactCard& c, std::string* out) {
   card.AddText("FN", full_name);
   if (!c.text[kCompany].empty() || !c.text[kDept].empty()) card.AddStructured("ORG", {c.text[kCompany], c.text[kDept]});
   if (!c.text[kTitle].empty()) card.AddText("TITLE", c.text[kTitle]);
-  WriteAddress(c, kBusinessAddress, "WORK", card);
+  // Readers that keep one address and one number of each kind take the
+  // last one given: the business address, the voice numbers.
   WriteAddress(c, kHomeAddress, "HOME", card);
+  WriteAddress(c, kBusinessAddress, "WORK", card);
+  if (!c.text[kBfax].empty()) card.AddText("TEL;TYPE=WORK,FAX", c.text[kBfax]);
+  if (!c.text[kHfax].empty()) card.AddText("TEL;TYPE=HOME,FAX", c.text[kHfax]);
   const std::string business_phone = JoinPhoneExtension(c.text[kBphone], c.text[kBext]);
   if (!business_phone.empty()) card.AddText("TEL;TYPE=WORK,VOICE", business_phone);
-  if (!c.text[kBfax].empty()) card.AddText("TEL;TYPE=WORK,FAX", c.text[kBfax]);
   if (!c.text[kHphone].empty()) card.AddText("TEL;TYPE=HOME,VOICE", c.text[kHphone]);
-  if (!c.text[kHfax].empty()) card.AddText("TEL;TYPE=HOME,FAX", c.text[kHfax]);
   if (!c.comments.empty()) card.AddText("NOTE", c.comments);
   if (!c.text[kAcct].empty()) card.AddText("X-HALDOR-ACCT", c.text[kAcct]);
   const std::string categories = JoinNonEmpty({EscapeVcardText(c.text[kCode1]), EscapeVcardText(c.text[kCode2]),
