@@ -7,6 +7,7 @@
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
 #include "runtime/runtime.h"
+#include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 
 namespace hal {
@@ -18,7 +19,7 @@ std::string DescribeFault(const std::exception& fault) {
   return fault.what();
 }
 
-std::string OpenContactsForCommand(Runtime& rt, ContactOrder order) {
+std::string OpenContactsForCommand(Runtime& rt, ContactOrder order, ContactWrites writes) {
   const std::vector<std::string> missing = MissingDataFiles(".");
   if (!missing.empty()) {
     std::string names;
@@ -28,7 +29,13 @@ std::string OpenContactsForCommand(Runtime& rt, ContactOrder order) {
   WorkAreas& areas = rt.work_areas();
   areas.Select(1);
   try {
-    if (!areas.current().Use("NAME.DBF")) return "NAME.DBF is in use by another user (opened for exclusive use)";
+    WorkArea::UseOptions options;
+    if (writes == ContactWrites::kSyncedAtClose) {
+      options.sync = DbfTable::SyncMode::kDeferred;
+      options.index_options.sync = false;
+    }
+    if (!areas.current().Use("NAME.DBF", options))
+      return "NAME.DBF is in use by another user (opened for exclusive use)";
     if (order == ContactOrder::kIndexed) {
       for (const ContactIndex& index : kContactIndexes) {
         if (index.area != 1 || !FindFileAnyCase(index.file).empty()) continue;

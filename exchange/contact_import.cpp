@@ -48,9 +48,8 @@ ParsedContacts ParseContacts(std::string_view text) {
     return parsed;
   }
   if (std::string(DetectContactFormat(text)) == "vcard") {
-    VcardParseResult cards = ParseVcards(text);
-    for (const Vcard& card : cards.cards) parsed.contacts.push_back(ContactFromVcard(card));
-    parsed.error = cards.error;
+    // Each card becomes a contact as soon as it is read.
+    parsed.error = ReadVcards(text, [&](Vcard&& card) { parsed.contacts.push_back(ContactFromVcard(card)); });
   } else {
     CsvParseResult records = ParseCsv(text);
     ContactCsvResult contacts = ContactsFromCsv(records.records);
@@ -111,6 +110,11 @@ bool IsEmptyContact(const std::vector<FieldValue>& record) {
   return true;
 }
 
+void Count(const TableTextLosses& losses, ContactImportReport* report) {
+  report->fields_with_lost_characters += losses.fields_with_lost_characters;
+  report->fields_cut += losses.fields_cut;
+}
+
 std::string Plural(uint64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -132,25 +136,20 @@ ContactImportReport ImportContacts(Runtime& rt, std::string_view text, const Con
   report.error = parsed.error;
   if (!report.error.empty() && !options.partial) return report;
 
-  // Every record is made (and measured for what it loses) before the
-  // first is written.
   const int32_t today = rt.clock().Today();
-  TableTextLosses losses;
-  std::vector<std::vector<FieldValue>> records;
-  records.reserve(parsed.contacts.size());
-  for (const ContactCard& contact : parsed.contacts) records.push_back(RecordForContact(contact, today, &losses));
-  report.fields_with_lost_characters = losses.fields_with_lost_characters;
-  report.fields_cut = losses.fields_cut;
-
-  if (const std::string error = OpenContactsForCommand(rt, ContactOrder::kIndexed); !error.empty()) {
+  if (const std::string error = OpenContactsForCommand(rt, ContactOrder::kIndexed, ContactWrites::kSyncedAtClose);
+      !error.empty()) {
     report.error = error;
     return report;
   }
   WorkArea& area = rt.work_areas().current();
   uint64_t done = 0;
   try {
-    for (const std::vector<FieldValue>& record : records) {
-      progress.Update(++done, records.size());
+    for (ContactCard& contact : parsed.contacts) {
+      progress.Update(++done, parsed.contacts.size());
+      TableTextLosses losses;  // counted for the contacts written
+      const std::vector<FieldValue> record = RecordForContact(contact, today, &losses);
+      contact = ContactCard{};
       if (IsEmptyContact(record)) {
         ++report.empty;
       } else if (!FindPresent(area, record)) {
@@ -161,6 +160,7 @@ ContactImportReport ImportContacts(Runtime& rt, std::string_view text, const Con
         }
         area.Unlock();
         ++report.added;
+        Count(losses, &report);
       } else if (!options.update) {
         ++report.duplicates;
       } else if (!area.Lock()) {
@@ -169,6 +169,7 @@ ContactImportReport ImportContacts(Runtime& rt, std::string_view text, const Con
         const bool replaced = area.ReplaceFields(record);
         area.Unlock();
         if (replaced) ++report.updated;
+        if (replaced) Count(losses, &report);
       }
     }
   } catch (const std::exception& fault) {

@@ -1,6 +1,7 @@
 #include "exchange/vcard_reader.h"
 
 #include <cctype>
+#include <functional>
 
 #include "runtime/core/ascii_text.h"
 
@@ -14,26 +15,41 @@ struct LogicalLine {
 };
 
 // The text's lines with folded continuations (a line break followed by a
-// blank or tab) joined back.
-std::vector<LogicalLine> UnfoldLines(std::string_view text) {
-  std::vector<LogicalLine> lines;
-  int number = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ++number;
-    pos = end + 1;
-    if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
-      lines.back().text.append(line.substr(1));
-    } else {
-      lines.push_back({number, std::string(line)});
+// blank or tab) joined back, one at a time.
+class LogicalLines {
+ public:
+  explicit LogicalLines(std::string_view text) : text_(text) {}
+
+  // The next line; false at the end of the text.
+  bool Next(LogicalLine* out) {
+    std::string_view line;
+    if (!RawLine(&line)) return false;
+    out->line = number_;
+    out->text.assign(line);
+    // Continuations follow.
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) {
+      RawLine(&line);
+      out->text.append(line.substr(1));
     }
+    return true;
   }
-  return lines;
-}
+
+ private:
+  bool RawLine(std::string_view* line) {
+    if (pos_ >= text_.size()) return false;
+    size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    *line = text_.substr(pos_, end - pos_);
+    if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
+    ++number_;
+    pos_ = end + 1;
+    return true;
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+  int number_ = 0;
+};
 
 // Splits a parameter's value at its commas ("work,voice", also quoted:
 // "\"work,voice\"") and drops the quotes.
@@ -117,43 +133,38 @@ bool VcardProperty::HasParameterValue(std::string_view parameter_name, std::stri
   return false;
 }
 
-VcardParseResult ParseVcards(std::string_view text) {
-  VcardParseResult result;
+std::string ReadVcards(std::string_view text, const std::function<void(Vcard&& card)>& each) {
   bool open = false;
   Vcard card;
-  for (const LogicalLine& line : UnfoldLines(text)) {
+  LogicalLine line;
+  for (LogicalLines lines(text); lines.Next(&line);) {
     if (TrimBlanks(line.text).empty()) continue;
     VcardProperty property;
-    if (!ParseContentLine(line, &property)) {
-      result.error = LineError(line.line, "not a vCard content line");
-      return result;
-    }
+    if (!ParseContentLine(line, &property)) return LineError(line.line, "not a vCard content line");
     const std::string value = AsciiUpper(TrimBlanks(property.value));
     if (property.name == "BEGIN" && value == "VCARD") {
-      if (open) {
-        result.error = LineError(card.line, "vCard without END:VCARD");
-        return result;
-      }
+      if (open) return LineError(card.line, "vCard without END:VCARD");
       open = true;
       card = Vcard{};
       card.line = line.line;
     } else if (property.name == "END" && value == "VCARD") {
-      if (!open) {
-        result.error = LineError(line.line, "END:VCARD without BEGIN:VCARD");
-        return result;
-      }
+      if (!open) return LineError(line.line, "END:VCARD without BEGIN:VCARD");
       open = false;
-      result.cards.push_back(std::move(card));
+      each(std::move(card));
     } else if (!open) {
-      result.error = LineError(line.line, "text outside BEGIN:VCARD ... END:VCARD");
-      return result;
+      return LineError(line.line, "text outside BEGIN:VCARD ... END:VCARD");
     } else if (property.name == "VERSION") {
       card.version = std::string(TrimBlanks(property.value));
     } else {
       card.properties.push_back(std::move(property));
     }
   }
-  if (open) result.error = LineError(card.line, "vCard without END:VCARD");
+  return open ? LineError(card.line, "vCard without END:VCARD") : "";
+}
+
+VcardParseResult ParseVcards(std::string_view text) {
+  VcardParseResult result;
+  result.error = ReadVcards(text, [&](Vcard&& card) { result.cards.push_back(std::move(card)); });
   return result;
 }
 

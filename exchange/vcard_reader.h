@@ -6,6 +6,7 @@
 #ifndef HALDOR_EXCHANGE_VCARD_READER_H_
 #define HALDOR_EXCHANGE_VCARD_READER_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,11 @@ struct VcardParseResult {
   // wrong and where: "line 12: vCard without END:VCARD".
   std::string error;
 };
+
+// Reads the cards of `text` one at a time, handing each to `each`, up to
+// the end or the first error (the cases of ParseVcards()); returns the
+// error or "".
+std::string ReadVcards(std::string_view text, const std::function<void(Vcard&& card)>& each);
 
 // Reads every card of `text` (UTF-8; CR LF or LF line ends). A line that is
 // not a content line, text outside a card, a card inside a card, an END
