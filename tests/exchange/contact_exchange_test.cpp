@@ -9,6 +9,7 @@
 #include "exchange/contact_import.h"
 #include "exchange/output_target.h"
 #include "exchange/progress_line.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/cp437.h"
 #include "runtime/core/date.h"
@@ -186,6 +187,31 @@ TEST_F(ContactExchangeTest, LostCharactersAndCutFieldsAreCountedAndKept) {
   const std::string line = DescribeImport(report);
   EXPECT_NE(line.find("2 fields lost characters"), std::string::npos) << line;
   EXPECT_NE(line.find("1 field was longer"), std::string::npos) << line;
+}
+
+TEST_F(ContactExchangeTest, Vcard40WithUrisLowerCaseTypesAndTimestampsImports) {
+  const std::string card =
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Dana Li\r\n"
+      "TEL;VALUE=uri;TYPE=\"work,voice\":tel:+1-617-555-0100;ext=42\r\n"
+      "TEL;TYPE=cell:+1 617 555 0111\r\n"
+      "ADR;TYPE=home:;;1 Elm St;Salem;ma;01970;USA\r\n"
+      "CATEGORIES:VIP,Friends and family\r\n"
+      "REV:20240115T101500Z\r\nEND:VCARD\r\n";
+  ContactImportReport report = Import(card);
+  ASSERT_EQ(report.error, "");
+  ASSERT_EQ(report.added, 1u);
+  const Records r = testing::ReadContacts(rt_);
+  ASSERT_EQ(r.size(), 1u);
+  auto field = [&](int f) { return std::string(TrimTrailingBlanks(r[0][static_cast<size_t>(f)])); };
+  EXPECT_EQ(field(kFirst), "Dana");  // from FN: no N
+  EXPECT_EQ(field(kLast), "Li");
+  EXPECT_EQ(field(kBphone), "(617) 555-0100");
+  EXPECT_EQ(field(kBext), "42");
+  EXPECT_EQ(field(kHaddr1), "1 Elm St");
+  EXPECT_EQ(field(kHstate), "MA");
+  EXPECT_EQ(field(kCode1), "VIP");
+  EXPECT_EQ(r[0][kEditBufferFields], "Mobile: +1 617 555 0111\r\nHome country: USA\r\nCategory: Friends and family");
+  EXPECT_EQ(r[0][kEditBufferFields + 1], "20240115");
 }
 
 TEST_F(ContactExchangeTest, ContactsWithoutNameCompanyOrAccountAreSkipped) {
