@@ -9,6 +9,8 @@
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/startup.h"
+#include "find/query_functions.h"
+#include "print/print_functions.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -50,6 +52,8 @@ int RunInteractiveProgram() {
   hal::ui::RegisterToolkitFunctions(rt.functions());
   hal::ui::RegisterDialogFunctions(rt.functions());
   hal::ui::RegisterTaggingFunctions(rt.functions());
+  hal::RegisterPrintFunctions(rt.functions());
+  hal::RegisterQueryFunctions(rt.functions());
 
   hal::RecordCommands commands;
   hal::BindProgramCommands(commands);

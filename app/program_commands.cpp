@@ -3,16 +3,45 @@
 #include <memory>
 
 #include "app/auxiliary_menu.h"
+#include "app/contact_cursor.h"
 #include "app/entry_commands.h"
+#include "app/hardcopy.h"
 #include "app/record_commands.h"
+#include "app/record_screen.h"
 #include "app/table_command.h"
 #include "find/key_seek.h"
+#include "find/query_builder.h"
 #include "find/search_command.h"
 #include "find/search_memory.h"
+#include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "ui/memo/memo_pad.h"
 
 namespace hal {
+
+namespace {
+
+Value Variable(Runtime& rt, const char* name) {
+  const Value* value = rt.memvars().Find(name);
+  return value != nullptr ? *value : Value();
+}
+
+// QUERY(FLDSX, DESX, TYPX, "Quit to Main Menu"), its matches shown on the
+// record screen.
+void QueryContacts(RecordContext& context) {
+  Runtime& rt = context.rt;
+  QueryBuilderArgs args{Variable(rt, "FLDSX"), Variable(rt, "DESX"), Variable(rt, "TYPX"), "Quit to Main Menu"};
+  QueryBuilderHooks hooks;
+  hooks.show_contact = [&context](Runtime& r) {
+    DrawRecordScreenFrame(r);
+    ShowCounterAndLoadBuffer(r, context.contacts);
+    ShowEditBufferValues(r, context.contacts);
+    ShowDeletionBanner(r, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
+  };
+  BuildQuery(rt, args, hooks);
+}
+
+}  // namespace
 
 void BindProgramCommands(RecordCommands& commands) {
   // Next, Prev, Delete and Exit are the record screen's own. The other
@@ -26,9 +55,11 @@ void BindProgramCommands(RecordCommands& commands) {
   BindEntryCommands(commands);
   BindSearchCommand(commands, search);
   commands.Bind("Key", [](RecordContext& c) { KeySeek(c.rt); });
+  commands.Bind("Hard", [](RecordContext& c) { PrintHardcopy(c.rt, c.contacts); });
   commands.Bind("View", [](RecordContext& c) {
     ui::EditMemo(c.rt, "COMMENTS", {ui::MemoPadWindow{5, 5, 15, 74}, false, std::nullopt});
   });
+  commands.Bind("Query", [](RecordContext& c) { QueryContacts(c); });
   commands.Bind("Memo", [](RecordContext& c) {
     ui::EditMemo(c.rt, "COMMENTS", {ui::MemoPadWindow{5, 5, 15, 74}, true, 65});
   });

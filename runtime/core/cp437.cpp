@@ -137,4 +137,50 @@ std::string Utf8ToCp437(std::string_view text) {
   return out;
 }
 
+std::string Cp437TextToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const uint8_t code = static_cast<uint8_t>(c);
+    if (code < 32 || code == 127) {
+      out.push_back(c);
+    } else {
+      AppendUtf8(Cp437ToUnicode(code), &out);
+    }
+  }
+  return out;
+}
+
+bool IsWellFormedUtf8(std::string_view text, bool may_end_cut) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const uint8_t b = static_cast<uint8_t>(text[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    char32_t least = 0;
+    if ((b & 0xE0) == 0xC0) {
+      extra = 1, cp = b & 0x1F, least = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      extra = 2, cp = b & 0x0F, least = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      extra = 3, cp = b & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= text.size()) return may_end_cut;
+      const uint8_t nb = static_cast<uint8_t>(text[i + k]);
+      if ((nb & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (nb & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
 }  // namespace hal

@@ -30,6 +30,17 @@ std::string Cp437ToUtf8(std::string_view text);
 // Malformed UTF-8 bytes are taken as CP437 bytes as they are.
 std::string Utf8ToCp437(std::string_view text);
 
+// A CP437 text for a reader of Unicode text (a text file, a spooler queue):
+// each printable code by its glyph, the control codes 0-31 and 127 (line
+// ends, form feeds, printer escapes) kept as the bytes they are.
+std::string Cp437TextToUtf8(std::string_view text);
+
+// True when `text` is well-formed UTF-8: no stray continuation bytes, no
+// overlong forms, no surrogates, nothing above U+10FFFF. With `may_end_cut`
+// a sequence cut off by the end of the text counts as well-formed (the
+// text is the start of a longer one).
+bool IsWellFormedUtf8(std::string_view text, bool may_end_cut = false);
+
 }  // namespace hal
 
 #endif  // HALDOR_RUNTIME_CORE_CP437_H_

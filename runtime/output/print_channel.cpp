@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/cp437.h"
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/full_io.h"
 #include "runtime/output/child_process.h"
@@ -128,6 +129,69 @@ class SpoolChannel : public PrintChannel {
   size_t size_ = 0;
 };
 
+// Converts the CP437 bytes of a job to UTF-8 on their way to another
+// channel. A character is converted whole; when the channel below takes
+// only part of its UTF-8 form, the rest is held back and goes first at the
+// next Write() or Finish(), and the character counts as taken.
+class Utf8TextChannel : public PrintChannel {
+ public:
+  explicit Utf8TextChannel(std::unique_ptr<PrintChannel> below) : below_(std::move(below)) {}
+
+  size_t Write(std::string_view bytes) override {
+    error_ = 0;
+    if (!SendHeldBack()) return 0;
+    size_t taken = 0;
+    std::string converted;
+    while (taken < bytes.size()) {
+      // A block at a time, so a failure is found within it.
+      const std::string_view block = bytes.substr(taken, 4096);
+      converted = Cp437TextToUtf8(block);
+      const size_t sent = below_->Write(converted);
+      if (sent == converted.size()) {
+        taken += block.size();
+        continue;
+      }
+      // Find how many whole characters the sent bytes cover.
+      size_t out = 0;
+      size_t in = 0;
+      while (in < block.size()) {
+        const size_t width = Cp437TextToUtf8(block.substr(in, 1)).size();
+        if (out + width > sent) break;
+        out += width;
+        ++in;
+      }
+      if (out < sent) {  // part of one character went out
+        held_back_ = converted.substr(sent, out + Cp437TextToUtf8(block.substr(in, 1)).size() - sent);
+        ++in;
+      }
+      error_ = below_->error() != 0 ? below_->error() : EIO;
+      return taken + in;
+    }
+    return taken;
+  }
+
+  bool Finish() override {
+    error_ = 0;
+    if (!SendHeldBack()) return false;
+    if (below_->Finish()) return true;
+    error_ = below_->error();
+    return false;
+  }
+
+ private:
+  bool SendHeldBack() {
+    if (held_back_.empty()) return true;
+    const size_t sent = below_->Write(held_back_);
+    held_back_.erase(0, sent);
+    if (held_back_.empty()) return true;
+    error_ = below_->error() != 0 ? below_->error() : EIO;
+    return false;
+  }
+
+  std::unique_ptr<PrintChannel> below_;
+  std::string held_back_;
+};
+
 FileDescriptor OpenSpoolFile(int* error) {
   const char* tmp = ::getenv("TMPDIR");
   std::string dir = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
@@ -141,9 +205,7 @@ FileDescriptor OpenSpoolFile(int* error) {
   return fd;
 }
 
-}  // namespace
-
-std::unique_ptr<PrintChannel> OpenPrintChannel(const PrinterDestination& destination, bool empty_file, int* error) {
+std::unique_ptr<PrintChannel> OpenByteChannel(const PrinterDestination& destination, bool empty_file, int* error) {
   using Kind = PrinterDestination::Kind;
   *error = 0;
   switch (destination.kind) {
@@ -177,6 +239,19 @@ std::unique_ptr<PrintChannel> OpenPrintChannel(const PrinterDestination& destina
   }
   *error = ENXIO;
   return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<PrintChannel> OpenPrintChannel(const PrinterDestination& destination, bool empty_file, int* error,
+                                               bool utf8_file) {
+  using Kind = PrinterDestination::Kind;
+  std::unique_ptr<PrintChannel> channel = OpenByteChannel(destination, empty_file, error);
+  if (channel == nullptr) return nullptr;
+  const bool utf8 =
+      (destination.kind == Kind::kQueue && !destination.raw) || (destination.kind == Kind::kFile && utf8_file);
+  if (!utf8) return channel;
+  return std::make_unique<Utf8TextChannel>(std::move(channel));
 }
 
 }  // namespace hal

@@ -43,7 +43,14 @@ class PrintChannel {
 // (a port mapped to a file collects every job). Spooled output is kept in an
 // unnamed temporary file until Finish(). Returns nullptr with *error set
 // when the destination cannot be opened (ENXIO for a port leading nowhere).
-std::unique_ptr<PrintChannel> OpenPrintChannel(const PrinterDestination& destination, bool empty_file, int* error);
+//
+// The job's bytes are CP437. A spooler queue that is not raw gets them as
+// UTF-8 text (box lines, accented letters and the like by their glyphs,
+// control codes unchanged), and so does a file when `utf8_file` (a text
+// file the user named, in a UTF-8 locale); devices, raw queues and other
+// files get the bytes unchanged.
+std::unique_ptr<PrintChannel> OpenPrintChannel(const PrinterDestination& destination, bool empty_file, int* error,
+                                               bool utf8_file = false);
 
 }  // namespace hal
 

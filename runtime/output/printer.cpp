@@ -35,7 +35,7 @@ PrinterDestination Printer::CurrentDestination() {
   return ports_.DestinationOf(port_);
 }
 
-bool Printer::SetPrinterTo(std::string_view name) {
+bool Printer::SetPrinterTo(std::string_view name, TextEncoding file_encoding) {
   // Output for a printer file that never opened had nowhere to go; that was
   // reported when the file was named, and it must not hold the printer.
   if (target_is_file() && !file_emptied_) AbandonJob();
@@ -47,11 +47,12 @@ bool Printer::SetPrinterTo(std::string_view name) {
   row_ = 0;
   col_ = 0;
   file_emptied_ = false;
+  file_utf8_ = target_is_file() && file_encoding == TextEncoding::kUtf8;
   failure_ = Failure::kNone;
   error_ = 0;
   if (!target_is_file()) return true;
   int err = 0;
-  channel_ = OpenPrintChannel(CurrentDestination(), true, &err);
+  channel_ = OpenPrintChannel(CurrentDestination(), true, &err, file_utf8_);
   if (channel_ == nullptr) return Fail(Failure::kOpen, err);
   channel_kind_ = PrinterDestination::Kind::kFile;
   file_emptied_ = true;
@@ -124,7 +125,7 @@ bool Printer::Deliver() {
     PrinterDestination destination = CurrentDestination();
     bool empty_file = target_is_file() && !file_emptied_;
     int err = 0;
-    channel_ = OpenPrintChannel(destination, empty_file, &err);
+    channel_ = OpenPrintChannel(destination, empty_file, &err, target_is_file() && file_utf8_);
     if (channel_ == nullptr) return Fail(target_is_file() && empty_file ? Failure::kOpen : Failure::kNotReady, err);
     channel_kind_ = destination.kind;
     if (target_is_file()) file_emptied_ = true;

@@ -20,6 +20,7 @@
 
 #include "runtime/output/print_channel.h"
 #include "runtime/output/printer_ports.h"
+#include "runtime/output/user_text.h"
 
 namespace hal {
 
@@ -53,8 +54,10 @@ class Printer {
   // the old job could not be delivered (kNotReady; the printer then stays as
   // it was) or the file could not be opened (kOpen; output then fails until
   // the printer is set again; what was written for it meanwhile is dropped
-  // when the printer is set to something else).
-  bool SetPrinterTo(std::string_view name);
+  // when the printer is set to something else). A file gets the bytes as
+  // written unless `file_encoding` is kUtf8 (a text file the user named, in
+  // a UTF-8 locale): then every character goes in by its glyph.
+  bool SetPrinterTo(std::string_view name, TextEncoding file_encoding = TextEncoding::kCp437);
 
   // The port ("LPT1") or file path output goes to now.
   const std::string& target() const { return target_; }
@@ -120,6 +123,7 @@ class Printer {
   std::unique_ptr<PrintChannel> channel_;
   bool finishing_ = false;     // EndJob() could not complete the channel
   bool file_emptied_ = false;  // the printer file was emptied for this target
+  bool file_utf8_ = false;     // the printer file takes UTF-8 text
   std::string pending_;        // written, not yet delivered
   int row_ = 0;
   int col_ = 0;

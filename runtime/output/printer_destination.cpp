@@ -36,10 +36,12 @@ std::optional<PrinterDestination> ParseDestination(std::string_view text) {
   struct Form {
     std::string_view prefix;
     Kind kind;
+    bool raw;
   };
   // clang-format off
   static constexpr Form kForms[] = {
-      {"queue:", Kind::kQueue}, {"device:", Kind::kDevice}, {"file:", Kind::kFile}};
+      {"queue:", Kind::kQueue, false}, {"queue-raw:", Kind::kQueue, true},
+      {"device:", Kind::kDevice, false}, {"file:", Kind::kFile, false}};
   for (const Form& form : kForms) {
     if (!StartsWithNoCase(text, form.prefix)) continue;
     std::string_view rest = text.substr(form.prefix.size());
@@ -48,7 +50,7 @@ std::optional<PrinterDestination> ParseDestination(std::string_view text) {
     } else if (rest.empty() || rest.find('\0') != std::string_view::npos) {
       return std::nullopt;
     }
-    return PrinterDestination{form.kind, std::string(rest)};
+    return PrinterDestination{form.kind, std::string(rest), form.raw};
   }
   // clang-format on
   return std::nullopt;

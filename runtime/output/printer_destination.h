@@ -2,8 +2,11 @@
 // COM1) is mapped to one destination; the text form, used in the
 // HALDOR_LPT1 ... HALDOR_COM1 environment variables, is
 //
-//   queue:NAME      a print queue of the system's spooler (lp -d NAME)
-//   queue:          the spooler's default queue
+//   queue:NAME      a print queue of the system's spooler (lp -d NAME); the
+//                   job's CP437 text is converted to UTF-8 for it
+//   queue:          the spooler's default queue, converted as above
+//   queue-raw:NAME  a queue that gets the bytes unchanged (raw or PCL
+//                   queues, printers that take CP437); NAME may be empty
 //   device:/PATH    a device (or FIFO) written directly, e.g. device:/dev/lp0
 //   file:/PATH      a plain file; each print job is appended to it
 //   none            no destination: the port is never ready
@@ -27,6 +30,9 @@ struct PrinterDestination {
   };
   Kind kind = Kind::kNone;
   std::string target;
+  // A queue that takes the job's bytes as they are (queue-raw:); other
+  // queues get CP437 text converted to UTF-8.
+  bool raw = false;
 
   bool operator==(const PrinterDestination&) const = default;
 };

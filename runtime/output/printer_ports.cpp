@@ -38,9 +38,9 @@ uint8_t DeviceStatus(const std::string& path) {
 
 }  // namespace
 
-PrinterPorts::PrinterPorts() : env_(ProcessEnvironment) {}
+PrinterPorts::PrinterPorts() : env_(ProcessEnvironment), device_status_(DeviceStatus) {}
 
-PrinterPorts::PrinterPorts(Environment env) : env_(std::move(env)) {}
+PrinterPorts::PrinterPorts(Environment env) : env_(std::move(env)), device_status_(DeviceStatus) {}
 
 void PrinterPorts::set_environment(Environment env) {
   env_ = std::move(env);
@@ -99,6 +99,17 @@ uint8_t PrinterPorts::ParallelStatus(int n) {
   return Status("LPT" + std::to_string(n + 1));
 }
 
+bool PrinterPorts::HasDestination(const std::string& port) {
+  const std::string name = PortName(port);
+  return !name.empty() && DestinationOf(name).kind != PrinterDestination::Kind::kNone;
+}
+
+int PrinterPorts::InstalledParallelPorts() {
+  int count = 0;
+  for (const char* port : {"LPT1", "LPT2", "LPT3"}) count += HasDestination(port) ? 1 : 0;
+  return count;
+}
+
 uint8_t PrinterPorts::StatusOf(const PrinterDestination& destination) {
   using Kind = PrinterDestination::Kind;
   switch (destination.kind) {
@@ -107,7 +118,7 @@ uint8_t PrinterPorts::StatusOf(const PrinterDestination& destination) {
       if (FindOnPath("lp").empty()) return kPrinterUnreachable;
       if (destination.target.empty() && DefaultQueue().empty()) return kPrinterUnreachable;
       return kPrinterReady;
-    case Kind::kDevice: return DeviceStatus(destination.target);
+    case Kind::kDevice: return device_status_(destination.target);
     case Kind::kFile: {
       const std::string& path = destination.target;
       if (::access(path.c_str(), F_OK) == 0) {

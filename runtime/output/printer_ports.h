@@ -51,6 +51,14 @@ class PrinterPorts {
   // numbering of the readiness test); kPrinterNoDestination for any other n.
   uint8_t ParallelStatus(int n);
 
+  // True when `port` (any case) leads somewhere: its variable names a
+  // destination, or, for LPT1 without one, the spooler has a default queue.
+  bool HasDestination(const std::string& port);
+
+  // The parallel ports installed, as the readiness test counts them: how
+  // many of LPT1, LPT2, LPT3 lead somewhere.
+  int InstalledParallelPorts();
+
   // The status byte of a destination: a parallel port device answers with
   // its status lines; any other device, a file or a spooler queue is ready
   // when it can take output.
@@ -63,8 +71,14 @@ class PrinterPorts {
   // Replaces the environment and forgets what was remembered.
   void set_environment(Environment env);
 
+  // Reads the status byte of a device destination; by default the device's
+  // parallel port status lines (tests pass a table of status bytes).
+  using DeviceStatusReader = std::function<uint8_t(const std::string& path)>;
+  void set_device_status_reader(DeviceStatusReader reader) { device_status_ = std::move(reader); }
+
  private:
   Environment env_;
+  DeviceStatusReader device_status_;
   bool default_queue_known_ = false;
   std::string default_queue_;
 };

@@ -190,6 +190,17 @@ class WorkArea {
   // RuntimeFault(kOther) when no LOCATE was done in this area.
   bool Continue();
 
+  // Visits the visible records in the current order, from the current
+  // record or, with `after_current`, from the one after it, until `stop`
+  // returns true for one: the pointer is then on that record and the result
+  // is true; past the last record the pointer is at end of file and the
+  // result false. While `stop` runs, this area is current and RECNO(),
+  // DELETED() and the fields read the record looked at; in record order the
+  // records are read in batches. A fault thrown by `stop` leaves the pointer
+  // where it was. The scan a caller drives itself (a count that shows its
+  // progress, a search that Esc interrupts).
+  bool ScanUntil(bool after_current, const std::function<bool()>& stop);
+
   // COUNT [FOR cond] [WHILE cond2]: the visible records from the first (or,
   // with WHILE, from the current one while cond2 holds) for which cond is
   // true ("" counts all). Leaves the pointer at end of file, or on the

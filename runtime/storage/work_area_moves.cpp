@@ -313,6 +313,19 @@ bool WorkArea::Continue() {
   return DoLocate(Start::kAfterCurrent);
 }
 
+bool WorkArea::ScanUntil(bool after_current, const std::function<bool()>& stop) {
+  RequireTable("SCAN");
+  WorkAreas::ScopedSelect select(areas_, number_);
+  bool stopped = false;
+  ScanForward(after_current ? Start::kAfterCurrent : Start::kCurrent,
+              [&](uint32_t, std::string_view, std::string_view) {
+                if (!stop()) return Step::kNext;
+                stopped = true;
+                return Step::kStopHere;
+              });
+  return stopped;
+}
+
 uint64_t WorkArea::Count(std::string_view for_text, std::string_view while_text) {
   RequireTable("COUNT");
   WorkAreas::ScopedSelect select(areas_, number_);

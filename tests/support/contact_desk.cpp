@@ -7,6 +7,7 @@
 #include "app/installation.h"
 #include "app/shared_variables.h"
 #include "app/startup.h"
+#include "find/query_functions.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/date.h"
 #include "runtime/storage/work_areas.h"
@@ -32,6 +33,7 @@ ContactDesk::ContactDesk() {
   if (!PrepareDataDirectory(cwd.path()).empty()) throw std::runtime_error("data directory not prepared");
   ui::RegisterToolkitFunctions(rt.functions());
   ui::RegisterDialogFunctions(rt.functions());
+  RegisterQueryFunctions(rt.functions());
   program_ = std::make_unique<MemvarStore::Frame>(rt.memvars(), "NAME");
   SetRunTimeSwitches(rt);
   ui::StartToolkit(rt);

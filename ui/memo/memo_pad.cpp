@@ -9,12 +9,14 @@
 #include "runtime/core/ascii_text.h"
 #include "runtime/lang/field_access.h"
 #include "runtime/output/file_ops.h"
+#include "runtime/output/user_text.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
+#include "ui/dialogs/replace_question.h"
 #include "ui/dialogs/vertical_menu.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
@@ -45,13 +47,14 @@ double FreeKilobytes() {
   return static_cast<double>(pages) * static_cast<double>(page_size) / 1024.0;
 }
 
-// Asks for a file name of up to 40 characters; nullopt when the prompt was
-// left with Esc.
-std::optional<std::string> AskFileName(Runtime& rt, std::string_view prompt) {
+// Asks for a file name of up to 40 characters, trimmed, upper-cased unless
+// `keep_case`; nullopt when the prompt was left with Esc.
+std::optional<std::string> AskFileName(Runtime& rt, std::string_view prompt, bool keep_case = false) {
   Value name = Value::Chars(std::string(kFileNameWidth, ' '));
   const PopupFormField field{prompt, name, ""};
   if (!RunPopupForm(rt, true, std::span(&field, 1))) return std::nullopt;
-  return AsciiUpper(TrimBlanks(name.text()));
+  const std::string typed(TrimBlanks(name.text()));
+  return keep_case ? typed : AsciiUpper(typed);
 }
 
 void Import(Runtime& rt, const FieldBinding& binding) {
@@ -73,7 +76,7 @@ void Import(Runtime& rt, const FieldBinding& binding) {
   const int choice = VerticalMenu(rt, "Options: (CHANGES ARE PERMANENT!)", options);
   if (choice != 1 && choice != 2) return;
   FieldAccess& fields = *rt.field_access();
-  std::string text = MemoRead(*name);
+  std::string text = ReadUserTextFile(*name);
   if (choice == 2) {
     Value current;
     fields.ReadField(binding, &current);
@@ -83,10 +86,11 @@ void Import(Runtime& rt, const FieldBinding& binding) {
 }
 
 void Export(Runtime& rt, const std::string& text) {
-  std::optional<std::string> name = AskFileName(rt, kExportPrompt);
+  // The name keeps the case typed: the file is for the user's system.
+  std::optional<std::string> name = AskFileName(rt, kExportPrompt, true);
   if (!name || name->empty()) return;
-  if (StatFile(*name) && !AskQuestion(rt, "File exists - Overwrite?")) return;
-  if (!MemoWrite(*name, text)) ShowMessage(rt, {"Unable to write " + *name});
+  if (AskReplaceFile(rt, *name, ReplaceQuestion{"File exists - Overwrite?", {}}) != ReplaceAnswer::kWrite) return;
+  if (!WriteUserTextFile(*name, text)) ShowMessage(rt, {"Unable to write " + *name});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/cp437.h"
 #include "runtime/output/file_handles.h"
 
 namespace hal::ui {
@@ -18,7 +19,23 @@ void TextLineReader::Bottom() {
   position_ = at < 0 ? position_ : at;
 }
 
+void TextLineReader::DetectEncoding() {
+  const int64_t at = position_;
+  files_.Seek(handle_, 0, 0);
+  std::string sample;
+  const int64_t got = files_.Read(handle_, &sample, kEncodingSample);
+  sample.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
+  const bool whole = static_cast<int64_t>(sample.size()) < kEncodingSample;
+  encoding_ = DetectTextEncoding(sample, whole);
+  Seek(at);
+}
+
 std::string TextLineReader::ReadLine() {
+  std::string line = ReadRawLine();
+  return encoding_ == TextEncoding::kUtf8 ? Utf8ToCp437(line) : line;
+}
+
+std::string TextLineReader::ReadRawLine() {
   const int64_t start = position_;
   std::string text;
   size_t cr = std::string::npos;

@@ -3,7 +3,9 @@
 // the line being read: files of any size take the same memory and time per
 // line.
 //
-// The text format: CP437 bytes, lines ended by CR LF; a line without CR is
+// The text format: CP437 bytes, or UTF-8 when the file is UTF-8 text
+// (DetectEncoding(); each line is then converted as it is read), lines
+// ended by CR LF; a line without CR is
 // taken only at the end of the file; a zero byte ends the readable data; a
 // stretch of more than 1,024 characters without a CR marks the file as not
 // a text file.
@@ -13,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "runtime/output/user_text.h"
 
 namespace hal {
 class FileHandleTable;
@@ -39,7 +43,15 @@ class TextLineReader {
   // without a CR, long_line() is set and reading stops. With a CR, the line
   // is the text before it and the position moves just past it. In every
   // case the position then moves one byte on (over the LF).
+  // The line comes back as CP437 text, converted from UTF-8 when
+  // DetectEncoding() found the file to be UTF-8.
   std::string ReadLine();
+
+  // Reads up to the first kEncodingSample bytes and decides how lines are
+  // decoded (user_text.h); the position stays where it was.
+  void DetectEncoding();
+  static constexpr int64_t kEncodingSample = 64 * 1024;
+  TextEncoding encoding() const { return encoding_; }
 
   // FGOBAK, from the start of a line: moves to the start of the line before
   // it, just after the last LF lying at least two bytes before the position
@@ -59,11 +71,14 @@ class TextLineReader {
   bool long_line() const { return long_line_; }
 
  private:
+  std::string ReadRawLine();
+
   FileHandleTable& files_;
   int handle_;
   int64_t position_ = 0;
   bool end_of_file_ = false;
   bool long_line_ = false;
+  TextEncoding encoding_ = TextEncoding::kCp437;
 };
 
 }  // namespace hal::ui

@@ -101,6 +101,7 @@ bool ViewTextFile(Runtime& rt, std::optional<ViewerWindow> window, std::optional
   {
     OpenFile open_file(files, handle);
     TextLineReader reader(files, handle);
+    reader.DetectEncoding();
     TextFileViewer viewer(screen, reader, TextArea{w.top + 1, w.left + 1, w.bottom - 3, w.right - 1}, attr);
     viewer.Fill();
     for (;;) {

@@ -281,6 +281,46 @@ TEST_F(PrinterTest, RefusedSpoolerJobIsKeptForRetry) {
   EXPECT_EQ(TempCwd::ReadFile("lp.stdin"), "job");
 }
 
+// A queue gets text it can print: CP437 box lines and letters as UTF-8,
+// control codes unchanged; a raw queue, a port's file and a device get the
+// bytes as written.
+TEST_F(PrinterTest, QueuesGetUtf8UnlessRaw) {
+  FakeSpooler spooler(cwd_.path(), /*only=*/true);
+  spooler.InstallRecordingLp(cwd_.path());
+  const std::string job = "\r\n\xDA\xC4\xBF \xAB Jos\x82\x1B(s3B\f";
+  const struct {
+    const char* destination;
+    std::string want;
+  } cases[] = {
+      {"queue:front", "\r\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 \xC2\xBD Jos\xC3\xA9\x1B(s3B\f"},
+      {"queue-raw:front", job},
+  };
+  for (const auto& c : cases) {
+    printer_.ports().set_environment(EnvTable({{"HALDOR_LPT1", c.destination}}));
+    ASSERT_TRUE(printer_.SetPrinterTo("LPT1"));
+    printer_.Write(job);
+    ASSERT_TRUE(printer_.EndJob());
+    EXPECT_EQ(TempCwd::ReadFile("lp.stdin"), c.want) << c.destination;
+  }
+  printer_.ports().set_environment(EnvTable({{"HALDOR_LPT2", "file:" + cwd_.path() + "/port.prn"}}));
+  ASSERT_TRUE(printer_.SetPrinterTo("LPT2"));
+  printer_.Write(job);
+  ASSERT_TRUE(printer_.EndJob());
+  EXPECT_EQ(TempCwd::ReadFile("port.prn"), job);
+}
+
+TEST_F(PrinterTest, UserTextFileMayTakeUtf8) {
+  ASSERT_TRUE(printer_.SetPrinterTo("list.txt", TextEncoding::kUtf8));
+  printer_.NewLine();
+  printer_.Write("\xC9\xCD\xBB \xAB");
+  ASSERT_TRUE(printer_.SetPrinterTo("bytes.txt"));
+  printer_.NewLine();
+  printer_.Write("\xC9\xCD\xBB \xAB");
+  ASSERT_TRUE(printer_.SetPrinterTo(""));
+  EXPECT_EQ(TempCwd::ReadFile("list.txt"), "\r\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xC2\xBD");
+  EXPECT_EQ(TempCwd::ReadFile("bytes.txt"), "\r\n\xC9\xCD\xBB \xAB");
+}
+
 TEST(PrinterPorts, DefaultQueueFromSpooler) {
   TempCwd cwd;
   FakeSpooler spooler(cwd.path(), /*only=*/true);
@@ -359,6 +399,9 @@ TEST(PrinterDestination, Parsing) {
       {"device:/dev/usb/lp0", PrinterDestination{Kind::kDevice, "/dev/usb/lp0"}},
       {"queue:Front-Desk.2", PrinterDestination{Kind::kQueue, "Front-Desk.2"}},
       {"queue:", PrinterDestination{Kind::kQueue, ""}},
+      {"queue-raw:Laser_PCL", PrinterDestination{Kind::kQueue, "Laser_PCL", true}},
+      {"Queue-Raw:", PrinterDestination{Kind::kQueue, "", true}},
+      {"queue-raw:-x", std::nullopt},
       {"NONE", PrinterDestination{}},
       {"queue:-dother", std::nullopt},  // would read as an option of lp
       {"queue:a b", std::nullopt},

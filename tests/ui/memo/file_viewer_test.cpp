@@ -261,6 +261,19 @@ TEST_F(FileViewerTest, FrameTitleAndLegend) {
   EXPECT_EQ(rt.files().open_count(), 0u);
 }
 
+// A file in UTF-8 shows its characters, not their bytes; a CP437 file shows
+// as it always did.
+TEST_F(FileViewerTest, Utf8FileIsDecoded) {
+  TempCwd::WriteFile("utf8.txt", "Jos\xC3\xA9 \xE2\x94\x80\xC2\xBD\r\nplain\r\n");
+  TempCwd::WriteFile("cp437.txt", "Jos\x82 \xC4\xAB\r\n");
+  for (const char* name : {"utf8.txt", "cp437.txt"}) {
+    Start(name);
+    EXPECT_EQ(Shown()[0], "José ─½") << name;
+    Press({"Esc"});
+    ASSERT_TRUE(harness.finished());
+  }
+}
+
 TEST_F(FileViewerTest, EmptyFileShowsAnEmptyWindowAndIgnoresMoves) {
   TempCwd::WriteFile("empty.txt", "");
   Start("empty.txt");

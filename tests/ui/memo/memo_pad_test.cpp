@@ -8,6 +8,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/screen/keyboard.h"
 #include "tests/support/fake_fields.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "ui/memo/memo_hot_key.h"
@@ -176,27 +177,64 @@ TEST_F(MemoPadTest, ExportWritesAndAsksBeforeOverwriting) {
   EXPECT_TRUE(Shows("Text file to export to :"));
   harness.Type("out.txt");
   Press({"Enter"});
-  // Names are taken in upper case.
-  EXPECT_EQ(TempCwd::ReadFile("OUT.TXT"), "first line\r\nsecond line");
+  // The name keeps the case typed.
+  EXPECT_EQ(TempCwd::ReadFile("out.txt"), "first line\r\nsecond line");
+  EXPECT_FALSE(TempCwd::Exists("OUT.TXT"));
 
-  TempCwd::WriteFile("OUT.TXT", "keep me");
+  TempCwd::WriteFile("out.txt", "keep me");
   Press({"F6"});
   harness.Type("out.txt");
   Press({"Enter"});
   EXPECT_TRUE(Shows("File exists - Overwrite?"));
   Press({"N"});
-  EXPECT_EQ(TempCwd::ReadFile("OUT.TXT"), "keep me");
+  EXPECT_EQ(TempCwd::ReadFile("out.txt"), "keep me");
   Press({"F6"});
   harness.Type("out.txt");
   Press({"Enter", "Y"});
-  EXPECT_EQ(TempCwd::ReadFile("OUT.TXT"), "first line\r\nsecond line");
+  EXPECT_EQ(TempCwd::ReadFile("out.txt"), "first line\r\nsecond line");
 
   // A write that cannot be done is told, not passed over.
   Press({"F6"});
   harness.Type("nosuchdir/x.txt");
   Press({"Enter"});
-  EXPECT_TRUE(Shows("Unable to write NOSUCHDIR/X.TXT"));
+  EXPECT_TRUE(Shows("Unable to write nosuchdir/x.txt"));
   Press({"Enter", "Ctrl-W"});
+  ASSERT_TRUE(harness.finished());
+}
+
+// Text files are the user's: a UTF-8 file is decoded on import (a CP437 one
+// taken as it is), and an export is written in the locale's encoding with
+// the editor's soft line breaks as plain line ends.
+TEST_F(MemoPadTest, ImportAndExportUseTheSystemsEncoding) {
+  testing::ScopedEnv env;
+  env.Locale("C.UTF-8");
+  TempCwd::WriteFile("utf8.txt", "Jos\xC3\xA9 \xC2\xBD \xE2\x94\x80");  // José ½ ─
+  TempCwd::WriteFile("cp437.txt", "Jos\x82");                           // José in CP437
+  StartEditing();
+  Press({"F5"});
+  harness.Type("utf8.txt");
+  Press({"Enter", "R"});
+  EXPECT_EQ(Memo(), "Jos\x82 \xAB \xC4");
+  Press({"F5"});
+  harness.Type("cp437.txt");
+  Press({"Enter", "R"});
+  EXPECT_EQ(Memo(), "Jos\x82");
+
+  Press({"Ctrl-W"});
+  ASSERT_TRUE(harness.finished());
+  fields.AddRecord(area, {Value::Chars("Soft"), Value::Memo("Jos\x82 wrapped\x8D\nhere\r\nend")});
+  fields.Go(area, 2);
+  StartEditing();
+  Press({"F6"});
+  harness.Type("Out.txt");
+  Press({"Enter"});
+  EXPECT_EQ(TempCwd::ReadFile("Out.txt"), "Jos\xC3\xA9 wrapped\r\nhere\r\nend");
+  env.Locale("C");
+  Press({"F6"});
+  harness.Type("Out.txt");
+  Press({"Enter", "Y"});
+  EXPECT_EQ(TempCwd::ReadFile("Out.txt"), "Jos\x82 wrapped\r\nhere\r\nend");
+  Press({"Ctrl-W"});
   ASSERT_TRUE(harness.finished());
 }
 
