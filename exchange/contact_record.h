@@ -10,18 +10,13 @@
 #include <vector>
 
 #include "exchange/contact_card.h"
+#include "exchange/table_text.h"
 #include "runtime/storage/work_area.h"
 
 namespace hal {
 
 // The contact of the current record of `area` (NAME.DBF).
 ContactCard ContactFromRecord(const WorkArea& area);
-
-// What became of the text on its way into the table.
-struct TableTextLosses {
-  int fields_with_lost_characters = 0;  // a character CP437 lacks became '?'
-  int fields_cut = 0;                   // longer than the field
-};
 
 // The fields of a new or replaced record for `contact`: the 26 character
 // fields (account number, codes, middle initial, states and zips in

@@ -5,6 +5,7 @@
 #include "app/contact_layout.h"
 #include "app/installation.h"
 #include "exchange/command_contacts.h"
+#include "exchange/table_text.h"
 #include "runtime/core/cp437.h"
 #include "runtime/core/date.h"
 #include "runtime/runtime.h"
@@ -51,20 +52,8 @@ std::vector<FieldValue> FixtureRecord(const ContactFixture& contact) {
   for (int i = 0; i < kEditBufferFields; ++i)
     record.push_back(
         {fields[static_cast<size_t>(i)].name, Value::Chars(Utf8ToCp437(contact.text[static_cast<size_t>(i)]))});
-  if (!contact.comments.empty()) {
-    std::string memo;
-    // Utf8ToCp437 has no code for CR, LF and tab: convert around them.
-    size_t start = 0;
-    for (size_t i = 0; i <= contact.comments.size(); ++i) {
-      if (i < contact.comments.size() && contact.comments[i] != '\r' && contact.comments[i] != '\n' &&
-          contact.comments[i] != '\t')
-        continue;
-      memo += Utf8ToCp437(std::string_view(contact.comments).substr(start, i - start));
-      if (i < contact.comments.size()) memo += contact.comments[i];
-      start = i + 1;
-    }
-    record.push_back({"COMMENTS", Value::Memo(memo)});
-  }
+  TableTextLosses losses;
+  if (!contact.comments.empty()) record.push_back({"COMMENTS", Value::Memo(Utf8ToMemo(contact.comments, &losses))});
   record.push_back({"DATE", Value::Date(contact.date)});
   return record;
 }
