@@ -1,6 +1,8 @@
 #include "app/database_packing.h"
 
 #include "app/contact_tables.h"
+#include "calendar/appointment_files.h"
+#include "calendar/calendar_settings.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/table_packing.h"
 #include "runtime/storage/work_areas.h"
@@ -9,14 +11,15 @@
 
 namespace hal {
 
-const std::vector<PackedTable>& ProgramTables() {
-  static const std::vector<PackedTable> tables = {
+std::vector<PackedTable> ProgramTables() {
+  // The appointment files are where the calendar's directory setting puts them.
+  const calendar::AppointmentFiles appointments(calendar::ReadCalendarSettings().appt_dir);
+  return {
       {"NAME.DBF", {"LNAME", "COMPANY", "ACCT"}},
       {"STATE.DBF", {"ST"}},
       {"TODO.DBF", {"TODO", "TODOP", "TODOD"}},
-      {"APPT.DBF", {"APPTUSER", "APPTDATE"}},
+      {appointments.table(), {appointments.user_index(), appointments.date_index()}},
   };
-  return tables;
 }
 
 std::vector<std::string> PackAllTables(Runtime& rt) {

@@ -12,12 +12,13 @@ class Runtime;
 
 // A table the maintenance packs, with its indexes in the order it opens them.
 struct PackedTable {
-  const char* file;
+  std::string file;
   std::vector<std::string> indexes;
 };
 
-// NAME, STATE, TODO and APPT with their indexes, in the order they are packed.
-const std::vector<PackedTable>& ProgramTables();
+// NAME, STATE, TODO and APPT with their indexes, in the order they are
+// packed; APPT in the calendar's appointment directory.
+std::vector<PackedTable> ProgramTables();
 
 inline constexpr const char* kPackingNotice = "Packing & reindexing the database. DO NOT INTERRUPT!";
 

@@ -9,6 +9,7 @@
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/startup.h"
+#include "calendar/calendar_functions.h"
 #include "find/query_functions.h"
 #include "print/print_functions.h"
 #include "runtime/lang/memvar_store.h"
@@ -52,6 +53,7 @@ int RunInteractiveProgram() {
   hal::ui::RegisterToolkitFunctions(rt.functions());
   hal::ui::RegisterDialogFunctions(rt.functions());
   hal::ui::RegisterTaggingFunctions(rt.functions());
+  hal::calendar::RegisterCalendarFunctions(rt.functions());
   hal::RegisterPrintFunctions(rt.functions());
   hal::RegisterQueryFunctions(rt.functions());
 

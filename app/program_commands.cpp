@@ -9,6 +9,8 @@
 #include "app/record_commands.h"
 #include "app/record_screen.h"
 #include "app/table_command.h"
+#include "calendar/calendar_screen.h"
+#include "calendar/calendar_settings.h"
 #include "find/key_seek.h"
 #include "find/query_builder.h"
 #include "find/search_command.h"
@@ -51,7 +53,9 @@ void BindProgramCommands(RecordCommands& commands) {
   // other's searches.
   auto search = std::make_shared<SearchMemory>();
   commands.Bind("Table", [search](RecordContext& c) { TableCommand(c, search); });
-  commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c); });
+  AuxiliaryModules modules;
+  modules.appointments = [](Runtime& rt) { calendar::ShowCalendar(rt, calendar::ReadCalendarSettings()); };
+  commands.Bind("Other", [modules](RecordContext& c) { AuxiliaryMenu(c, modules); });
   BindEntryCommands(commands);
   BindSearchCommand(commands, search);
   commands.Bind("Key", [](RecordContext& c) { KeySeek(c.rt); });

@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "calendar/appointment_store.h"
+#include "runtime/core/date.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_area.h"
@@ -60,6 +63,34 @@ TEST_F(DatabasePackingTest, RemovesMarkedContactsForGoodWithoutTheTodoAndAppoint
   EXPECT_EQ(testing::CheckIndexes(rt, names()), "");
   EXPECT_EQ(rt.work_areas().area(2).alias(), "STATE");
   EXPECT_FALSE(std::filesystem::exists("TODO.DBF"));
+}
+
+TEST_F(DatabasePackingTest, PacksTheAppointmentTableInTheCalendarsDirectory) {
+  std::filesystem::create_directory("shared");
+  {
+    calendar::AppointmentStore store(rt, calendar::AppointmentFiles("shared/"));
+    ASSERT_EQ(store.Open(), calendar::StoreOpening::kOpen);
+    calendar::Appointment a;
+    a.user = "ALICE";
+    a.date = DayNumber(2026, 3, 9);
+    a.time = a.end_time = "09:00";
+    ASSERT_TRUE(store.Add(a));
+    store.area().Delete();
+    a.user = "BOB";
+    ASSERT_TRUE(store.Add(a));
+  }
+  rt.work_areas().Select(1);
+  ::setenv("HALDOR_APPTDIR", "shared/", 1);
+  std::vector<std::string> in_use;
+  const bool ran = harness.Run([&] { in_use = PackAllTables(rt); });
+  ::unsetenv("HALDOR_APPTDIR");
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(in_use.empty());
+  EXPECT_FALSE(std::filesystem::exists("APPT.DBF"));
+  calendar::AppointmentStore store(rt, calendar::AppointmentFiles("shared"));
+  ASSERT_EQ(store.Open(), calendar::StoreOpening::kOpen);
+  EXPECT_EQ(store.area().LastRec(), 1u);
+  EXPECT_EQ(store.Current().user, "BOB");
 }
 
 TEST_F(DatabasePackingTest, ATableAnotherProcessHoldsIsLeftAsItWas) {
