@@ -1,14 +1,12 @@
 #include "exchange/contact_export.h"
 
-#include <memory>
-
 #include "exchange/command_contacts.h"
 #include "exchange/contact_csv.h"
 #include "exchange/contact_record.h"
 #include "exchange/contact_vcard.h"
 #include "exchange/output_target.h"
 #include "exchange/progress_line.h"
-#include "runtime/lang/expression.h"
+#include "find/query_condition.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_areas.h"
 
@@ -21,12 +19,14 @@ ContactExportResult ExportContacts(Runtime& rt, ContactFormat format, const std:
   if (!result.error.empty()) return result;
   WorkArea& area = rt.work_areas().current();
   try {
-    std::shared_ptr<Expression> condition;
-    if (!query.empty()) {
-      condition = Expression::Compile(rt, query);
-      // The first record tells whether the text is a condition at all.
-      if (!area.eof()) condition->EvaluateCondition(rt);
+    // The query is checked before anything is written, and a fault while
+    // it runs stops the export.
+    if (!query.empty() && !ConditionFitsTable(rt, query)) {
+      rt.work_areas().CloseDatabases();
+      result.error = "--query " + query + ": not a condition over the contact fields";
+      return result;
     }
+    GuardedCondition condition(rt, query);
     std::string text;
     if (format == ContactFormat::kCsv) {
       AppendContactCsvHeader(&text);
@@ -37,7 +37,12 @@ ContactExportResult ExportContacts(Runtime& rt, ContactFormat format, const std:
     for (area.GoTop(); !area.eof(); area.Skip()) {
       progress.Update(++seen, total);
       if (area.deleted()) continue;
-      if (condition != nullptr && !condition->EvaluateCondition(rt)) continue;
+      const ConditionVerdict verdict = condition.Test();
+      if (verdict == ConditionVerdict::kFault) {
+        result.error = "--query " + query + ": " + condition.fault();
+        break;
+      }
+      if (verdict == ConditionVerdict::kNoMatch) continue;
       const ContactCard contact = ContactFromRecord(area);
       text.clear();
       if (format == ContactFormat::kVcard) {
@@ -49,7 +54,7 @@ ContactExportResult ExportContacts(Runtime& rt, ContactFormat format, const std:
       ++result.exported;
     }
   } catch (const std::exception& fault) {
-    result.error = (query.empty() ? "" : "--query " + query + ": ") + DescribeFault(fault);
+    result.error = "NAME.DBF: " + DescribeFault(fault);
   }
   rt.work_areas().CloseDatabases();
   return result;
