@@ -236,6 +236,24 @@ TEST_F(CalendarExchangeTest, CalcurseImportsOursAndWeImportItsExport) {
   EXPECT_EQ(back[2], Make("ANN", DayNumber(2024, 7, 2), "01:00", "01:00", "Open end"));
 }
 
+// The appointment table held open by this process, as the calendar screen
+// holds it, while `haldor import calendar` runs in another.
+TEST_F(CalendarExchangeTest, ImportRunsWhileAnotherProcessHoldsTheTable) {
+  Add({Make("ANN", DayNumber(2024, 3, 4), "09:00", "10:00", "Dentist")});
+  calendar::AppointmentStore held(rt_, calendar::AppointmentFiles());
+  ASSERT_EQ(held.Open(), calendar::StoreOpening::kOpen);
+  testing::TempCwd::WriteFile("new.ics",
+                              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:n\r\n"
+                              "DTSTART:20240305T090000\r\nSUMMARY:New\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  ProgramRun run = RunProgram(
+      {testing::HaldorProgram(), "-d", dir_.path(), "import", "calendar", dir_.path() + "/new.ics", "--user", "bob"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Imported 1 appointment.\n");
+  ASSERT_TRUE(held.SeekDay(DayNumber(2024, 3, 5)));
+  EXPECT_EQ(held.Current().user, "BOB");
+  held.Close();
+}
+
 TEST_F(CalendarExchangeTest, CommandsAsAScriptRunsThem) {
   Add({Make("ANN", kToday, "09:00", "10:00", "Standup")});
   ProgramRun run = RunProgram({testing::HaldorProgram(), "-d", dir_.path(), "export", "calendar", "--from", "bogus"});
