@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "calendar/calendar_functions.h"
 #include "find/query_functions.h"
+#include "print/label_designer.h"
 #include "print/print_functions.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
@@ -55,6 +56,7 @@ int RunInteractiveProgram() {
   hal::ui::RegisterTaggingFunctions(rt.functions());
   hal::calendar::RegisterCalendarFunctions(rt.functions());
   hal::RegisterPrintFunctions(rt.functions());
+  hal::RegisterLabelFunctions(rt.functions());
   hal::RegisterQueryFunctions(rt.functions());
 
   hal::RecordCommands commands;

@@ -15,6 +15,7 @@
 #include "find/query_builder.h"
 #include "find/search_command.h"
 #include "find/search_memory.h"
+#include "print/label_designer.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "ui/memo/memo_pad.h"
@@ -55,6 +56,13 @@ void BindProgramCommands(RecordCommands& commands) {
   commands.Bind("Table", [search](RecordContext& c) { TableCommand(c, search); });
   AuxiliaryModules modules;
   modules.appointments = [](Runtime& rt) { calendar::ShowCalendar(rt, calendar::ReadCalendarSettings()); };
+  modules.labels = [](Runtime& rt) {
+    auto array = [&rt](const char* name) {
+      const Value* v = rt.memvars().Find(name);
+      return v != nullptr ? *v : Value();
+    };
+    RunLabelDesigner(rt, array("FLDSX"), array("DESX"), array("TYPX"));
+  };
   commands.Bind("Other", [modules](RecordContext& c) { AuxiliaryMenu(c, modules); });
   BindEntryCommands(commands);
   BindSearchCommand(commands, search);

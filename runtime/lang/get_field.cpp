@@ -2,6 +2,7 @@
 
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/lang/expression.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 
@@ -23,6 +24,23 @@ GetField GetField::Resolve(Runtime& rt, std::string_view name, int row, int col,
     bare = TrimBlanks(name.substr(arrow + 2));
   }
   bool memvar_only = AsciiUpper(alias) == "M";
+  // NAME[k]: an element of an array variable.
+  const size_t open = bare.find('[');
+  if (open != std::string_view::npos && !bare.empty() && bare.back() == ']') {
+    const std::string_view array_name = TrimBlanks(bare.substr(0, open));
+    const std::string_view index_text = bare.substr(open + 1, bare.size() - open - 2);
+    const Value* array = alias.empty() || memvar_only ? rt.memvars().Find(array_name) : nullptr;
+    if (array == nullptr)
+      throw RuntimeFault(FaultKind::kUndefined, "Variable does not exist: " + AsciiUpper(array_name));
+    if (!array->is_array()) throw RuntimeFault(FaultKind::kBadArgument, AsciiUpper(array_name) + " is not an array");
+    const Value index = EvaluateText(rt, index_text);
+    if (!index.is_number() || !array->array().InRange(index.number())) {
+      throw RuntimeFault(FaultKind::kBadArgument, "Array index out of range: " + AsciiUpper(bare));
+    }
+    g.name = MemvarStore::Normalize(array_name);
+    g.element = static_cast<size_t>(index.number());
+    return g;
+  }
   if (alias.empty() || memvar_only) {
     if (rt.memvars().Find(bare) != nullptr) {
       g.name = MemvarStore::Normalize(bare);
@@ -48,12 +66,21 @@ Value GetField::Read(Runtime& rt) const {
     return v;
   }
   const Value* v = rt.memvars().Find(name);
-  return v != nullptr ? *v : Value();
+  if (v == nullptr) return Value();
+  if (element == 0) return *v;
+  if (!v->is_array() || element > v->array().size()) return Value();
+  return v->array().at(element);
 }
 
 bool GetField::Write(Runtime& rt, const Value& value) const {
   if (is_field) return rt.field_access() != nullptr && rt.field_access()->WriteField(binding, value);
-  rt.memvars().Assign(name, value);
+  if (element == 0) {
+    rt.memvars().Assign(name, value);
+    return true;
+  }
+  Value* v = rt.memvars().Find(name);
+  if (v == nullptr || !v->is_array() || element > v->array().size()) return false;
+  v->array().at(element) = value;
   return true;
 }
 

@@ -21,11 +21,14 @@ struct GetField {
   int col = 0;
   std::string picture;  // the PICTURE text, "" for none
   std::string valid;    // the VALID condition text, "" for none
+  size_t element = 0;   // for NAME[k], the element k (from 1) of the array NAME; 0 otherwise
 
   // Names a variable or field for a GET: "name" is a visible memory variable
   // when one exists, else a field of the current work area; "m->name" is
-  // always a variable, "alias->name" always a field. Throws RuntimeFault
-  // (kUndefined) when there is no such variable or field.
+  // always a variable, "alias->name" always a field; "name[k]" is element k
+  // of the array variable `name`, the index an expression evaluated now.
+  // Throws RuntimeFault (kUndefined) when there is no such variable or
+  // field, (kBadArgument) when `name` is no array or k is out of its range.
   static GetField Resolve(Runtime& rt, std::string_view name, int row, int col, std::string_view picture,
                           std::string_view valid);
 

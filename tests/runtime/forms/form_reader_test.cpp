@@ -446,6 +446,31 @@ TEST_F(FormReaderTest, UnknownVariableIsAFault) {
   EXPECT_TRUE(rt.console().pending_gets().empty());
 }
 
+TEST_F(FormReaderTest, GetsOnArrayElements) {
+  Value lines = Value::NewArray(3);
+  for (size_t k = 1; k <= 3; ++k) lines.array().at(k) = Value::Chars("line " + std::to_string(k));
+  rt.memvars().Assign("LINES", lines);
+  rt.memvars().Assign("K", Value::Number(1));
+  screen.Type("AB").Key("Enter").Type("CD").Key("Enter");
+  ASSERT_TRUE(ReadForm([&] {
+    DeclareGet(rt, 5, 14, "LINES[2]");
+    DeclareGet(rt, 6, 14, "lines[k+2]");
+  }));
+  EXPECT_EQ(lines.array().at(1).text(), "line 1");
+  EXPECT_EQ(lines.array().at(2).text(), "ABne 2");
+  EXPECT_EQ(lines.array().at(3).text(), "CDne 3");
+
+  // Esc gives the elements back.
+  screen.Type("XY").Key("Esc");
+  ASSERT_TRUE(ReadForm([&] { DeclareGet(rt, 5, 14, "LINES[1]"); }));
+  EXPECT_EQ(lines.array().at(1).text(), "line 1");
+
+  for (const char* bad : {"LINES[0]", "LINES[4]", "LINES['a']", "K[1]", "NOSUCH[1]"}) {
+    EXPECT_THROW(DeclareGet(rt, 0, 0, bad), RuntimeFault) << bad;
+  }
+  EXPECT_TRUE(rt.console().pending_gets().empty());
+}
+
 TEST_F(FormReaderTest, ScoreboardShowsInsertModeOnRowZero) {
   rt.switches().scoreboard = true;
   rt.memvars().Assign("MTEXT", Value::Chars("abc"));

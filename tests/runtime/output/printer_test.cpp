@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -319,6 +321,30 @@ TEST_F(PrinterTest, UserTextFileMayTakeUtf8) {
   ASSERT_TRUE(printer_.SetPrinterTo(""));
   EXPECT_EQ(TempCwd::ReadFile("list.txt"), "\r\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 \xC2\xBD");
   EXPECT_EQ(TempCwd::ReadFile("bytes.txt"), "\r\n\xC9\xCD\xBB \xAB");
+}
+
+// A file that stops taking bytes in the middle of a character's UTF-8 form
+// (a size limit, a full disk) gets the rest of that character first when
+// the output is retried, so the text arrives whole.
+TEST_F(PrinterTest, Utf8TextCutMidCharacterIsCompletedOnRetry) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction old_action {};
+  ::sigaction(SIGXFSZ, &ignore, &old_action);
+  rlimit old_limit{};
+  ::getrlimit(RLIMIT_FSIZE, &old_limit);
+  ASSERT_TRUE(printer_.SetPrinterTo("cut.txt", TextEncoding::kUtf8));
+  rlimit small = old_limit;
+  small.rlim_cur = 7;  // "\r\n" and two and a half characters of two bytes
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  printer_.NewLine();
+  printer_.Write("\x82\x82\x82\x82");  // é é é é
+  EXPECT_FALSE(printer_.Flush());
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::sigaction(SIGXFSZ, &old_action, nullptr);
+  EXPECT_TRUE(printer_.RetryPending());
+  ASSERT_TRUE(printer_.SetPrinterTo(""));
+  EXPECT_EQ(TempCwd::ReadFile("cut.txt"), "\r\n\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
 }
 
 TEST(PrinterPorts, DefaultQueueFromSpooler) {
