@@ -1,15 +1,12 @@
 // The calendar commands: export calendar, import calendar and agenda.
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "exchange/appointment_exchange.h"
 #include "exchange/exchange_commands.h"
+#include "exchange/input_file.h"
 #include "exchange/iso_date.h"
 #include "exchange/output_target.h"
 #include "exchange/progress_line.h"
@@ -40,15 +37,6 @@ int32_t CommandLineDate(const std::string& text, int current_year) {
 
 int CurrentYear(const Runtime& rt) { return FromDayNumber(rt.clock().Today()).year; }
 
-bool ReadWholeFile(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  *text = std::move(all).str();
-  return !in.bad();
-}
-
 int RunExportCalendar(const CalendarOptions& options, const CommandStreams& streams) {
   Runtime rt;
   AppointmentSelection selection;
@@ -74,8 +62,8 @@ int RunExportCalendar(const CalendarOptions& options, const CommandStreams& stre
 int RunImportCalendar(const CalendarOptions& options, const CommandStreams& streams) {
   std::string text;
   const std::string path = CallerPath(streams, options.file);
-  if (!ReadWholeFile(path, &text))
-    return ReportCommandError(streams, "import calendar: cannot read " + options.file + ": " + std::strerror(errno));
+  if (std::string error = ReadInputFile(path, options.file, &text); !error.empty())
+    return ReportCommandError(streams, "import calendar: " + error);
   Runtime rt;
   AppointmentImportReport report;
   {

@@ -45,7 +45,11 @@ std::string OpenContactsForCommand(Runtime& rt, ContactOrder order, ContactWrite
     }
     areas.current().GoTop();
   } catch (const std::exception& fault) {
-    areas.current().Close();
+    try {
+      areas.current().Close();
+    } catch (const std::exception&) {
+      // Closed anyway; the first fault is the one to report.
+    }
     return "NAME.DBF: " + DescribeFault(fault);
   }
   return "";

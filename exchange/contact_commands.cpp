@@ -1,16 +1,13 @@
 // The contact commands: export, import and find.
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "exchange/contact_export.h"
 #include "exchange/contact_find.h"
 #include "exchange/contact_import.h"
 #include "exchange/exchange_commands.h"
+#include "exchange/input_file.h"
 #include "exchange/output_target.h"
 #include "exchange/progress_line.h"
 #include "runtime/runtime.h"
@@ -30,23 +27,6 @@ struct ImportOptions {
   ContactImportOptions import;
 };
 
-// The whole of a file, or false with `error` set.
-bool ReadWholeFile(const std::string& path, std::string* text, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (in.bad()) {
-    *error = "cannot read " + path;
-    return false;
-  }
-  *text = std::move(all).str();
-  return true;
-}
-
 int RunExport(const ExportOptions& options, const CommandStreams& streams) {
   std::string error;
   std::unique_ptr<OutputTarget> out = OutputTarget::Open(CallerPath(streams, options.output), &error);
@@ -64,8 +44,8 @@ int RunExport(const ExportOptions& options, const CommandStreams& streams) {
 }
 
 int RunImport(const ImportOptions& options, const CommandStreams& streams) {
-  std::string text, error;
-  if (!ReadWholeFile(CallerPath(streams, options.file), &text, &error))
+  std::string text;
+  if (std::string error = ReadInputFile(CallerPath(streams, options.file), options.file, &text); !error.empty())
     return ReportCommandError(streams, "import contacts: " + error);
   Runtime rt;
   ContactImportReport report;
