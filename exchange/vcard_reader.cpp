@@ -178,7 +178,7 @@ std::vector<std::string> SplitEscapedVcardValue(std::string_view value, char sep
   std::vector<std::string> parts;
   size_t start = 0;
   for (size_t i = 0; i <= value.size(); ++i) {
-    if (i < value.size() && value[i] == '\\') {
+    if (i + 1 < value.size() && value[i] == '\\') {  // a backslash at the very end is itself
       ++i;
       continue;
     }

@@ -38,6 +38,7 @@ TEST(VcardReaderTest, ContentLinesWithGroupsParametersAndFolding) {
 
 TEST(VcardReaderTest, StructuredValuesSplitAtUnescapedSeparators) {
   EXPECT_EQ(SplitVcardValue("M\\;ller;Jos\\,e;;"), (std::vector<std::string>{"M;ller", "Jos,e", "", ""}));
+  EXPECT_EQ(SplitVcardValue("Acme\\"), (std::vector<std::string>{"Acme\\"}));  // a backslash at the end
   EXPECT_EQ(SplitEscapedVcardValue("1 Main St,Suite 5\\, rear", ','),
             (std::vector<std::string>{"1 Main St", "Suite 5\\, rear"}));
 }
