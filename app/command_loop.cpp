@@ -1,14 +1,18 @@
 #include "app/command_loop.h"
 
 #include "app/contact_cursor.h"
+#include "app/damage_notice.h"
 #include "app/not_available_yet.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
 #include "app/record_screen.h"
 #include "app/record_screen_layout.h"
+#include "runtime/core/fault.h"
+#include "runtime/core/write_failure.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
+#include "runtime/storage/work_areas.h"
 #include "ui/dialogs/menu_bar.h"
 #include "ui/video/heap_preconditioner.h"
 
@@ -22,8 +26,7 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
   Runtime& rt = context.rt;
   for (;;) {
     ShowCounterAndLoadBuffer(rt, context.contacts);
-    ShowEditBufferValues(rt, context.contacts);
-    ShowDeletionBanner(rt, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
+    ShowEditBufferValues(rt, context.contacts);  // the deletion banner too
     DrawCommandBox(rt);
     const int choice = ReadCommand(rt, commands);
     if (choice == 0 || rt.console().keyboard().last_key() == key::kEsc) return;
@@ -34,7 +37,23 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
       continue;
     }
     if (command.packit) context.heap.Precondition();
-    command.action(context);
+    try {
+      command.action(context);
+    } catch (const WriteFailure& failure) {
+      // A write the disk refused, undone: said so, and the record screen
+      // goes on with the table as it was.
+      ShowDataMessage(rt, failure.description() + ".", "", false);
+      DrawRecordScreenFrame(rt);
+    } catch (const RuntimeFault& fault) {
+      // A change the table refused because it is damaged (open for reading
+      // only): said so, and the record screen goes on.
+      if (fault.kind() != FaultKind::kData) throw;
+      ShowDataMessage(rt, fault.description() + ".", "", true);
+      DrawRecordScreenFrame(rt);
+    }
+    // A change the command made whose index could not take it.
+    const std::string notice = rt.work_areas().area(1).TakeWriteNotice();
+    if (!notice.empty()) ShowDataMessage(rt, notice, "", false);
     if (command.packit) context.heap.Precondition();
   }
 }

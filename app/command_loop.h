@@ -16,7 +16,10 @@ int ReadCommand(Runtime& rt, const RecordCommands& commands);
 
 // The loop after start-up has drawn the frame: load and show the current
 // record, read a command from the bar, carry it out, again, until Exit or
-// Esc on the bar.
+// Esc on the bar. A command the table refuses because it is damaged
+// (RuntimeFault kData) is said so with the repair advice, one whose write
+// the disk refused (WriteFailure, undone) is said so; the frame is drawn
+// again and the loop goes on.
 void RunCommandLoop(RecordContext& context, const RecordCommands& commands);
 
 // The end of the program's screen: cursor on, default colour, screen

@@ -35,6 +35,10 @@ class ContactCursor : public ui::CurrentRecordMark {
   // The text of the memo field COMMENTS of the current record; "" at end of
   // file.
   virtual std::string Comments() const = 0;
+  // Why COMMENTS of the current record cannot be read whole, naming the
+  // record ("Record 5: memo block 99 is past the end of NAME.DBT"); "" when
+  // it can (and at end of file).
+  virtual std::string CommentsDamage() const { return ""; }
 };
 
 }  // namespace hal

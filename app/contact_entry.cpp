@@ -4,6 +4,8 @@
 
 #include "app/contact_entry_form.h"
 #include "app/contact_save.h"
+#include "app/damage_notice.h"
+#include "runtime/core/fault.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -54,15 +56,31 @@ bool EditAndSave(Runtime& rt, const EntryKind& kind) {
     if (!read || rt.console().keyboard().last_key() == key::kEsc || !HasNameOrCompany(rt)) return false;
     if (!ui::AskWithButtons(rt, kind.save_question)) continue;
     bool saved = false;
+    std::string failure;
     {
       ui::WaitNotice notice(rt);
       ui::WaitOptions options;
       options.message = kSavingNotice;
       notice.On(options);
-      saved = SaveEditBuffer(rt, rt.work_areas().current(), kind.target);
+      try {
+        saved = SaveEditBuffer(rt, rt.work_areas().current(), kind.target);
+      } catch (const RuntimeFault& fault) {
+        // A disk that refused the write, or damage found while writing: the
+        // table is as it was and the form keeps what was typed.
+        failure = fault.description();
+      }
       notice.Off();
     }
-    if (saved) return true;
+    if (!failure.empty()) {
+      const bool damaged = !rt.work_areas().current().damage().empty();
+      ShowDataMessage(rt, failure + ".", damaged ? kReadOnlyConsequence : kNotSavedConsequence, damaged);
+      continue;
+    }
+    if (saved) {
+      const std::string notice = rt.work_areas().current().TakeWriteNotice();
+      if (!notice.empty()) ShowDataMessage(rt, notice, "", false);
+      return true;
+    }
     ui::ShowMessage(rt, {kSaveRefused});
   }
 }
@@ -79,6 +97,8 @@ void OfferMemo(Runtime& rt, const EntryKind& kind) {
 }
 
 void RunEntry(Runtime& rt, const EntryKind& kind) {
+  // Nothing typed into a table that cannot take it.
+  if (ReportTableDamage(rt, rt.work_areas().current_number())) return;
   Console& console = rt.console();
   const std::string box = ui::OpenPopup(rt, 20, 20, 23, 60, BoxColor(rt));
   console.Say(21, 27, kEntryHint);

@@ -10,6 +10,10 @@
 // Both work on the table of the current work area (the contact table in
 // area 1 while the record screen runs) and leave the pointer on the record
 // to show: the new one after an add, the old one when nothing was saved.
+// A table open for reading only because of damage is said so instead of
+// opening the form. A save the disk refuses (or that finds damage) is said
+// so with the reason, and the form comes back with what was typed; a save
+// whose index could not be written is kept and said so.
 #ifndef HALDOR_APP_CONTACT_ENTRY_H_
 #define HALDOR_APP_CONTACT_ENTRY_H_
 
@@ -30,6 +34,10 @@ inline constexpr std::string_view kUpdateMemoQuestion = "Add/Update Memo for thi
 // Shown when the table refuses a save; the form comes back with the typed
 // values so nothing is lost.
 inline constexpr std::string_view kSaveRefused = "The record could not be saved. Please try again.";
+// Under the reason when the disk refused a save.
+inline constexpr std::string_view kNotSavedConsequence =
+    "What you typed is still in the form: save it again once there is room on the disk, or press Esc to give it "
+    "up.";
 // Shown by Update when there is no current record (an empty table, or the
 // pointer at the end of the file).
 inline constexpr std::string_view kNoRecordToUpdate = "There is no record to update.";

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 
+#include "app/damage_notice.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/open_failure.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/fault_dialog.h"
@@ -28,16 +30,23 @@ int ErrorNumberFor(FaultKind kind) {
 void UseTable(Runtime& rt, const std::string& file) {
   for (;;) {
     int error = EACCES;
+    std::string cause = "in use by another user";
     try {
       if (rt.work_areas().current().Use(file)) return;
+    } catch (const OpenFailure& failure) {
+      error = failure.error();
+      cause = failure.cause();
+      // Damage is told whole, with its mend, before the short report.
+      if (failure.kind() == FaultKind::kData) ShowDataMessage(rt, failure.description() + ".", "", true);
     } catch (const RuntimeFault& fault) {
       if (fault.kind() != FaultKind::kOpenFailed && fault.kind() != FaultKind::kInUse &&
           fault.kind() != FaultKind::kData) {
         throw;
       }
       error = ErrorNumberFor(fault.kind());
+      cause.clear();
     }
-    FaultDialog(rt).OnOpenFailure(file, error);
+    FaultDialog(rt).OnOpenFailure(file, error, cause);
   }
 }
 
@@ -72,6 +81,9 @@ void OpenContactTables(Runtime& rt) {
   areas.current().GoTop();
   areas.Select(1);
   areas.current().GoTop();
+  // Damage found at open is told before anything can be typed.
+  ReportTableDamage(rt, 1);
+  ReportTableDamage(rt, 2);
 }
 
 }  // namespace hal

@@ -32,8 +32,10 @@ inline constexpr const char* kIndexNotice = "We need to create the Index files. 
 
 // USE file in the current work area, asking Retry? (Y/N) through the run
 // time's open-failure dialog while the table cannot be opened (missing,
-// damaged, held by another user). Returns once it is open; N ends the
-// program (ProgramEnd).
+// damaged, held by another user), with the system's error number and the
+// cause in words; a damaged file is first told whole in a message box that
+// names haldor repair. Returns once it is open; N ends the program
+// (ProgramEnd).
 void UseTable(Runtime& rt, const std::string& file);
 
 // Opens NAME.DBF in area 1 and STATE.DBF in area 2 and builds each index
@@ -45,7 +47,8 @@ void CreateMissingIndexes(Runtime& rt);
 
 // Opens the tables for the record screen: area 1 NAME.DBF with LNAME,
 // COMPANY and ACCT (last-name order), area 2 STATE.DBF with ST, each on its
-// first record; area 1 is left current.
+// first record; area 1 is left current. A table found damaged (open for
+// reading only) is said so in a message box before this returns.
 void OpenContactTables(Runtime& rt);
 
 }  // namespace hal

@@ -94,9 +94,24 @@ void ShowDeletionBanner(Runtime& rt, bool deleted) {
 void ShowEditBufferValues(Runtime& rt, const ContactCursor& contacts) {
   Console& console = rt.console();
   console.SetColor(kValueColor);
-  ShowDeletionBanner(rt, contacts.HasCurrentRecord() && contacts.IsDeleted());
+  const bool deleted = contacts.HasCurrentRecord() && contacts.IsDeleted();
+  ShowDeletionBanner(rt, deleted);
   for (const ScreenValue& value : RecordScreenValues()) {
     console.Say(value.row, value.col, TextVariable(rt, value.variable));
+  }
+  const std::string damage = contacts.CommentsDamage();
+  if (!damage.empty()) {
+    // The record is shown all the same; the banner row (unless it tells the
+    // deletion) says which record and what to do.
+    console.Say(kCommentsRow, kCommentsCol, kMemoDamaged);
+    if (!deleted) {
+      std::string line = damage + "; run haldor repair";
+      if (line.size() > 78) line = damage.substr(0, 78);
+      console.SetColor(kBannerColor);
+      ui::CenterOnDevice(rt, kBannerRow, line);
+      console.SetColor(kValueColor);
+    }
+    return;
   }
   console.Say(kCommentsRow, kCommentsCol, MemoAttached(contacts) ? kMemoAttached : "             ");
 }

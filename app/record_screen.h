@@ -33,8 +33,10 @@ void ShowCounterAndLoadBuffer(Runtime& rt, const ContactCursor& contacts);
 
 // X_SAY3: the deletion banner (ShowDeletionBanner), then the 26 values of
 // the edit buffer and, at row 18, column 20, "Memo Attached" when the
-// record's memo has at least one line, else 13 blanks. Leaves "gr+/b,n/bg"
-// current.
+// record's memo has at least one line, else 13 blanks. A memo that cannot
+// be read whole shows "Memo Damaged!" there instead, and - unless the
+// deletion banner is up - the banner row names the record and the damage
+// and says to run haldor repair. Leaves "gr+/b,n/bg" current.
 void ShowEditBufferValues(Runtime& rt, const ContactCursor& contacts);
 
 // CHKDLT: for a marked record "*** Record Flagged for Deletion ***" centred

@@ -38,6 +38,7 @@ inline constexpr int kSeparatorRows[] = {4, 12, 17};
 inline constexpr int kCommentsRow = 18;
 inline constexpr int kCommentsCol = 20;
 inline constexpr const char* kMemoAttached = "Memo Attached";
+inline constexpr const char* kMemoDamaged = "Memo Damaged!";
 inline constexpr int kBannerRow = 20;
 inline constexpr const char* kDeletionBanner = "*** Record Flagged for Deletion ***";
 inline constexpr int kCommandBoxTop = 21;

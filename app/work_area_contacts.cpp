@@ -27,4 +27,10 @@ std::string WorkAreaContacts::Text(std::string_view field) const { return area_.
 
 std::string WorkAreaContacts::Comments() const { return area_.GetField("COMMENTS").text(); }
 
+std::string WorkAreaContacts::CommentsDamage() const {
+  if (!HasCurrentRecord()) return "";
+  const std::string damage = area_.MemoDamage(area_.FieldIndex("COMMENTS"));
+  return damage.empty() ? damage : "Record " + std::to_string(area_.recno()) + ": " + damage;
+}
+
 }  // namespace hal

@@ -27,6 +27,7 @@ class WorkAreaContacts : public ContactCursor {
   void Skip(int n) override;
   std::string Text(std::string_view field) const override;
   std::string Comments() const override;
+  std::string CommentsDamage() const override;
 
  private:
   WorkArea& area_;

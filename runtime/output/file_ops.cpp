@@ -16,6 +16,7 @@
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/file_names.h"
 #include "runtime/core/full_io.h"
+#include "runtime/core/memo_limit.h"
 #include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/core/replacement_file.h"
@@ -196,14 +197,20 @@ int RunShellCommand(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string MemoRead(std::string_view name) {
+std::string MemoRead(std::string_view name, bool* cut) {
+  if (cut != nullptr) *cut = false;
   std::string path = TypedFileName(name);
   if (path.empty()) return "";
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!fd.valid()) return "";
   struct stat st {};
   std::string text;
-  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) ReadToEnd(fd.get(), &text);
+  // One byte more than a memo holds tells whether the file is longer.
+  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) ReadToEnd(fd.get(), &text, kMaxMemoLength + 1);
+  if (text.size() > kMaxMemoLength) {
+    text.resize(kMaxMemoLength);
+    if (cut != nullptr) *cut = true;
+  }
   return text;
 }
 

@@ -68,9 +68,10 @@ int RenameFile(std::string_view from, std::string_view to);
 // For program code only: no expression text can reach it.
 int RunShellCommand(const std::string& command);
 
-// MEMOREAD(name): the file's whole contents; "" when it does not exist or
-// cannot be read.
-std::string MemoRead(std::string_view name);
+// MEMOREAD(name): the file's contents, at most kMaxMemoLength bytes (the
+// longest memo, runtime/core/memo_limit.h); "" when it does not exist or
+// cannot be read. `*cut`, when given, tells whether the file held more.
+std::string MemoRead(std::string_view name, bool* cut = nullptr);
 
 // MEMOWRIT(name, text): replaces the file's contents with `text`. The text
 // goes to a temporary file beside the target, is flushed to disk, and then

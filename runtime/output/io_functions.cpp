@@ -1,5 +1,7 @@
 #include "runtime/output/io_functions.h"
 
+#include "runtime/core/fault.h"
+#include "runtime/core/memo_limit.h"
 #include "runtime/lang/function_registry.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/output/printer.h"
@@ -41,7 +43,14 @@ void RegisterIoFunctions(FunctionRegistry& registry) {
                        if (args.empty() || !args[0].is_text()) return Value::Chars("");
                        std::string name = TypedFileName(args[0].text());
                        if (!InCurrentDirectory(name)) return Value::Chars("");
-                       return Value::Chars(MemoRead(name));
+                       bool cut = false;
+                       std::string text = MemoRead(name, &cut);
+                       if (cut) {
+                         throw RuntimeFault(FaultKind::kBadArgument,
+                                            "MEMOREAD(): " + name + " is longer than the longest memo (" +
+                                                std::to_string(kMaxMemoLength) + " characters)");
+                       }
+                       return Value::Chars(std::move(text));
                      },
                      FunctionKind::kBuiltin, 1, 1});
   registry.Register({"PROW", [](Runtime& rt, std::span<Value>) { return Value::Number(rt.printer().prow()); },

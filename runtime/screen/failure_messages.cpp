@@ -17,13 +17,18 @@ std::string FaultMessage(std::string_view procedure, int line, std::string_view 
   return s;
 }
 
-std::string OpenFailureMessage(std::string_view procedure, int line, std::string_view file, int error) {
+std::string OpenFailureMessage(std::string_view procedure, int line, std::string_view file, int error,
+                               std::string_view cause) {
   std::string s = FaultHeading(procedure, line);
   s += ", ";
   s += file;
   s += " (";
   s += std::to_string(error);
   s += ")";
+  if (!cause.empty()) {
+    s += ": ";
+    s += cause;
+  }
   return s;
 }
 

@@ -2,7 +2,7 @@
 // The console shows them on row 0 with output switched back to the screen:
 //
 //   a fault:          "Proc NAME line N, description"    then the program ends
-//   a failed open:    "Proc NAME line N, FILE (errno)"   and "Retry? (Y/N)"
+//   a failed open:    "Proc NAME line N, FILE (errno): cause" and "Retry? (Y/N)"
 //   a dead printer:   "Proc NAME line N, printer not ready" and "Retry? (Y/N)"
 //
 // The retry prompt stands at row 0, column 65; Y retries, N ends the
@@ -27,8 +27,10 @@ std::string FaultHeading(std::string_view procedure, int line);
 // The heading + ", " + the fault's description.
 std::string FaultMessage(std::string_view procedure, int line, std::string_view description);
 
-// The heading + ", " + the file name + " (" + the system error number + ")".
-std::string OpenFailureMessage(std::string_view procedure, int line, std::string_view file, int error);
+// The heading + ", " + the file name + " (" + the system error number + ")",
+// and ": " + the cause in words when one is given.
+std::string OpenFailureMessage(std::string_view procedure, int line, std::string_view file, int error,
+                               std::string_view cause = "");
 
 // The heading + ", printer not ready".
 std::string PrinterNotReadyMessage(std::string_view procedure, int line);

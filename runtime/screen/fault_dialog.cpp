@@ -73,9 +73,9 @@ int FaultDialog::ReportUnhandled(std::string_view description) {
   return 1;
 }
 
-void FaultDialog::OnOpenFailure(std::string_view file, int error) {
+void FaultDialog::OnOpenFailure(std::string_view file, int error, std::string_view cause) {
   const OutputSwitches saved = SwitchToScreen();
-  if (!Ask(OpenFailureMessage(procedure(), line(), file, error))) throw ProgramEnd(1);
+  if (!Ask(OpenFailureMessage(procedure(), line(), file, error, cause))) throw ProgramEnd(1);
   Restore(saved);
 }
 

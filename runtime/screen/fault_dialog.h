@@ -2,7 +2,7 @@
 // program does not handle itself:
 //
 //   an unhandled fault:  "Proc NAME line N, description"; the program ends
-//   a failed open:       "Proc NAME line N, FILE (errno)" and "Retry? (Y/N)"
+//   a failed open:       "Proc NAME line N, FILE (errno): cause" and "Retry? (Y/N)"
 //   a printer not ready: "Proc NAME line N, printer not ready" and "Retry? (Y/N)"
 //
 // NAME is the innermost procedure's name and N its line when the program
@@ -34,9 +34,10 @@ class FaultDialog {
   // exit status the program should end with.
   int ReportUnhandled(std::string_view description);
 
-  // A file that could not be opened, with the system error number: returns
-  // when the user chose to retry; throws ProgramEnd on N.
-  void OnOpenFailure(std::string_view file, int error);
+  // A file that could not be opened, with the system error number and,
+  // when given, the cause in words: returns when the user chose to retry;
+  // throws ProgramEnd on N.
+  void OnOpenFailure(std::string_view file, int error, std::string_view cause = "");
 
   // The printer does not take output: asks until a retry delivers what
   // waits for it (returns) or the user answers N (the job is given up and

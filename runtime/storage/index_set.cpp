@@ -356,6 +356,7 @@ bool IndexSet::Prepare(bool all) {
 // file not clean on disk before anything else happens, then the record is
 // written, then the new entries go in and the files are flushed clean.
 void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view now, const std::function<void()>& write) {
+  notice_.clear();  // a notice tells of the last change only
   const size_t n = indexes_.size();
   std::vector<std::string> old_keys(n), new_keys(n);
   for (size_t i = 0; i < n; ++i) {
@@ -380,10 +381,24 @@ void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view no
     }
     throw;
   }
-  for (size_t i = 0; i < n; ++i) {
-    if (old_keys[i] != new_keys[i]) indexes_[i]->file->Insert(new_keys[i], recno);
+  FileAfterWrite(recno, [&] {
+    for (size_t i = 0; i < n; ++i) {
+      if (old_keys[i] != new_keys[i]) indexes_[i]->file->Insert(new_keys[i], recno);
+    }
+    Flush();
+  });
+}
+
+void IndexSet::FileAfterWrite(uint32_t recno, const std::function<void()>& file_entries) {
+  try {
+    file_entries();
+  } catch (const RuntimeFault& fault) {
+    // The record is in the table whatever happened here; an index short of
+    // its entry disagrees with the table's count and is rebuilt when opened.
+    if (fault.kind() != FaultKind::kOther && fault.kind() != FaultKind::kData) throw;
+    notice_ = "Record " + std::to_string(recno) + " of " + table_->label() + " is saved, but its index could not be " +
+              "written (" + fault.what() + "); the index is rebuilt the next time the table is opened.";
   }
-  Flush();
 }
 
 // The new record's entries go in first, under the number it will get, so
@@ -391,6 +406,7 @@ void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view no
 // append then either succeeds (and the indexes are flushed clean) or adds
 // nothing (and the entries are taken out again).
 uint32_t IndexSet::Append(std::string_view record, const std::function<uint32_t()>& append) {
+  notice_.clear();
   const size_t n = indexes_.size();
   const uint32_t predicted = table_->record_count() + 1;
   std::vector<std::string> keys(n);
@@ -419,16 +435,18 @@ uint32_t IndexSet::Append(std::string_view record, const std::function<uint32_t(
     undo();
     return 0;
   }
-  if (recno != predicted) {
-    // Someone appended without taking the index lock (an outside tool):
-    // file the entries under the real number.
-    undo();
-    for (size_t i = 0; i < n; ++i) {
-      ComputeKey(*indexes_[i], record, recno, &keys[i]);
-      indexes_[i]->file->Insert(keys[i], recno);
+  FileAfterWrite(recno, [&] {
+    if (recno != predicted) {
+      // Someone appended without taking the index lock (an outside tool):
+      // file the entries under the real number.
+      undo();
+      for (size_t i = 0; i < n; ++i) {
+        ComputeKey(*indexes_[i], record, recno, &keys[i]);
+        indexes_[i]->file->Insert(keys[i], recno);
+      }
     }
-  }
-  Flush();
+    Flush();
+  });
   return recno;
 }
 

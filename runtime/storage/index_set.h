@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/lang/value.h"
@@ -152,6 +153,12 @@ class IndexSet {
   // flushed. Returns what `append` returned.
   uint32_t Append(std::string_view record, const std::function<uint32_t()>& append);
 
+  // When the record was written but an index could not take its entries
+  // afterwards (Rewrite(), Append()): the message saying so, that the
+  // record is saved and the index is rebuilt when next opened. The index
+  // stays marked not clean on disk. Taking it clears it.
+  std::string TakeNotice() { return std::exchange(notice_, std::string()); }
+
   // Files records `first` .. `last`, already in the table, in every index
   // and flushes the files. A kill half-way leaves the entry count short of
   // the record count, which the next open notices.
@@ -165,6 +172,9 @@ class IndexSet {
   void BuildInto(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions);
   void ComputeKey(Expression& key, KeyType type, size_t length, std::string_view record, uint32_t recno,
                   std::string* out);
+  // Runs `file_entries` (the entries of a record already written go in and
+  // are flushed); a failure becomes the notice instead of a fault.
+  void FileAfterWrite(uint32_t recno, const std::function<void()>& file_entries);
 
   Runtime& rt_;
   RecordEvaluator evaluate_;
@@ -173,6 +183,7 @@ class IndexSet {
   std::unique_ptr<IndexLock> lock_;
   std::vector<std::unique_ptr<OpenIndex>> indexes_;
   int order_ = 0;
+  std::string notice_;
 
   std::string scratch_;  // a record read to check an index
   std::string batch_;    // records read in one go during builds

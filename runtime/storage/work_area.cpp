@@ -56,7 +56,7 @@ bool WorkArea::Use(const std::string& file, const UseOptions& options) {
   o.read_only = options.read_only;
   o.sync = options.sync;
   o.clock = &rt_.clock();
-  o.io = options.io;
+  o.io = options.io ? options.io : areas_.file_io();
   std::unique_ptr<DbfTable> table;
   try {
     table = DbfTable::Open(path, o);
@@ -66,6 +66,7 @@ bool WorkArea::Use(const std::string& file, const UseOptions& options) {
     return false;
   }
   IndexOptions index_options = options.index_options;
+  if (!index_options.io) index_options.io = areas_.file_io();
   index_options.auto_flush = false;  // each operation flushes once, under the index lock
   indexes_.Attach(*table, index_options);
   blank_ = table->BlankRecord();
@@ -78,11 +79,15 @@ bool WorkArea::Use(const std::string& file, const UseOptions& options) {
 
 void WorkArea::Close() {
   if (!table_) return;
-  std::string error = indexes_.CloseAll();
+  // An index that cannot be written out now (a full disk) stays marked not
+  // clean on disk and is rebuilt from the table when next opened: nothing
+  // is lost, and the save that met it has said so already.
+  indexes_.CloseAll();
+  std::string error;
   try {
     table_->Close();
   } catch (const RuntimeFault& f) {
-    if (error.empty()) error = f.what();
+    error = f.what();
   }
   table_.reset();
   indexes_.Detach();

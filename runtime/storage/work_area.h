@@ -80,6 +80,11 @@ class WorkArea {
   std::string path() const { return table_ ? table_->path() : std::string(); }
   // The table is open for exclusive use (USE ... EXCLUSIVE).
   bool exclusive() const { return table_ && table_->exclusive(); }
+  // Writes are refused: opened read-only, or damaged.
+  bool read_only() const { return table_ && table_->read_only(); }
+  // Why the open table is open for reading only because of damage; "" when
+  // it is sound or nothing is open (DbfTable::damage()).
+  std::string damage() const { return table_ ? table_->damage() : std::string(); }
 
   // --- opening and closing ---------------------------------------------------
 
@@ -94,7 +99,9 @@ class WorkArea {
   bool Use(const std::string& file) { return Use(file, UseOptions{}); }
 
   // USE with no file: closes the table, its indexes, filter and locks.
-  // Throws RuntimeFault(kOther) when a last flush fails (closed anyway).
+  // Throws RuntimeFault(kOther) when the table's last flush fails (closed
+  // anyway). An index that cannot be flushed is left marked not clean, to
+  // be rebuilt when next opened, without a fault.
   void Close();
 
   // --- indexes ---------------------------------------------------------------
@@ -227,6 +234,14 @@ class WorkArea {
   // The field of that name (any case). Throws RuntimeFault(kUndefined) when
   // there is none.
   Value GetField(std::string_view name) const;
+  // Why memo field `field` (0-based) of the current record cannot be read
+  // whole (DbfTable::MemoDamage()); "" when it can, or it is no memo.
+  std::string MemoDamage(int field) const { return table_ ? table_->MemoDamage(view(), field) : std::string(); }
+
+  // What the last change wants the user told although it was made: an
+  // index that could not be written (it is rebuilt when next opened). ""
+  // when nothing; taking it clears it.
+  std::string TakeWriteNotice() { return indexes_.TakeNotice(); }
 
   // --- changes ---------------------------------------------------------------
 

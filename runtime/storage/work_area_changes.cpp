@@ -220,14 +220,31 @@ AppendResult WorkArea::AppendFrom(const std::string& source, std::string_view fo
   IndexLock::Guard write(indexes_.lock(), LockMode::kExclusive);
   PrepareIndexes(true);
   const uint32_t before = table_->record_count();
-  AppendResult result = hal::AppendFrom(*table_, *from.table_, [&](uint32_t recno, std::string_view record) {
-    if (!cond) return true;
-    ScanScope scope(from, record, recno);
-    return cond->EvaluateCondition(rt_);
-  });
-  table_->Refresh();
-  const uint32_t after = table_->record_count();
-  indexes_.AddRecords(before + 1, after);
+  // Whatever was appended before a failure (a full disk, a condition that
+  // fails on a later record) is in the table, so it goes into the indexes
+  // too before the fault passes on.
+  auto file_appended = [&] {
+    table_->Refresh();
+    const uint32_t now = table_->record_count();
+    if (now > before) indexes_.AddRecords(before + 1, now);
+    return now;
+  };
+  AppendResult result;
+  try {
+    result = hal::AppendFrom(*table_, *from.table_, [&](uint32_t recno, std::string_view record) {
+      if (!cond) return true;
+      ScanScope scope(from, record, recno);
+      return cond->EvaluateCondition(rt_);
+    });
+  } catch (...) {
+    try {
+      file_appended();
+    } catch (const RuntimeFault&) {
+      // The indexes stay marked not clean and are rebuilt at the next open.
+    }
+    throw;
+  }
+  const uint32_t after = file_appended();
   if (after > before) {
     table_->ReadRecord(after, &scratch_);
     SetPosition(after, scratch_);

@@ -60,6 +60,12 @@ class WorkAreas : public FieldAccess {
   bool neterr() const { return neterr_; }
   void set_neterr(bool neterr) { neterr_ = neterr; }
 
+  // The calls every table and index opened without a FileIo of its own
+  // writes through; nullptr (the default) is the operating system's. Tests
+  // put in one that fails, to drive whole screens onto a full disk.
+  const std::shared_ptr<FileIo>& file_io() const { return file_io_; }
+  void set_file_io(std::shared_ptr<FileIo> io) { file_io_ = std::move(io); }
+
   // Called by the areas whenever what a name resolves to may change (a
   // table opened or closed).
   void Invalidate() { ++generation_; }
@@ -93,6 +99,7 @@ class WorkAreas : public FieldAccess {
   int current_ = 1;
   bool neterr_ = false;
   uint64_t generation_ = 1;
+  std::shared_ptr<FileIo> file_io_;
 };
 
 }  // namespace hal

@@ -271,7 +271,7 @@ TEST_F(ProgramTest, DamagedTableIsRefusedWithRetryAndLeftUntouched) {
   Install();
   TempCwd::WriteFile("NAME.DBF", "this is not a table");
   const std::string before = TempCwd::ReadFile("NAME.DBF");
-  harness.Type("x").Type("N");  // splash, then No to Retry?
+  harness.Type("x").Type("x").Type("N");  // splash, the damage message, then No to Retry?
   ASSERT_TRUE(RunProgram());
   EXPECT_NE(result.status, 0);
   EXPECT_NE(harness.Line(0).find("NAME.DBF"), std::string::npos);

@@ -10,9 +10,20 @@ namespace hal::testing {
 
 class FailingFileIo : public FileIo {
  public:
+  enum class Mode {
+    kEveryCall,  // from the chosen call on, every call fails (an I/O error)
+    // From the chosen call on, only writes that would make a file longer
+    // fail - a full disk: bytes already in a file can still be rewritten,
+    // and syncs and renames go through.
+    kGrowth,
+    // Only the chosen call fails (a passing I/O error); the ones after it
+    // go through again.
+    kOnce,
+  };
+
   // Calls (WriteAt, SyncData, Sync, Rename) numbered from 0; call `fail_at`
-  // and later ones fail. A negative number never fails.
-  explicit FailingFileIo(int fail_at = -1) : fail_at_(fail_at) {}
+  // and later ones fail as `mode` says. A negative number never fails.
+  explicit FailingFileIo(int fail_at = -1, Mode mode = Mode::kEveryCall) : fail_at_(fail_at), mode_(mode) {}
 
   void Reset(int fail_at) {
     fail_at_ = fail_at;
@@ -30,6 +41,7 @@ class FailingFileIo : public FileIo {
   bool Fails();
 
   int fail_at_;
+  Mode mode_;
   int calls_ = 0;
   PosixFileIo real_;
 };

@@ -3,11 +3,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/fault.h"
+#include "runtime/core/memo_limit.h"
 #include "runtime/lang/field_access.h"
+#include "runtime/lang/memo_wrap.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/output/user_text.h"
 #include "runtime/runtime.h"
@@ -47,6 +51,22 @@ double FreeKilobytes() {
   return static_cast<double>(pages) * static_cast<double>(page_size) / 1024.0;
 }
 
+// Writes `text` into the memo field; false, with the reason shown, when the
+// table refuses it (a full disk, a damaged memo, a text too long).
+bool StoreMemo(Runtime& rt, const FieldBinding& binding, const std::string& text) {
+  try {
+    rt.field_access()->WriteField(binding, Value::Memo(text));
+    return true;
+  } catch (const RuntimeFault& fault) {
+    std::vector<Value> lines = {Value::Chars("The memo was not saved:")};
+    for (const std::string& line : WrapMemo(fault.description(), 60)) {
+      if (lines.size() < kMsgMaxLines) lines.push_back(Value::Chars(std::string(TrimTrailingBlanks(line))));
+    }
+    ShowMessage(rt, lines);
+    return false;
+  }
+}
+
 // Asks for a file name of up to 40 characters, trimmed, upper-cased unless
 // `keep_case`; nullopt when the prompt was left with Esc.
 std::optional<std::string> AskFileName(Runtime& rt, std::string_view prompt, bool keep_case = false) {
@@ -68,7 +88,8 @@ void Import(Runtime& rt, const FieldBinding& binding) {
     ShowMessage(rt, {"File not found"});
     return;
   }
-  if (static_cast<double>(file->size) > FreeKilobytes() * 1000) {
+  // A memo holds at most kMaxMemoLength characters, whatever memory is free.
+  if (static_cast<double>(file->size) > FreeKilobytes() * 1000 || file->size > kMaxMemoLength) {
     ShowMessage(rt, {"File too big for existing memory"});
     return;
   }
@@ -82,7 +103,11 @@ void Import(Runtime& rt, const FieldBinding& binding) {
     fields.ReadField(binding, &current);
     text = current.text() + "\r\n" + text;
   }
-  fields.WriteField(binding, Value::Memo(text));
+  if (text.size() > kMaxMemoLength) {
+    ShowMessage(rt, {"File too big for existing memory"});
+    return;
+  }
+  StoreMemo(rt, binding, text);
 }
 
 void Export(Runtime& rt, const std::string& text) {
@@ -163,10 +188,14 @@ void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& option
   SayOnScreen(console, w.bottom, w.left + 1,
               options.edit ? "[ F10:SAVE | ESC:EXIT | F5:IMPORT |F6:EXPORT]" : "[ ESC:EXIT ]");
 
+  // A text the table refused comes back into the editor, so that nothing
+  // typed is lost; Esc gives it up.
+  std::optional<std::string> refused;
   do {
     pad.done = true;
     fields->ReadField(binding, &memo);
-    TextEditor editor(rt, memo.text(), w.top + 1, w.left + 1, w.bottom - 1, w.right - 1);
+    TextEditor editor(rt, refused ? *refused : memo.text(), w.top + 1, w.left + 1, w.bottom - 1, w.right - 1);
+    refused.reset();
     if (!options.edit) {
       editor.set_editable(false);
       editor.Run();
@@ -177,7 +206,13 @@ void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& option
     });
     editor.set_line_width(line_length);
     const std::string text = editor.Run();
-    if (editor.saved()) fields->WriteField(binding, Value::Memo(text));
+    if (editor.saved() && !StoreMemo(rt, binding, text)) {
+      refused = text;
+      pad.done = false;
+      pad.import_requested = false;
+      pad.export_requested = false;
+      continue;
+    }
     if (pad.import_requested) Import(rt, binding);
     if (pad.export_requested) Export(rt, text);
     pad.import_requested = false;

@@ -55,7 +55,11 @@ struct MemoPadState {
 // file (wildcards or a blank for the pick list), checks it exists and fits
 // in memory, and asks whether to replace the memo or append to it (after a
 // CR LF). Export asks for a file, asks before overwriting one, and writes
-// the text; a write that fails is reported. The record is not locked here.
+// the text; a write that fails is reported. A memo text the table refuses
+// (a full disk, a damaged memo, more than kMaxMemoLength characters) is
+// reported with the reason and comes back into the editor, so nothing typed
+// is lost until the user gives it up with Esc; an import longer than a memo
+// holds is "File too big for existing memory". The record is not locked here.
 void EditMemo(Runtime& rt, std::string_view field = "MEMO", const EditMemoOptions& options = {});
 
 // SFME_UDF, the editor's user function in the pad. Idle: writes "Line: " +

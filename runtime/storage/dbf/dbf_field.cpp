@@ -19,6 +19,9 @@ bool IsValidFieldName(std::string_view name) {
 
 std::string CheckFieldList(const std::vector<DbfField>& fields) {
   if (fields.empty()) return "A table needs at least one field";
+  if (fields.size() > DbfField::kMaxCount)
+    return "A table can have at most " + std::to_string(DbfField::kMaxCount) + " fields, not " +
+           std::to_string(fields.size());
   std::set<std::string> seen;
   long record = 1;
   for (const DbfField& f : fields) {

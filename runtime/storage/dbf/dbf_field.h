@@ -12,12 +12,20 @@ namespace hal {
 
 struct DbfField {
   static constexpr size_t kMaxNameLength = 10;
+  // The most fields a table may have, for creating and opening alike: the
+  // header (32 bytes, 32 per field and an end mark) must stay well inside
+  // its 16-bit length.
+  static constexpr size_t kMaxCount = 1024;
 
   std::string name;  // upper case, 1-10 characters
   char type = 'C';   // 'C' character, 'N' numeric, 'D' date, 'L' logical, 'M' memo
   int width = 0;     // bytes in the record: D is 8, L 1, M 10
   int decimals = 0;  // N only
   int offset = 0;    // first byte within the record (0 is the deletion mark)
+  // The letter the file's header gives when it is not `type` itself: 'F'
+  // (floating point) reads and writes as 'N' but goes back to the header as
+  // 'F'. 0 means `type`.
+  char header_type = 0;
 };
 
 // Names a new table may use: a letter, then letters, digits or underscores,
@@ -27,7 +35,8 @@ bool IsValidFieldName(std::string_view name);
 // Checks a field list for a new table: at least one field, valid unique names
 // (without regard to case), known types, and widths a dBase III table can
 // hold (C 1-254, N 1-19 with decimals 0-15 that leave room for the digits
-// before the point, D 8, L 1, M 10), and a record of at most 65535 bytes.
+// before the point, D 8, L 1, M 10), at most kMaxCount fields, and a record
+// of at most 65535 bytes.
 // Returns "" when the list is sound, else a message naming the first problem.
 std::string CheckFieldList(const std::vector<DbfField>& fields);
 

@@ -80,6 +80,9 @@ DbfHeader DbfHeader::Parse(std::string_view bytes, const std::string& label) {
   std::set<std::string> names;
   size_t at = kPrefixSize;
   int offset = 1;
+  // Character widths as the decimals byte would make them (width + 256 *
+  // decimals), used when the record length shows they are meant.
+  std::vector<int> long_widths;
   for (;;) {
     if (at >= h.header_length) Damaged(label, "the field list has no end mark");
     if (bytes[at] == '\r') break;
@@ -102,13 +105,16 @@ DbfHeader DbfHeader::Parse(std::string_view bytes, const std::string& label) {
     f.width = static_cast<unsigned char>(d[16]);
     f.decimals = static_cast<unsigned char>(d[17]);
     const std::string what = "field " + f.name;
+    long_widths.push_back(f.width);
     switch (f.type) {
       case 'C':
-        if (f.width < 1) Damaged(label, what + " has width 0");
-        f.decimals = 0;  // some writers leave noise here; it means nothing for text
+        long_widths.back() = f.width + 256 * f.decimals;
+        if (long_widths.back() < 1) Damaged(label, what + " has width 0");
+        f.decimals = 0;  // noise, or the high byte of the width (settled below)
         break;
       case 'F':  // a floating-point field reads exactly like a numeric one
         f.type = 'N';
+        f.header_type = 'F';
         [[fallthrough]];
       case 'N':
         if (f.width < 1 || f.width > 32) Damaged(label, what + " has an impossible width");
@@ -137,6 +143,18 @@ DbfHeader DbfHeader::Parse(std::string_view bytes, const std::string& label) {
     at += kDescriptorSize;
   }
   if (h.fields.empty()) Damaged(label, "it has no fields");
+  int long_offset = 1;
+  for (int w : long_widths) long_offset += w;
+  if (long_offset != offset && long_offset <= h.record_length) {
+    offset = 1;
+    for (size_t i = 0; i < h.fields.size(); ++i) {
+      h.fields[i].width = long_widths[i];
+      h.fields[i].offset = offset;
+      offset += long_widths[i];
+    }
+  }
+  for (const DbfField& f : h.fields)
+    if (f.width < 1) Damaged(label, "field " + f.name + " has width 0");
   if (h.record_length < offset)
     Damaged(label, "the record length " + std::to_string(h.record_length) + " is shorter than its fields");
   return h;
@@ -152,12 +170,13 @@ std::string DbfHeader::Serialize() const {
   Put16(b, 8, header_length);
   Put16(b, 10, record_length);
   TableStamp::EncodeStamp(change_stamp, &b[TableStamp::kStampOffset]);
+  b[kCodePageOffset] = static_cast<char>(kCodePage437);
   size_t at = kPrefixSize;
   for (const DbfField& f : fields) {
     std::memcpy(&b[at], f.name.data(), std::min<size_t>(f.name.size(), 10));
-    b[at + 11] = f.type;
-    b[at + 16] = static_cast<char>(f.width);
-    b[at + 17] = static_cast<char>(f.decimals);
+    b[at + 11] = f.header_type != 0 ? f.header_type : f.type;
+    b[at + 16] = static_cast<char>(f.width & 0xFF);
+    b[at + 17] = static_cast<char>(f.type == 'C' ? f.width >> 8 : f.decimals);
     at += kDescriptorSize;
   }
   b[at] = '\r';

@@ -12,9 +12,11 @@
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
 #include "runtime/core/full_io.h"
+#include "runtime/core/open_failure.h"
 #include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/core/replacement_file.h"
+#include "runtime/core/write_failure.h"
 #include "runtime/storage/dbf/field_codec.h"
 #include "runtime/storage/dbf/file_replacement.h"
 #include "runtime/storage/dbf/lock_layout.h"
@@ -43,6 +45,14 @@ bool SameFile(int fd, const std::string& path) {
   }, b{};
   if (::fstat(fd, &a) != 0 || ::stat(path.c_str(), &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The failure of an open() of the file `label`, with errno as it left it.
+[[noreturn]] void CannotOpen(const std::string& label) {
+  const int error = errno;
+  if (error == ENOENT) throw OpenFailure(FaultKind::kOpenFailed, label + " does not exist", error, "it does not exist");
+  throw OpenFailure(FaultKind::kOpenFailed, "Cannot open " + label + ": " + std::strerror(error), error,
+                    std::strerror(error));
 }
 
 // Reads exactly `size` bytes at `offset`; false when the file ends before them.
@@ -102,17 +112,14 @@ std::unique_ptr<DbfTable> DbfTable::Open(const std::string& path, const Options&
       // A pack or zap was cut off after it committed: finish it first. That
       // needs the table to ourselves.
       FileDescriptor rfd(::open(resolved.c_str(), O_RDWR | O_CLOEXEC));
-      if (!rfd.valid()) Fault(FaultKind::kOpenFailed, "Cannot open " + label + ": " + std::strerror(errno));
+      if (!rfd.valid()) CannotOpen(label);
       if (!TryLockRange(rfd.get(), LockLayout::kOpenByte, 1, LockMode::kExclusive))
         Fault(FaultKind::kInUse, label + " is in use");
       FinishInterruptedReplacement(resolved, *io);
       continue;
     }
     FileDescriptor opened(::open(resolved.c_str(), (writable_fd ? O_RDWR : O_RDONLY) | O_CLOEXEC));
-    if (!opened.valid()) {
-      if (errno == ENOENT) Fault(FaultKind::kOpenFailed, label + " does not exist");
-      Fault(FaultKind::kOpenFailed, "Cannot open " + label + ": " + std::strerror(errno));
-    }
+    if (!opened.valid()) CannotOpen(label);
     const int fd = opened.get();
     std::unique_ptr<DbfTable> table(new DbfTable(resolved, std::move(opened), options));
     table->options_.io = io;
@@ -150,7 +157,7 @@ void DbfTable::LoadHeader() {
   char prefix[DbfHeader::kPrefixSize];
   size_t first = 0;
   options_.io->ReadAt(fd_.get(), prefix, sizeof prefix, 0, &first);
-  const uint64_t size = FileSize();
+  uint64_t size = FileSize();
   size_t want = first;
   if (first >= 12) {
     size_t hl = static_cast<unsigned char>(prefix[8]) | static_cast<unsigned char>(prefix[9]) << 8;
@@ -159,22 +166,60 @@ void DbfTable::LoadHeader() {
   std::string bytes(want, '\0');
   if (want > 0 && !ReadAll(*options_.io, fd_.get(), bytes.data(), want, 0)) bytes.clear();
   if (bytes.size() >= first) std::memcpy(bytes.data(), prefix, first);  // keep the count read first
-  header_ = DbfHeader::Parse(bytes, label_);
-  const uint64_t whole = (size - header_.header_length) / header_.record_length;
+  try {
+    header_ = DbfHeader::Parse(bytes, label_);
+  } catch (const RuntimeFault& fault) {
+    const bool foreign = !bytes.empty() && static_cast<uint8_t>(bytes[0]) != DbfHeader::kPlain &&
+                         static_cast<uint8_t>(bytes[0]) != DbfHeader::kWithMemo;
+    throw OpenFailure(FaultKind::kData, fault.what(), EILSEQ,
+                      foreign ? "it is not a dBase III table" : "the header is damaged");
+  }
   count_ = header_.record_count;
   stamp_ = header_.change_stamp;
+  uint64_t whole = (size - header_.header_length) / header_.record_length;
+  if (whole > count_ && HoldsRecordAt(count_ + 1)) {
+    // Another user's append may be between writing its record and its
+    // count: once appends are quiet, look again.
+    if (LockRangeWaiting(fd_.get(), LockLayout::kAppendByte, 1, LockMode::kShared, LockLayout::kAppendWaitMs)) {
+      if (std::optional<TableStamp> now = TableStamp::Read(*options_.io, fd_.get())) count_ = now->record_count;
+      size = FileSize();
+      whole = (size - header_.header_length) / header_.record_length;
+      UnlockRange(fd_.get(), LockLayout::kAppendByte, 1);
+    }
+  }
   if (count_ > whole) {
     damage_ = label_ + " is damaged: its header counts " + std::to_string(count_) + " records but the file holds " +
-              std::to_string(whole) + "; it is open for reading only";
+              std::to_string(whole);
     count_ = static_cast<uint32_t>(whole);
     read_only_ = true;
+  } else if (whole > count_ && HoldsRecordAt(count_ + 1) && !AppendFlagSet()) {
+    // Records past the count would be overwritten by the next append.
+    damage_ = label_ + " is damaged: the file holds " + std::to_string(whole) + " records but its header counts " +
+              std::to_string(count_);
+    read_only_ = true;
   }
+}
+
+bool DbfTable::AppendFlagSet() const {
+  char flag = 0;
+  return ReadAll(*options_.io, fd_.get(), &flag, 1, DbfHeader::kAppendFlagOffset) && flag != 0;
+}
+
+bool DbfTable::HoldsRecordAt(uint32_t recno) const {
+  char mark = 0;
+  if (!ReadAll(*options_.io, fd_.get(), &mark, 1, RecordOffset(recno))) return false;
+  const uint64_t size = FileSize();
+  return (mark == ' ' || mark == '*') && RecordOffset(recno) + header_.record_length <= size;
 }
 
 void DbfTable::OpenMemo() {
   if (!header_.has_memo()) return;
   std::string found = FindFileAnyCase(MemoPathFor(path_));
-  if (found.empty()) Fault(FaultKind::kOpenFailed, BaseName(MemoPathFor(path_)) + " does not exist");
+  if (found.empty()) {
+    const std::string memo = BaseName(MemoPathFor(path_));
+    throw OpenFailure(FaultKind::kOpenFailed, memo + " does not exist", ENOENT,
+                      "the memo file " + memo + " is missing");
+  }
   DbtMemo::Options mo;
   mo.read_only = options_.read_only;
   mo.shared = !options_.exclusive;
@@ -193,7 +238,7 @@ int DbfTable::FieldIndex(std::string_view name) const {
 
 void DbfTable::CheckWritable() const {
   if (!fd_.valid()) Fault(FaultKind::kOther, label_ + " is closed");
-  if (!damage_.empty()) Fault(FaultKind::kData, damage_);
+  if (!damage_.empty()) Fault(FaultKind::kData, damage_ + "; it is open for reading only");
   if (read_only_) Fault(FaultKind::kOther, label_ + " is open for reading only");
 }
 
@@ -205,13 +250,6 @@ TableStamp DbfTable::ReadStamp() const {
   std::optional<TableStamp> now;
   if (fd_.valid()) now = TableStamp::Read(*options_.io, fd_.get());
   return now ? *now : TableStamp{count_, stamp_};
-}
-
-void DbfTable::WriteNextStamp(uint64_t disk_stamp) {
-  char b[TableStamp::kStampSize];
-  TableStamp::EncodeStamp(disk_stamp + 1, b);
-  if (!options_.io->WriteAt(fd_.get(), b, sizeof b, TableStamp::kStampOffset)) WriteFailed("header");
-  stamp_ = disk_stamp + 1;
 }
 
 bool DbfTable::Refresh() {
@@ -238,14 +276,6 @@ void DbfTable::ReadRecord(uint32_t recno, std::string* record) const {
     Fault(FaultKind::kData, label_ + " is damaged: record " + std::to_string(recno) + " is cut short");
 }
 
-void DbfTable::WriteDateOnce() {
-  if (date_written_) return;
-  char d[3];
-  DbfHeader::EncodeDate(options_.clock->Today(), d);
-  if (!options_.io->WriteAt(fd_.get(), d, 3, DbfHeader::kDateOffset)) WriteFailed("header");
-  date_written_ = true;
-}
-
 void DbfTable::WriteRecord(uint32_t recno, std::string_view record) {
   CheckWritable();
   if (record.size() != header_.record_length)
@@ -255,18 +285,55 @@ void DbfTable::WriteRecord(uint32_t recno, std::string_view record) {
   // The stamp is read, moved on and written under the append byte, so that
   // two users' changes never leave the same stamp behind.
   std::unique_ptr<AppendLockGuard> guard;
-  uint64_t disk_stamp = stamp_;
   if (!options_.exclusive) {
     if (!LockRangeWaiting(fd_.get(), LockLayout::kAppendByte, 1, LockMode::kExclusive, LockLayout::kAppendWaitMs))
       Fault(FaultKind::kInUse, label_ + " is in use: another user's change did not finish in time");
     guard = std::make_unique<AppendLockGuard>(fd_.get());
-    disk_stamp = ReadStamp().change_stamp;
   }
-  if (!options_.io->WriteAt(fd_.get(), record.data(), record.size(), RecordOffset(recno)))
-    WriteFailed("record " + std::to_string(recno));
-  WriteNextStamp(disk_stamp);
-  WriteDateOnce();
-  if (options_.sync == SyncMode::kEveryWrite && !options_.io->SyncData(fd_.get())) WriteFailed("sync");
+  // The record and header bytes 1 to 23 (date, count, stamp) as they are,
+  // to put back when the disk refuses a write: a record is never left half
+  // old, half new, and a failed write leaves nothing changed.
+  const uint64_t at = RecordOffset(recno);
+  std::string& old = append_buffer_;
+  old.resize(header_.record_length);
+  char head[TableStamp::kPrefixBytes];
+  if (!ReadAll(*options_.io, fd_.get(), old.data(), old.size(), at) ||
+      !ReadAll(*options_.io, fd_.get(), head, sizeof head, 0))
+    Fault(FaultKind::kData, label_ + " is damaged: record " + std::to_string(recno) + " is cut short");
+  char old_head[TableStamp::kPrefixBytes];
+  std::memcpy(old_head, head, sizeof head);
+  const uint64_t disk_stamp =
+      options_.exclusive ? stamp_ : TableStamp::Decode(std::string_view(head, sizeof head))->change_stamp;
+  bool head_touched = false;
+  auto fail = [&](const char* what) {
+    const int saved = errno;
+    bool undone = options_.io->WriteAt(fd_.get(), old.data(), old.size(), at);
+    if (head_touched) {
+      undone = options_.io->WriteAt(fd_.get(), old_head + DbfHeader::kDateOffset,
+                                    sizeof old_head - DbfHeader::kDateOffset, DbfHeader::kDateOffset) &&
+               undone;
+    }
+    const std::string cause = std::strerror(saved);
+    if (!undone) {
+      damage_ = label_ + " is damaged: record " + std::to_string(recno) + " may be written only in part";
+      read_only_ = true;
+      Fault(FaultKind::kData, "Cannot write " + label_ + " (" + what + "): " + cause +
+                                  "; the table could not be put back as it was and is open for reading only");
+    }
+    throw WriteFailure("Cannot write " + label_ + " (" + what + "): " + cause + "; the record is as it was");
+  };
+  if (!options_.io->WriteAt(fd_.get(), record.data(), record.size(), at)) fail("record");
+  // Date (first written by this open) and stamp with one write of header
+  // bytes 1 to 23.
+  if (!date_written_) DbfHeader::EncodeDate(options_.clock->Today(), head + DbfHeader::kDateOffset);
+  TableStamp::EncodeStamp(disk_stamp + 1, head + TableStamp::kStampOffset);
+  head_touched = true;
+  if (!options_.io->WriteAt(fd_.get(), head + DbfHeader::kDateOffset, sizeof head - DbfHeader::kDateOffset,
+                            DbfHeader::kDateOffset))
+    fail("header");
+  if (options_.sync == SyncMode::kEveryWrite && !options_.io->SyncData(fd_.get())) fail("record");
+  stamp_ = disk_stamp + 1;
+  date_written_ = true;
 }
 
 uint32_t DbfTable::AppendRecord(std::string_view record) {
@@ -292,47 +359,91 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
     guard = std::make_unique<AppendLockGuard>(fd_.get());
   }
   // The header as it is now: the count and stamp other users left, and the
-  // bytes between them, which the header write below puts back unchanged.
+  // bytes between them, which the header write below puts back unchanged
+  // but for the append flag.
   char prefix[TableStamp::kPrefixBytes];
   if (!ReadAll(*options_.io, fd_.get(), prefix, sizeof prefix, 0)) WriteFailed("header");
   const TableStamp disk = *TableStamp::Decode(std::string_view(prefix, sizeof prefix));
   const uint32_t n = shared ? disk.record_count : count_;
   const uint64_t stamp = (shared ? disk.change_stamp : stamp_) + 1;
   if (n > 0xFFFFFFFFu - added) Fault(FaultKind::kOther, label_ + " is full");
-  // In exclusive use nobody else can have shortened the file since Open()
-  // checked it; in shared use the count just read must be covered.
+  // In shared use the count just read must be covered. Whole records past
+  // the count (a count lowered by another program) must never be written
+  // over.
   if (shared && FileSize() < RecordOffset(n + 1)) {
-    damage_ = label_ + " is damaged: its header counts more records than the file holds; it is open for reading only";
+    damage_ = label_ + " is damaged: its header counts more records than the file holds";
     read_only_ = true;
-    Fault(FaultKind::kData, damage_);
+    Fault(FaultKind::kData, damage_ + "; it is open for reading only");
+  }
+  if (HoldsRecordAt(n + 1) && prefix[DbfHeader::kAppendFlagOffset] == 0) {
+    damage_ = label_ + " is damaged: the file holds records past the " + std::to_string(n) + " its header counts";
+    read_only_ = true;
+    Fault(FaultKind::kData, damage_ + "; it is open for reading only");
   }
   const uint32_t first = n + 1;
   const uint32_t last = n + added;
   lock_new = lock_new && shared;
   if (lock_new && !TryLockRange(fd_.get(), LockLayout::kRecordBase + first, 1, LockMode::kExclusive)) return 0;
+
+  // What the append changes, so that a failed write can be undone to the
+  // byte: the file's length, the byte where the first new record goes (the
+  // old end mark) and header bytes 1 to 23.
+  const uint64_t old_size = FileSize();
+  const uint64_t at = RecordOffset(first);
+  char old_mark = 0;
+  const bool had_mark = old_size > at && ReadAll(*options_.io, fd_.get(), &old_mark, 1, at);
+  char old_head[TableStamp::kPrefixBytes];
+  std::memcpy(old_head, prefix, sizeof prefix);
+  bool first_byte_written = false;
+  bool head_written = false;
   auto fail = [&](const char* what) {
-    int saved = errno;
+    const int saved = errno;
+    // The header first: while it may count the new records they must stay.
+    // Then everything past the old end goes (shortening a file needs no
+    // space) and the old end mark is put back.
+    bool undone =
+        !head_written || options_.io->WriteAt(fd_.get(), old_head + DbfHeader::kDateOffset,
+                                              sizeof old_head - DbfHeader::kDateOffset, DbfHeader::kDateOffset);
+    undone = undone && ::ftruncate(fd_.get(), static_cast<off_t>(old_size)) == 0;
+    if (undone && first_byte_written && had_mark) undone = options_.io->WriteAt(fd_.get(), &old_mark, 1, at);
     if (lock_new) UnlockRange(fd_.get(), LockLayout::kRecordBase + first, 1);
-    errno = saved;
-    WriteFailed(what);
+    const std::string cause = std::strerror(saved);
+    if (!undone) {
+      damage_ = label_ + " is damaged: a write the disk refused could not be undone";
+      read_only_ = true;
+      Fault(FaultKind::kData, "Cannot write " + label_ + " (" + what + "): " + cause +
+                                  "; the table could not be put back as it was and is open for reading only");
+    }
+    throw WriteFailure("Cannot write " + label_ + " (" + what + "): " + cause + "; nothing was added");
   };
   std::string& bytes = append_buffer_;
   bytes.assign(records);
   bytes.push_back('\x1A');
   const bool sync = options_.sync == SyncMode::kEveryWrite;
-  // The records and the end mark first, the count after them: the count
-  // never covers a record that is not in the file.
-  if (!options_.io->WriteAt(fd_.get(), bytes.data(), bytes.size(), RecordOffset(first)) ||
-      (sync && !options_.io->SyncData(fd_.get())))
-    fail("new record");
-  // Date, count and stamp with one write of header bytes 1 to 23.
+  // The append flag first, then the records and the end mark, the count
+  // (clearing the flag) after them: the count never covers a record that is
+  // not in the file, and records past the count are known for an unfinished
+  // append. The first byte (over the old end mark) goes after the rest, so
+  // a write the disk refuses part way leaves nothing but bytes past the old
+  // end, which are cut off again; outside readers stop at the old end mark
+  // until then.
+  const char on = 1;
+  if (!options_.io->WriteAt(fd_.get(), &on, 1, DbfHeader::kAppendFlagOffset)) fail("header");  // one byte: all or none
+  head_written = true;
+  if (!options_.io->WriteAt(fd_.get(), bytes.data() + 1, bytes.size() - 1, at + 1)) fail("new record");
+  if (!options_.io->WriteAt(fd_.get(), bytes.data(), 1, at)) fail("new record");
+  first_byte_written = true;
+  if (sync && !options_.io->SyncData(fd_.get())) fail("new record");
+  // Date, count, the flag cleared and the stamp with one write of header
+  // bytes 1 to 23.
   DbfHeader::EncodeDate(options_.clock->Today(), prefix + DbfHeader::kDateOffset);
   for (int i = 0; i < 4; ++i) prefix[DbfHeader::kCountOffset + i] = static_cast<char>((last >> (8 * i)) & 0xFF);
+  prefix[DbfHeader::kAppendFlagOffset] = 0;
   TableStamp::EncodeStamp(stamp, prefix + TableStamp::kStampOffset);
   if (!options_.io->WriteAt(fd_.get(), prefix + DbfHeader::kDateOffset, sizeof prefix - DbfHeader::kDateOffset,
-                            DbfHeader::kDateOffset) ||
-      (sync && !options_.io->SyncData(fd_.get())))
+                            DbfHeader::kDateOffset))
     fail("header");
+  if (sync && !options_.io->SyncData(fd_.get())) fail("header");
   date_written_ = true;
   count_ = last;
   stamp_ = stamp;
@@ -358,9 +469,24 @@ void DbfTable::GetField(std::string_view record, int field, Value* out) const {
     DecodeField(f, bytes, out);
     return;
   }
+  // A damaged memo reads as what could be read of it (MemoDamage() says
+  // why), so that the record can still be shown and copied.
   std::optional<uint32_t> block = DecodeMemoPointer(bytes);
-  if (!block) Fault(FaultKind::kData, label_ + " is damaged: the memo pointer of " + f.name + " is not a number");
-  out->SetMemo(memo_ ? memo_->Read(*block) : std::string());
+  std::string damage;
+  out->SetMemo(block && memo_ ? memo_->Read(*block, &damage) : std::string());
+}
+
+std::string DbfTable::MemoDamage(std::string_view record, int field) const {
+  if (field < 0 || field >= field_count() || record.size() < header_.record_length) return "";
+  const DbfField& f = header_.fields[static_cast<size_t>(field)];
+  if (f.type != 'M') return "";
+  std::optional<uint32_t> block =
+      DecodeMemoPointer(record.substr(static_cast<size_t>(f.offset), static_cast<size_t>(f.width)));
+  if (!block) return "the memo pointer of " + f.name + " is not a number";
+  if (!memo_) return "";
+  std::string damage;
+  memo_->Read(*block, &damage);
+  return damage;
 }
 
 Value DbfTable::GetField(std::string_view record, int field) const {
@@ -375,14 +501,13 @@ bool DbfTable::SetField(std::string* record, int field, const Value& value) {
   char* dest = record->data() + f.offset;
   if (f.type != 'M') return EncodeField(f, value, dest);
   if (!value.is_text() || value.text().find('\x1A') != std::string::npos) return false;
+  // A damaged memo stays as it is until the table is repaired, where its
+  // loss is listed; a new text would hide it.
+  const std::string damage = MemoDamage(*record, field);
+  if (!damage.empty())
+    Fault(FaultKind::kData, label_ + ": " + damage + "; the memo cannot be changed until it is repaired");
   std::optional<uint32_t> old = DecodeMemoPointer(std::string_view(dest, 10));
-  if (old && memo_) {
-    try {
-      if (memo_->Read(*old) == value.text()) return true;
-    } catch (const RuntimeFault&) {
-      // A damaged old pointer is simply replaced.
-    }
-  }
+  if (old && memo_ && memo_->Read(*old) == value.text()) return true;
   CheckWritable();
   if (!memo_) Fault(FaultKind::kOther, label_ + " has no memo file");
   uint32_t block = memo_->Append(value.text());
@@ -448,7 +573,8 @@ void DbfTable::Create(const std::string& path, const std::vector<DbfField>& fiel
   // A table made new in the place of another carries its stamp on, so that
   // nothing kept about the old one (an index) takes the new one for it.
   if (old_fd.valid()) {
-    if (std::optional<TableStamp> old = TableStamp::Read(*io, old_fd.get())) header.change_stamp = old->change_stamp + 1;
+    if (std::optional<TableStamp> old = TableStamp::Read(*io, old_fd.get()))
+      header.change_stamp = old->change_stamp + 1;
   }
 
   std::vector<ReplacementFile*> files;
@@ -543,6 +669,10 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
         for (int i = 0; i < field_count(); ++i) {
           const DbfField& f = header_.fields[static_cast<size_t>(i)];
           if (f.type != 'M') continue;
+          const std::string damage = MemoDamage(record, i);
+          if (!damage.empty())
+            Fault(FaultKind::kData,
+                  label_ + ": " + damage + "; the memo file cannot be compacted until it is repaired");
           GetField(record, i, &memo_text);
           std::string ptr = EncodeMemoPointer(memo_out->Append(memo_text.text()));
           std::memcpy(record.data() + f.offset, ptr.data(), 10);

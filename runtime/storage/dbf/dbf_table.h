@@ -19,10 +19,11 @@
 //   reader sees either the old record or the new one.
 //
 // Crash safety:
-//   - an appended record and its 0x1A end mark are written before the
-//     header's record count, so the count never covers a record that is not
-//     on disk; a kill between the two leaves an uncounted record that the
-//     next append overwrites;
+//   - an append sets the header's append flag, writes its records and the
+//     0x1A end mark, and then the record count with the flag cleared in one
+//     write, so the count never covers a record that is not on disk; a kill
+//     in between leaves uncounted records under the flag, which the next
+//     append overwrites;
 //   - with SyncMode::kEveryWrite (the default) the record is fdatasync'd
 //     before the count is written and the count before AppendRecord() and
 //     WriteRecord() return, so a record survives even a power failure once
@@ -30,16 +31,25 @@
 //     disk; SyncMode::kDeferred (bulk loads, copies) skips them until Flush()
 //     or Close(): a killed process still loses nothing (the page cache
 //     survives it), a power failure may lose what came after the last Flush;
+//   - a write the disk refuses (full, or an I/O error) is undone before the
+//     fault is thrown: an append cuts the file back to its old length and
+//     puts back the bytes it changed, a record write puts the old record
+//     back, so the table is byte for byte as before; when even that fails
+//     the table is taken for damaged (below) and the fault says so;
 //   - memo texts go to new blocks before the record that points to them;
 //   - Pack() and Zap() write the new files aside, sync them and swap them in
 //     by rename (see runtime/storage/dbf/file_replacement.h): a failure or a full disk at
 //     any point leaves the old table as it was.
 //
 // Damage: a header that cannot be trusted is refused at Open() with
-// RuntimeFault(kData). A header that counts more records than the file holds
-// is opened for reading only, with only the whole records on disk counted,
-// so the records can still be copied out; damage() tells why and every write
-// is refused. A damaged file is never written to.
+// RuntimeFault(kData). A header that counts more records than the file
+// holds, or a file that holds whole records past its count without the
+// append flag (another program lowered the count), is opened for reading
+// only: only the whole records the count covers are read, nothing is ever
+// written over the others, and damage() tells why. A memo field whose
+// pointer leads past the end of the memo file, or whose text has no end
+// mark, reads as what could be read and MemoDamage() tells why; writing that
+// memo is refused. A damaged file is never written to.
 #ifndef HALDOR_RUNTIME_STORAGE_DBF_DBF_TABLE_H_
 #define HALDOR_RUNTIME_STORAGE_DBF_DBF_TABLE_H_
 
@@ -55,8 +65,8 @@
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/file_io.h"
 #include "runtime/lang/value.h"
-#include "runtime/storage/dbf/dbf_field.h"
 #include "runtime/storage/dbf/change_stamp.h"
+#include "runtime/storage/dbf/dbf_field.h"
 #include "runtime/storage/dbf/dbf_header.h"
 #include "runtime/storage/dbf/dbt_memo.h"
 
@@ -82,7 +92,10 @@ class DbfTable {
   // RuntimeFault: kOpenFailed (no such file, no memo file for a table with
   // memo fields), kInUse (another open holds it against this one), kData (a
   // file that is not a sound dBase III table; nothing is written to it).
-  // Finishes a pack or zap that a crash interrupted before opening.
+  // Failures to open the files and damaged headers come as OpenFailure
+  // (runtime/core/open_failure.h), with the system's error number and the
+  // cause in words. Finishes a pack or zap that a crash interrupted before
+  // opening.
   static std::unique_ptr<DbfTable> Open(const std::string& path, const Options& options);
 
   // Creates an empty table with `fields` at `path` (and its .DBT when a
@@ -188,12 +201,19 @@ class DbfTable {
 
   // Reads field `field` (0-based) of `record` into `out`: C blank-padded
   // text, N a number with the field's width and decimals, D a day number
-  // (0 blank), L a logical, M the memo text from the .DBT. Throws
-  // RuntimeFault(kData) for a memo pointer that is not a number or points
-  // past the end of the memo file, RuntimeFault(kBadArgument) for a field
-  // number out of range or a buffer shorter than a record.
+  // (0 blank), L a logical, M the memo text from the .DBT. A damaged memo
+  // (MemoDamage()) reads as what could be read of it: "" for a pointer that
+  // is not a number or leads past the end of the memo file. Throws
+  // RuntimeFault(kBadArgument) for a field number out of range or a buffer
+  // shorter than a record.
   void GetField(std::string_view record, int field, Value* out) const;
   Value GetField(std::string_view record, int field) const;
+
+  // Why memo field `field` of `record` cannot be read whole: its pointer is
+  // not a number or leads past the end of the memo file, its text has no
+  // end mark, or it runs past kMaxMemoLength. "" for a sound memo and for
+  // fields that are not memos.
+  std::string MemoDamage(std::string_view record, int field) const;
 
   // Replaces field `field` of `record` (the buffer only; WriteRecord() or
   // AppendRecord() stores it). A memo text is written to new blocks of the
@@ -201,7 +221,9 @@ class DbfTable {
   // writes nothing. Returns false with the buffer unchanged when the value's
   // type does not suit the field, a number does not fit the width (nothing
   // is ever stored as asterisks), or a memo text holds Ctrl-Z. Throws
-  // RuntimeFault as AppendRecord() does when a memo cannot be written.
+  // RuntimeFault as AppendRecord() does when a memo cannot be written, and
+  // RuntimeFault(kData) for a memo field whose old text is damaged
+  // (MemoDamage()).
   bool SetField(std::string* record, int field, const Value& value);
 
   // --- locks ---------------------------------------------------------------
@@ -248,16 +270,17 @@ class DbfTable {
   DbfTable(std::string path, FileDescriptor fd, Options options);
 
   void LoadHeader();
+  // True when a whole record (starting with a deletion mark, blank or '*')
+  // sits at the place of record `recno`.
+  bool HoldsRecordAt(uint32_t recno) const;
+  // True when the header's append flag is set on disk.
+  bool AppendFlagSet() const;
   void OpenMemo();
   void CheckWritable() const;
   uint64_t FileSize() const;
-  // Writes the stamp after `disk_stamp` (the one the file holds) to the
-  // header and remembers it.
-  void WriteNextStamp(uint64_t disk_stamp);
   uint64_t RecordOffset(uint32_t recno) const {
     return header_.header_length + static_cast<uint64_t>(recno - 1) * header_.record_length;
   }
-  void WriteDateOnce();
   // Appends whole records under the append protocol; locks the first for
   // the caller when `lock_new` (single appends in shared use).
   uint32_t Append(std::string_view records, bool lock_new);

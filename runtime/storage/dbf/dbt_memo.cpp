@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "runtime/core/fault.h"
 #include "runtime/core/full_io.h"
+#include "runtime/core/memo_limit.h"
+#include "runtime/core/open_failure.h"
 #include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
+#include "runtime/core/write_failure.h"
 #include "runtime/storage/dbf/lock_layout.h"
 #include "runtime/storage/dbf/range_lock.h"
 
@@ -42,10 +46,22 @@ DbtMemo::~DbtMemo() = default;
 
 std::unique_ptr<DbtMemo> DbtMemo::Open(const std::string& path, const Options& options) {
   FileDescriptor fd(::open(path.c_str(), (options.read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC));
-  if (!fd.valid())
-    throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open " + BaseName(path) + ": " + std::strerror(errno));
+  if (!fd.valid()) {
+    const int error = errno;
+    const std::string label = BaseName(path);
+    throw OpenFailure(FaultKind::kOpenFailed, "Cannot open " + label + ": " + std::strerror(error), error,
+                      label + ": " + std::strerror(error));
+  }
   std::unique_ptr<DbtMemo> memo(new DbtMemo(path, std::move(fd), options));
-  if (memo->FileSize() < 4) throw RuntimeFault(FaultKind::kData, memo->label_ + " is damaged: the header is cut short");
+  const uint64_t size = memo->FileSize();
+  if (size == 0) {
+    throw OpenFailure(FaultKind::kData, "The memo file " + memo->label_ + " is empty", EILSEQ,
+                      "the memo file " + memo->label_ + " is empty");
+  }
+  if (size < 4) {
+    throw OpenFailure(FaultKind::kData, memo->label_ + " is damaged: the header is cut short", EILSEQ,
+                      "the memo file " + memo->label_ + " is damaged");
+  }
   return memo;
 }
 
@@ -70,17 +86,25 @@ uint32_t DbtMemo::next_free_block() const {
          static_cast<uint32_t>(b[3]) << 24;
 }
 
-std::string DbtMemo::Read(uint32_t block) const {
+std::string DbtMemo::Read(uint32_t block, std::string* damage) const {
+  if (damage != nullptr) damage->clear();
   if (block == 0) return "";
   const uint64_t size = FileSize();
   uint64_t at = static_cast<uint64_t>(block) * kBlockSize;
-  if (at >= size)
-    throw RuntimeFault(FaultKind::kData,
-                       label_ + " is damaged: memo block " + std::to_string(block) + " is past the end of the file");
+  if (at >= size) {
+    if (damage == nullptr)
+      throw RuntimeFault(FaultKind::kData,
+                         label_ + " is damaged: memo block " + std::to_string(block) + " is past the end of the file");
+    std::string why = "memo block " + std::to_string(block) + " is past the end of " + label_;
+    *damage = std::move(why);
+    return "";
+  }
   std::string text;
   char buf[kBlockSize * 8];
-  while (at < size) {
-    size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof buf, size - at));
+  // One byte past the longest text: its end mark.
+  while (at < size && text.size() <= kMaxMemoLength) {
+    size_t want = static_cast<size_t>(
+        std::min<uint64_t>({uint64_t{sizeof buf}, size - at, uint64_t{kMaxMemoLength + 1 - text.size()}}));
     size_t n = 0;
     ReadFullyAt(fd_.get(), buf, want, at, &n);
     if (n == 0) break;
@@ -92,7 +116,16 @@ std::string DbtMemo::Read(uint32_t block) const {
     text.append(buf, n);
     at += n;
   }
-  return text;  // no end mark before the end of the file: keep what is there
+  std::string why;
+  if (text.size() > kMaxMemoLength) {
+    text.resize(kMaxMemoLength);
+    why = "the memo at block " + std::to_string(block) + " of " + label_ + " is longer than " +
+          std::to_string(kMaxMemoLength) + " characters or has lost its end mark";
+  } else {
+    why = "the memo at block " + std::to_string(block) + " of " + label_ + " has no end mark";
+  }
+  if (damage != nullptr) *damage = std::move(why);
+  return text;
 }
 
 uint32_t DbtMemo::Append(std::string_view text) {
@@ -100,6 +133,9 @@ uint32_t DbtMemo::Append(std::string_view text) {
   if (options_.read_only) throw RuntimeFault(FaultKind::kOther, label_ + " is open for reading only");
   if (text.find('\x1A') != std::string_view::npos)
     throw RuntimeFault(FaultKind::kBadArgument, "A memo text cannot hold the character 26 (Ctrl-Z)");
+  if (text.size() > kMaxMemoLength)
+    throw RuntimeFault(FaultKind::kBadArgument,
+                       "A memo text cannot be longer than " + std::to_string(kMaxMemoLength) + " characters");
   const uint64_t needed = text.size() + 2;
   const uint64_t blocks = (needed + kBlockSize - 1) / kBlockSize;
   std::string data(static_cast<size_t>(blocks * kBlockSize), '\0');
@@ -119,6 +155,18 @@ uint32_t DbtMemo::Append(std::string_view text) {
   const uint64_t size = FileSize();
   uint64_t first = (size + kBlockSize - 1) / kBlockSize;
   if (first == 0) first = 1;
+  // A refused write leaves the file as it was: cut back to its old length,
+  // its header's next free block put back.
+  unsigned char old_head[4] = {0, 0, 0, 0};
+  size_t head_got = 0;
+  ReadFullyAt(fd_.get(), old_head, 4, 0, &head_got);
+  bool head_written = false;
+  auto fail = [&] {
+    const int saved = errno;
+    if (::ftruncate(fd_.get(), static_cast<off_t>(size)) == 0 && head_written && head_got == 4)
+      options_.io->WriteAt(fd_.get(), old_head, 4, 0);
+    throw WriteFailure("Cannot write " + label_ + ": " + std::strerror(saved) + "; the memo was not saved");
+  };
   // A text at the end of the file whose end mark was lost would run on into
   // the new blocks and change. If the last block holds no end mark, add one
   // just past the old end (after every existing byte, so nothing is
@@ -130,21 +178,18 @@ uint32_t DbtMemo::Append(std::string_view text) {
     ReadFullyAt(fd_.get(), tail, static_cast<size_t>(size - tail_at), tail_at, &n);
     if (n > 0 && std::memchr(tail, 0x1A, n) == nullptr) {
       const char mark = 0x1A;
-      if (!options_.io->WriteAt(fd_.get(), &mark, 1, size))
-        throw RuntimeFault(FaultKind::kOther, "Cannot write " + label_ + ": " + std::strerror(errno));
+      if (!options_.io->WriteAt(fd_.get(), &mark, 1, size)) fail();
       first = (size + 1 + kBlockSize - 1) / kBlockSize;
     }
   }
   if (first + blocks > 0xFFFFFFFFull) throw RuntimeFault(FaultKind::kOther, label_ + " is full");
-  if (!options_.io->WriteAt(fd_.get(), data.data(), data.size(), first * kBlockSize))
-    throw RuntimeFault(FaultKind::kOther, "Cannot write " + label_ + ": " + std::strerror(errno));
+  if (!options_.io->WriteAt(fd_.get(), data.data(), data.size(), first * kBlockSize)) fail();
   uint32_t next = static_cast<uint32_t>(first + blocks);
   unsigned char h[4] = {static_cast<unsigned char>(next), static_cast<unsigned char>(next >> 8),
                         static_cast<unsigned char>(next >> 16), static_cast<unsigned char>(next >> 24)};
-  if (!options_.io->WriteAt(fd_.get(), h, 4, 0))
-    throw RuntimeFault(FaultKind::kOther, "Cannot write " + label_ + ": " + std::strerror(errno));
-  if (options_.sync_each_write && !options_.io->SyncData(fd_.get()))
-    throw RuntimeFault(FaultKind::kOther, "Cannot write " + label_ + ": " + std::strerror(errno));
+  head_written = true;
+  if (!options_.io->WriteAt(fd_.get(), h, 4, 0)) fail();
+  if (options_.sync_each_write && !options_.io->SyncData(fd_.get())) fail();
   return static_cast<uint32_t>(first);
 }
 

@@ -47,18 +47,24 @@ class DbtMemo {
   DbtMemo(const DbtMemo&) = delete;
   DbtMemo& operator=(const DbtMemo&) = delete;
 
-  // The text that starts at `block`, up to its first 0x1A (or the end of the
-  // file, when the end mark is missing). Block 0 is no memo: "". Throws
-  // RuntimeFault(kData) for a block at or past the end of the file.
-  std::string Read(uint32_t block) const;
+  // The text that starts at `block`, up to its first 0x1A, and never more
+  // than kMaxMemoLength bytes (runtime/core/memo_limit.h). Block 0 is no
+  // memo: "". When the text cannot be read whole - the block lies at or
+  // past the end of the file, the file ends before an end mark, or no end
+  // mark comes within kMaxMemoLength bytes - `damage` (when given) receives
+  // why, and the text is what could be read ("" past the end); without
+  // `damage` a block past the end throws RuntimeFault(kData). `damage` is
+  // cleared for a sound text.
+  std::string Read(uint32_t block, std::string* damage = nullptr) const;
 
   // Adds `text` at the end of the file and returns its first block; "" is
   // stored as no memo and returns 0. In shared use the file is locked while
   // the blocks are placed, so two users never take the same blocks. Throws
   // RuntimeFault(kBadArgument) for a text that holds 0x1A (it would end the
-  // memo early), RuntimeFault(kInUse) when another user's write did not end
-  // in time, RuntimeFault(kOther) when the disk refuses the write; the memos
-  // already stored are not touched in any case.
+  // memo early) or is longer than kMaxMemoLength, RuntimeFault(kInUse) when
+  // another user's write did not end in time, RuntimeFault(kOther) when the
+  // disk refuses the write (the file is then cut back to its old length);
+  // the memos already stored are not touched in any case.
   uint32_t Append(std::string_view text);
 
   // Makes everything written so far durable.

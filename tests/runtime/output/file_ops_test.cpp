@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "runtime/core/date.h"
+#include "runtime/core/fault.h"
+#include "runtime/core/memo_limit.h"
 #include "runtime/core/skeleton_match.h"
 #include "runtime/runtime.h"
 #include "tests/support/temp_cwd.h"
@@ -176,6 +178,27 @@ TEST_F(FileOpsTest, FailedMemoWriteLeavesTheOldFile) {
   for (const auto& e : std::filesystem::directory_iterator("."))
     files += e.path().filename().string().find(".tmp") != std::string::npos;
   EXPECT_EQ(files, 0);
+}
+
+// MEMOREAD reads no more than the longest memo: a longer file is a fault
+// that says so, never a text the memo editor cannot hold.
+TEST_F(FileOpsTest, MemoReadIsBoundedByTheLongestMemo) {
+  Runtime rt;
+  const FunctionInfo* memoread = rt.functions().Find("MEMOREAD");
+  TempCwd::WriteFile("EXACT.TXT", std::string(kMaxMemoLength, 'e'));
+  TempCwd::WriteFile("LONG.TXT", std::string(kMaxMemoLength + 1, 'l'));
+  std::vector<Value> exact = {Value::Chars("exact.txt")};
+  EXPECT_EQ(memoread->fn(rt, exact).text().size(), kMaxMemoLength);
+  std::vector<Value> longer = {Value::Chars("long.txt")};
+  try {
+    memoread->fn(rt, longer);
+    ADD_FAILURE() << "read";
+  } catch (const RuntimeFault& f) {
+    EXPECT_EQ(f.description(), "MEMOREAD(): LONG.TXT is longer than the longest memo (65535 characters)");
+  }
+  bool cut = false;
+  EXPECT_EQ(MemoRead("long.txt", &cut).size(), kMaxMemoLength);
+  EXPECT_TRUE(cut);
 }
 
 TEST_F(FileOpsTest, ExpressionsGetOnlyReadingFunctions) {

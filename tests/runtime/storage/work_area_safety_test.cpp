@@ -157,6 +157,58 @@ TEST(WorkAreaSafetyTest, PackOrZapCutOffLeavesTheTableAsItWas) {
   }
 }
 
+// A disk that fails at every point of an add with the indexes open: either
+// nothing is added and the fault says so, or the record is added and, when
+// an index could not take it, the notice says the record is saved and the
+// index is rebuilt at the next open - which it is.
+TEST(WorkAreaSafetyTest, AnAddCutOffByTheDiskIsReportedAsWhatHappened) {
+  bool saved_with_notice = false;
+  for (int fail_at = 0;; ++fail_at) {
+    SCOPED_TRACE("failing at call " + std::to_string(fail_at));
+    TempCwd cwd;
+    MakeTable(3, false);
+    const std::string before = TempCwd::ReadFile("NAME.DBF");
+    bool added = false;
+    std::string notice;
+    {
+      Runtime rt;
+      rt.work_areas().set_file_io(std::make_shared<FailingFileIo>(fail_at));
+      WorkArea& a = rt.work_areas().current();
+      ASSERT_TRUE(a.Use("NAME"));
+      a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+      try {
+        added = AddContact(a, Person(4)) != 0;
+        notice = a.TakeWriteNotice();
+      } catch (const RuntimeFault& f) {
+        if (std::string(f.what()).find("could not be put back") != std::string::npos) continue;
+        EXPECT_EQ(a.LastRec(), 3u) << f.what();
+      }
+      try {
+        a.Close();
+      } catch (const RuntimeFault&) {
+      }
+    }
+    Runtime rt;
+    WorkArea& a = rt.work_areas().current();
+    ASSERT_TRUE(a.Use("NAME"));
+    a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+    EXPECT_EQ(CheckIndexes(rt, a), "");
+    if (!added) {
+      EXPECT_EQ(TempCwd::ReadFile("NAME.DBF"), before);
+      continue;
+    }
+    EXPECT_EQ(a.LastRec(), 4u);
+    if (!notice.empty()) {
+      saved_with_notice = true;
+      EXPECT_NE(notice.find("Record 4 of NAME.DBF is saved, but its index could not be written"), std::string::npos)
+          << notice;
+      continue;
+    }
+    break;  // the first add the disk let through whole
+  }
+  EXPECT_TRUE(saved_with_notice);
+}
+
 // Rewrites the header of an index file through `change`.
 void EditIndexHeader(const std::string& path, const std::function<void(IndexHeader*)>& change) {
   std::string bytes = TempCwd::ReadFile(path);

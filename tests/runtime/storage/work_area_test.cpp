@@ -476,6 +476,26 @@ TEST_F(WorkAreaTest, WholeTableCommands) {
   EXPECT_EQ(wa.FreeArea(), 3);  // the source's area was given back
 }
 
+TEST(WorkAreaAppendFromTest, AFailurePartWayLeavesTheIndexesHoldingEveryRecord) {
+  TempCwd cwd;
+  Runtime rt;
+  testing::CreateContactTable();
+  WorkArea& a = rt.work_areas().current();
+  ASSERT_TRUE(a.Use("NAME"));
+  for (int i = 1; i <= 700; ++i) AddContact(a, {"L" + std::to_string(i), "", "", "", "", "NY"});
+  a.CopyTo("SOURCE");
+  a.Close();
+  testing::CreateContactTable();
+  ASSERT_TRUE(a.Use("NAME"));
+  testing::IndexContacts(a);
+  // The records go in batches of some hundreds; the condition fails on a
+  // record after the first batch went in.
+  EXPECT_THROW(a.AppendFrom("SOURCE", "RECNO() < 690 .OR. NO_SUCH_VARIABLE"), RuntimeFault);
+  ASSERT_GT(a.LastRec(), 0u);
+  ASSERT_LT(a.LastRec(), 690u);
+  EXPECT_EQ(testing::CheckIndexes(rt, a), "");
+}
+
 TEST(WorkAreaScanTest, ScansAcrossBatchBoundaries) {
   TempCwd cwd;
   Runtime rt;

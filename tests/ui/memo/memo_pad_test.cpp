@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "runtime/core/memo_limit.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/keyboard.h"
+#include "runtime/storage/dbf/dbf_table.h"
+#include "runtime/storage/work_areas.h"
 #include "tests/support/fake_fields.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/screen_harness.h"
@@ -265,6 +269,55 @@ TEST_F(MemoPadTest, F3OpensThePadOnlyOnAMemoPlaceholder) {
   EXPECT_TRUE(Shows("first line"));
   Press({"Esc", "Y"});
   EXPECT_TRUE(harness.finished());
+}
+
+}  // namespace
+}  // namespace hal::ui
+
+namespace hal::ui {
+namespace {
+
+// The pad on a real table, whose memo file refuses the text: the reason is
+// shown and the text typed comes back into the editor.
+TEST(MemoPadRefusalTest, ARefusedTextIsReportedAndKeptInTheEditor) {
+  TempCwd cwd;
+  DbfTable::Create("T.DBF", {DbfField{"NAME", 'C', 8, 0, 0}, DbfField{"COMMENTS", 'M', 10, 0, 0}}, {});
+  {
+    auto t = DbfTable::Open("T.DBF", {});
+    std::string rec = t->BlankRecord();
+    std::memcpy(&rec[9], "       999", 10);  // past the end of T.DBT
+    t->AppendRecord(rec);
+  }
+  const std::string memo_file = TempCwd::ReadFile("T.DBT");
+  Runtime rt;
+  rt.switches().insert = true;
+  ASSERT_TRUE(rt.work_areas().area(1).Use("T"));
+  ScreenHarness harness(rt);
+  harness.Type("new text").Key("Ctrl-W");
+  harness.Start([&] { EditMemo(rt, "COMMENTS", {MemoPadWindow{5, 5, 15, 74}, true, 65}); });
+  ASSERT_FALSE(harness.finished());
+  EXPECT_NE(harness.Screen().find("The memo was not saved:"), std::string::npos) << harness.Screen();
+  EXPECT_NE(harness.Screen().find("memo block 999 is past the end of"), std::string::npos) << harness.Screen();
+  harness.Key("Enter");
+  harness.Continue();
+  ASSERT_FALSE(harness.finished());
+  EXPECT_EQ(harness.Text(6, 6, 8), "new text");
+  harness.Key("Esc").Type("Y");
+  harness.Continue();
+  ASSERT_TRUE(harness.finished());
+  EXPECT_EQ(TempCwd::ReadFile("T.DBT"), memo_file);
+}
+
+TEST_F(MemoPadTest, AFileLongerThanAMemoIsNotImported) {
+  TempCwd::WriteFile("BIG.TXT", std::string(kMaxMemoLength + 1, 'b'));
+  StartEditing();
+  Press({"F5"});
+  harness.Type("big.txt");
+  Press({"Enter"});
+  EXPECT_TRUE(Shows("File too big for existing memory"));
+  Press({"Enter", "Esc", "Y"});
+  ASSERT_TRUE(harness.finished());
+  EXPECT_EQ(Memo(), "first line\r\nsecond line");
 }
 
 }  // namespace

@@ -79,6 +79,28 @@ show(r.name, r.amt, r.cnt, r.when, r.ok, r.notes)
             "Ortega|123.45|-7|2026-12-22|False|'1505:\\r\\nend'\n");
 }
 
+// The code-page mark of our tables tells their readers how our text is
+// written, so accented names come out right without being told.
+TEST_F(OutsideToolsTest, AccentedNamesReadWithoutNamingTheCodePage) {
+  DbfTable::Create(dir_.File("OURS.DBF"), ParseFieldList("NAME,C,12"), {});
+  {
+    auto t = DbfTable::Open(dir_.File("OURS.DBF"), {});
+    std::string rec = t->BlankRecord();
+    ASSERT_TRUE(t->SetField(&rec, 0, Value::Chars("Jos\x82 M\x81ller")));  // code page 437
+    t->AppendRecord(rec);
+  }
+  const char* script = R"PY(
+import dbfread, dbf
+print(list(dbfread.DBF('OURS.DBF'))[0]['NAME'].encode('unicode_escape').decode())
+t = dbf.Table('OURS.DBF')
+t.open(dbf.READ_ONLY)
+print(t[0].name.rstrip().encode('unicode_escape').decode())
+)PY";
+  std::string out;
+  ASSERT_EQ(RunPython(dir_.path(), script, &out), 0) << out;
+  EXPECT_EQ(out, "Jos\\xe9 M\\xfcller\nJos\\xe9 M\\xfcller\n");
+}
+
 TEST_F(OutsideToolsTest, TheirTablesReadFieldForFieldInOurs) {
   const char* script = R"PY(
 import dbf, datetime

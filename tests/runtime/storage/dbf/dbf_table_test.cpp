@@ -248,13 +248,25 @@ TEST_F(DbfTableTest, MemoFaultsAreReportedNotCrashed) {
   }
   const std::string before = ReadFileBytes(dir_.File("T.DBT"));
   auto t = DbfTable::Open(dir_.File("T.DBF"), Opts());
-  std::string rec;
-  t->ReadRecord(1, &rec);
-  auto [kind, text] = Thrown([&] { t->GetField(rec, 0); });
-  EXPECT_EQ(kind, FaultKind::kData);
-  EXPECT_EQ(text, "T.DBT is damaged: memo block 999 is past the end of the file");
-  t->ReadRecord(2, &rec);
-  EXPECT_EQ(Thrown([&] { t->GetField(rec, 0); }).first, FaultKind::kData);
+  // The record still reads, its memo as empty and named damaged; a new text
+  // for that memo is refused.
+  struct Case {
+    uint32_t recno;
+    const char* damage;
+  } cases[] = {
+      {1, "memo block 999 is past the end of T.DBT"},
+      {2, "the memo pointer of NOTES is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.recno);
+    std::string rec;
+    t->ReadRecord(c.recno, &rec);
+    EXPECT_EQ(t->GetField(rec, 0).text(), "");
+    EXPECT_EQ(t->MemoDamage(rec, 0), c.damage);
+    auto [kind, text] = Thrown([&] { t->SetField(&rec, 0, Value::Memo("new text")); });
+    EXPECT_EQ(kind, FaultKind::kData);
+    EXPECT_EQ(text, std::string("T.DBF: ") + c.damage + "; the memo cannot be changed until it is repaired");
+  }
   EXPECT_EQ(ReadFileBytes(dir_.File("T.DBT")), before);
 
   ::unlink(dir_.File("T.DBT").c_str());
