@@ -178,6 +178,23 @@ TEST_F(ContactPeersTest, ImportRunsWhileAnotherProcessHoldsTheTable) {
   EXPECT_EQ(Trimmed(testing::ReadContacts(rt_)[0][kLast]), "Müller");
 }
 
+TEST_F(ContactPeersTest, ProgressShowsOnlyOnATerminal) {
+  if (!testing::ProgramInstalled("script")) GTEST_SKIP() << "script (bsdutils) is not installed";
+  testing::TempCwd::WriteFile("new.csv", "LAST,FIRST\r\nZeta,Zoe\r\nYork,Yan\r\n");
+  // script runs the command on a terminal of its own.
+  ProgramRun run = RunProgram(
+      {"script", "-qec",
+       testing::HaldorProgram() + " -d " + dir_.path() + " import contacts " + dir_.path() + "/new.csv", "/dev/null"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\rImporting contacts: 1 of 2"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Imported 2 contacts."), std::string::npos) << run.out;
+  // Not on a terminal: the result alone.
+  testing::TempCwd::WriteFile("more.csv", "LAST,FIRST\r\nXu,Xi\r\n");
+  run = Haldor({"import", "contacts", dir_.path() + "/more.csv"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "Imported 1 contact.\n");
+}
+
 TEST_F(ContactPeersTest, CommandsAsAScriptRunsThem) {
   testing::AddContacts(rt_, {testing::FullContact()});
   // A relative -o and FILE are taken from where the program was started.
