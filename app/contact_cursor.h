@@ -15,7 +15,8 @@ namespace hal {
 
 class ContactCursor : public ui::CurrentRecordMark {
  public:
-  // LASTREC(): the records in the table, marked ones included.
+  // LASTREC(): the records in the table, marked ones included, as the table
+  // holds them now (other users' additions count).
   virtual uint32_t RecordCount() const = 0;
 
   // EOF() and BOF() as the last move left them.

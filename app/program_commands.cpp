@@ -18,6 +18,8 @@
 #include "print/label_designer.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
+#include "runtime/storage/work_areas.h"
+#include "ui/dialogs/record_change_lock.h"
 #include "ui/memo/memo_pad.h"
 
 namespace hal {
@@ -73,7 +75,8 @@ void BindProgramCommands(RecordCommands& commands) {
   });
   commands.Bind("Query", [](RecordContext& c) { QueryContacts(c); });
   commands.Bind("Memo", [](RecordContext& c) {
-    ui::EditMemo(c.rt, "COMMENTS", {ui::MemoPadWindow{5, 5, 15, 74}, true, 65});
+    ui::RecordChangeLock lock(c.rt, c.rt.work_areas().current());
+    if (lock.held()) ui::EditMemo(c.rt, "COMMENTS", {ui::MemoPadWindow{5, 5, 15, 74}, true, 65});
   });
 }
 

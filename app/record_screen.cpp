@@ -70,9 +70,17 @@ bool MemoAttached(const ContactCursor& contacts) { return CountMemoLines(contact
 
 void ShowCounterAndLoadBuffer(Runtime& rt, const ContactCursor& contacts) {
   Console& console = rt.console();
+  // The counter follows the table: contacts other users added count too.
+  // It never goes down (a pack leaves it as it was).
   const Value* count = rt.memvars().Find("MNUMREC");
+  double shown = count != nullptr && count->is_number() ? count->number() : 0;
+  const double in_table = contacts.RecordCount();
+  if (in_table > shown) {
+    shown = in_table;
+    rt.memvars().Assign("MNUMREC", Value::Number(shown));
+  }
   console.SetColor(kHeaderColor);
-  console.Say(0, 1, RecordCounterText(count != nullptr && count->is_number() ? count->number() : 0));
+  console.Say(0, 1, RecordCounterText(shown));
   console.SetColorTo("");
   console.ClearRegion(kMessageRow, 0, kMessageRow, 78);
   console.SetColor(kValueColor);

@@ -25,7 +25,9 @@ class Runtime;
 // its three separator lines in "w/b". Leaves "gr+/b,n/bg" current.
 void DrawRecordScreenFrame(Runtime& rt);
 
-// X_SAY2: "Number of Records: " and MNUMREC at row 0, column 1 in "gr+/n";
+// X_SAY2: "Number of Records: " and MNUMREC at row 0, column 1 in "gr+/n",
+// MNUMREC first raised to the table's record count when records that other
+// users added make that larger;
 // row 24 cleared from column 0 to 78 in the default colour; "gr+/b,n/bg"
 // made current; the 26 character fields of the current record copied into
 // the edit buffer (blanks at end of file).

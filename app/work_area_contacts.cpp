@@ -1,22 +1,26 @@
 #include "app/work_area_contacts.h"
 
 #include "runtime/storage/work_area.h"
+#include "ui/dialogs/record_change_lock.h"
 
 namespace hal {
 
 bool WorkAreaContacts::HasCurrentRecord() const { return area_.used() && !area_.eof(); }
 bool WorkAreaContacts::IsDeleted() const { return HasCurrentRecord() && area_.deleted(); }
 
-void WorkAreaContacts::SetDeleted(bool deleted) {
-  if (!HasCurrentRecord()) return;
+bool WorkAreaContacts::SetDeleted(bool deleted) {
+  if (!HasCurrentRecord()) return false;
+  ui::RecordChangeLock lock(area_);
+  if (!lock.held()) return false;
   if (deleted) {
     area_.Delete();
   } else {
     area_.Recall();
   }
+  return true;
 }
 
-uint32_t WorkAreaContacts::RecordCount() const { return area_.LastRec(); }
+uint32_t WorkAreaContacts::RecordCount() const { return area_.Refresh(); }
 bool WorkAreaContacts::Eof() const { return area_.eof(); }
 bool WorkAreaContacts::Bof() const { return area_.bof(); }
 void WorkAreaContacts::GoTop() { area_.GoTop(); }

@@ -18,7 +18,7 @@ class WorkAreaContacts : public ContactCursor {
 
   bool HasCurrentRecord() const override;
   bool IsDeleted() const override;
-  void SetDeleted(bool deleted) override;
+  bool SetDeleted(bool deleted) override;
   uint32_t RecordCount() const override;
   bool Eof() const override;
   bool Bof() const override;

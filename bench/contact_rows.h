@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/contact_layout.h"
 #include "bench/bench_support.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/storage/dbf/dbf_field.h"
@@ -68,6 +70,65 @@ inline std::string Padded(const std::string& s, size_t width) {
   std::string out = s.substr(0, width);
   out.resize(width, ' ');
   return out;
+}
+
+// Every field of contact i as the contact table stores it, in the table's
+// field order (app/contact_layout.h): the 26 character fields blank-padded
+// to their widths, COMMENTS as an empty memo pointer (ten blanks) and DATE
+// as YYYYMMDD. A table record is the deletion mark followed by these bytes;
+// a peer that holds the same texts in the same columns holds the same bytes.
+inline std::vector<std::string> FullContactFields(uint64_t i) {
+  const ContactRow r = MakeContactRow(i);
+  const uint64_t h = Mix(i + 7);
+  char phone[16], zip[8], date[9];
+  std::snprintf(phone, sizeof phone, "(%03u) 555-%04u", static_cast<unsigned>(200 + h % 700),
+                static_cast<unsigned>(h % 10000));
+  std::snprintf(zip, sizeof zip, "%05u", static_cast<unsigned>(h % 100000));
+  std::snprintf(date, sizeof date, "%04u%02u%02u", static_cast<unsigned>(1990 + h % 30),
+                static_cast<unsigned>(1 + h % 12), static_cast<unsigned>(1 + h % 28));
+  const std::string number = std::to_string(1 + h % 9999);
+  std::vector<std::string> out;
+  for (const ContactField& f : ContactFields()) {
+    const std::string name = f.name;
+    std::string text;
+    if (name == "ACCT")
+      text = r.acct;
+    else if (name.rfind("CODE", 0) == 0)
+      text = std::string(1, static_cast<char>('A' + (h >> name[4]) % 26)) + "X";
+    else if (name == "FIRST")
+      text = r.first;
+    else if (name == "MI")
+      text = r.mi;
+    else if (name == "LAST")
+      text = r.last;
+    else if (name == "TITLE")
+      text = "Manager";
+    else if (name == "COMPANY")
+      text = r.company;
+    else if (name == "DEPT")
+      text = "Sales";
+    else if (name == "BADDR1" || name == "HADDR1")
+      text = number + " Main Street";
+    else if (name == "BCITY" || name == "HCITY")
+      text = r.bcity;
+    else if (name == "BSTATE" || name == "HSTATE")
+      text = "MA";
+    else if (name == "BZIP" || name == "HZIP")
+      text = zip;
+    else if (name == "BPHONE" || name == "BFAX" || name == "HPHONE" || name == "HFAX")
+      text = phone;
+    else if (name == "DATE")
+      text = date;
+    out.push_back(Padded(text, static_cast<size_t>(f.width)));
+  }
+  return out;
+}
+
+// Contact i as a whole table record (see FullContactFields()).
+inline std::string FullContactRecord(uint64_t i) {
+  std::string record = MakeContactRow(i).deleted ? "*" : " ";
+  for (const std::string& field : FullContactFields(i)) record += field;
+  return record;
 }
 
 }  // namespace hal::bench

@@ -1,7 +1,8 @@
 // The lookup list against SQLite on the same contacts: opening the list
 // (its range ends, the count of its first page, the first ten lines) and
 // one incremental search (the prefix sought, ten lines drawn from there),
-// over N synthetic contacts in name order. SQLite does the same reads: the
+// over N synthetic contacts in name order, the contact table opened shared
+// with its three indexes as the program opens it. SQLite does the same reads: the
 // first eleven keys in order, the last key, and the ten keys from the first
 // one at or after the prefix, through an expression index on the same key.
 // Ratios (our time / SQLite's) are printed at the end.
@@ -23,6 +24,8 @@
 #include <vector>
 
 #include "app/contact_layout.h"
+#include "app/contact_tables.h"
+#include "app/installation.h"
 #include "find/lookup_list_dialog.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/runtime.h"
@@ -44,39 +47,30 @@ namespace {
 
 using hal::bench::MakeContactRow;
 using hal::bench::Mix;
-using hal::bench::Padded;
-using hal::bench::PeakRssMb;
-using hal::bench::PutField;
 using hal::bench::RatioReporter;
 using hal::bench::RowsSetting;
 
 const char* const kNameKey = "upper(last)+upper(first)+upper(mi)";
 
+// A data directory made by the installation, its NAME.DBF filled with N
+// contacts and its indexes built at start-up as the program builds them;
+// the benchmark runs in it, as the program does.
 struct BenchData {
   size_t rows;
   std::string dir;
-  std::string table;
   std::vector<std::string> prefixes;  // three-letter beginnings of existing last names
 
   explicit BenchData(size_t n) : rows(n) {
     char tmpl[] = "/tmp/lookup_list_bench.XXXXXX";
     dir = ::mkdtemp(tmpl);
-    table = dir + "/NAME.DBF";
+    if (!hal::PrepareDataDirectory(dir).empty() || ::chdir(dir.c_str()) != 0) std::abort();
     hal::DbfTable::Options o;
+    o.exclusive = true;
     o.sync = hal::DbfTable::SyncMode::kDeferred;
-    hal::DbfTable::Create(table, hal::ContactTableStructure(), o);
-    auto t = hal::DbfTable::Open(table, o);
-    const auto& fields = t->fields();
-    auto field = [&](const char* name) { return fields[static_cast<size_t>(t->FieldIndex(name))]; };
-    const hal::DbfField f_last = field("LAST"), f_first = field("FIRST"), f_mi = field("MI");
+    auto t = hal::DbfTable::Open("NAME.DBF", o);
     std::string batch;
     for (size_t i = 0; i < rows; ++i) {
-      hal::bench::ContactRow r = MakeContactRow(i);
-      std::string rec = t->BlankRecord();
-      PutField(&rec, f_last, r.last);
-      PutField(&rec, f_first, r.first);
-      PutField(&rec, f_mi, r.mi);
-      batch += rec;
+      batch += hal::bench::FullContactRecord(i);
       if (batch.size() > (size_t{4} << 20)) {
         t->AppendRecords(batch);
         batch.clear();
@@ -87,11 +81,9 @@ struct BenchData {
     for (int k = 0; k < 1000; ++k) {
       prefixes.push_back(hal::AsciiUpper(MakeContactRow(Mix(static_cast<uint64_t>(k) + 11) % rows).last.substr(0, 3)));
     }
-    // The name index, built once.
     hal::Runtime rt;
-    hal::WorkArea& a = rt.work_areas().current();
-    a.Use(table, Options());
-    a.IndexOn(kNameKey, Path("LNAME"));
+    rt.console().set_backend(std::make_unique<hal::HeadlessBackend>(rt));
+    hal::CreateMissingIndexes(rt);
   }
   ~BenchData() {
     std::string cmd = "rm -rf '" + dir + "'";
@@ -100,35 +92,30 @@ struct BenchData {
   BenchData(const BenchData&) = delete;
   BenchData& operator=(const BenchData&) = delete;
 
-  static hal::WorkArea::UseOptions Options() {
-    hal::WorkArea::UseOptions o;
-    o.exclusive = true;
-    o.index_options.sync = false;
-    return o;
-  }
   std::string Path(const char* name) const { return dir + "/" + name; }
 };
 
-// A run time with the table open in name order on a headless screen, the
-// pop-up colour set and windows opening without animation.
+// A run time with the contact tables open as the program opens them
+// (shared, in last-name order) on a headless screen, the pop-up colour set
+// and windows opening without animation.
 class ListRun {
  public:
-  explicit ListRun(BenchData* data) {
+  explicit ListRun(BenchData*) {
     auto backend = std::make_unique<hal::HeadlessBackend>(rt_);
     backend_ = backend.get();
     rt_.console().set_backend(std::move(backend));
     rt_.memvars().Assign("C_POPCOL", hal::Value::Chars("W+/R,N/W"));
     rt_.memvars().Assign("C_XPLODE", hal::Value::Logical(false));
+    hal::OpenContactTables(rt_);
     area_ = &rt_.work_areas().current();
-    area_->Use(data->table, BenchData::Options());
-    area_->SetIndex({data->Path("LNAME")});
     options_.expression = kNameKey;
     options_.title = "Lookup Table of Key";
   }
-  // Opens the list on the first record, types `search` (nothing: no
-  // search) and leaves with Esc.
+  // Opens the list on the current record, types `search` (nothing: no
+  // search) and leaves with Esc. Without a search the list leaves the
+  // pointer where it found it, so each open shows the same first page.
   void Run(const std::string& search) {
-    area_->GoTop();
+    if (!search.empty()) area_->GoTop();
     for (char c : search) backend_->QueueKey(static_cast<unsigned char>(c));
     if (!search.empty()) backend_->QueueKey(hal::key::kEnter);
     backend_->QueueKey(hal::key::kEsc);
@@ -145,6 +132,7 @@ class ListRun {
 
 void EngineOpenList(benchmark::State& state, BenchData* data) {
   ListRun run(data);
+  run.area().GoTop();
   for (auto _ : state) run.Run("");
   state.counters["rows"] = static_cast<double>(data->rows);
 }
@@ -196,17 +184,26 @@ class Sqlite {
  private:
   void Exec(const std::string& sql) { hal::bench::SqliteExec(db_, sql); }
   sqlite3_stmt* Prepare(const std::string& sql) { return hal::bench::SqlitePrepare(db_, sql); }
-  // The same rows, blank-padded as the table holds them, and the same key
-  // as an expression index.
+  // The same contacts: one TEXT column per field holding the bytes the
+  // table holds (the deletion mark too), and the same key as an
+  // expression index.
   void Load(size_t rows) {
-    Exec("CREATE TABLE t(first TEXT, mi TEXT, last TEXT); BEGIN;");
-    sqlite3_stmt* ins = Prepare("INSERT INTO t(rowid, first, mi, last) VALUES(?1, ?2, ?3, ?4)");
+    std::string columns = "del TEXT";
+    std::string marks = "?1";
+    int k = 1;
+    for (const hal::ContactField& f : hal::ContactFields()) {
+      columns += std::string(", ") + f.name + " TEXT";
+      marks += ", ?" + std::to_string(++k);
+    }
+    Exec("CREATE TABLE t(" + columns + "); BEGIN;");
+    sqlite3_stmt* ins = Prepare("INSERT INTO t VALUES(" + marks + ")");
     for (size_t i = 0; i < rows; ++i) {
-      hal::bench::ContactRow r = MakeContactRow(i);
-      const std::string v[] = {Padded(r.first, 15), Padded(r.mi, 1), Padded(r.last, 15)};
-      sqlite3_bind_int64(ins, 1, static_cast<sqlite3_int64>(i + 1));
-      for (int k = 0; k < 3; ++k) {
-        sqlite3_bind_text(ins, k + 2, v[k].data(), static_cast<int>(v[k].size()), SQLITE_TRANSIENT);
+      const std::string record = hal::bench::FullContactRecord(i);
+      sqlite3_bind_text(ins, 1, record.data(), 1, SQLITE_TRANSIENT);
+      const auto fields = hal::bench::FullContactFields(i);
+      for (size_t c = 0; c < fields.size(); ++c) {
+        sqlite3_bind_text(ins, static_cast<int>(c) + 2, fields[c].data(), static_cast<int>(fields[c].size()),
+                          SQLITE_TRANSIENT);
       }
       sqlite3_step(ins);
       sqlite3_reset(ins);

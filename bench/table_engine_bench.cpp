@@ -1,10 +1,12 @@
 // The table engine through its work areas against SQLite on the same rows:
-// N synthetic contacts in the NAME.DBF layout, the three contact indexes
-// built, random SEEKs on the name key, SKIP through the name order, a
-// whole-table LOCATE/CONTINUE and COUNT with UPPER(BCITY)="BOSTON", and PACK
-// with 10% of the records marked. SQLite gets the same rows, the same three
-// keys as expression indexes, and the same lookups and scans. Ratios (our
-// time / SQLite's) and peak memory are printed at the end.
+// N synthetic contacts in the NAME.DBF layout with every field filled, the
+// table opened shared as the program opens it (PACK takes it exclusively),
+// the three contact indexes built, random SEEKs on the name key, SKIP
+// through the name order, a whole-table LOCATE/CONTINUE and COUNT with
+// UPPER(BCITY)="BOSTON", and PACK with 10% of the records marked. SQLite
+// gets the same rows with the same columns and bytes, the same three keys
+// as expression indexes, and the same lookups and scans. Ratios (our time /
+// SQLite's) and peak memory are printed at the end.
 //
 // N: --rows=N on the command line or HALDOR_BENCH_ROWS in the environment
 // (default 20000, so a plain run is quick); the figures that matter are at
@@ -39,9 +41,7 @@ namespace {
 
 using hal::bench::MakeContactRow;
 using hal::bench::Mix;
-using hal::bench::Padded;
 using hal::bench::PeakRssMb;
-using hal::bench::PutField;
 using hal::bench::RatioReporter;
 using hal::bench::RowsSetting;
 
@@ -64,22 +64,9 @@ struct BenchData {
     o.sync = hal::DbfTable::SyncMode::kDeferred;
     hal::DbfTable::Create(table, hal::ContactTableStructure(), o);
     auto t = hal::DbfTable::Open(table, o);
-    const auto& fields = t->fields();
-    auto field = [&](const char* name) { return fields[static_cast<size_t>(t->FieldIndex(name))]; };
-    const hal::DbfField f_last = field("LAST"), f_first = field("FIRST"), f_mi = field("MI"),
-                        f_company = field("COMPANY"), f_acct = field("ACCT"), f_city = field("BCITY");
     std::string batch;
     for (size_t i = 0; i < rows; ++i) {
-      hal::bench::ContactRow r = MakeContactRow(i);
-      std::string rec = t->BlankRecord();
-      PutField(&rec, f_last, r.last);
-      PutField(&rec, f_first, r.first);
-      PutField(&rec, f_mi, r.mi);
-      PutField(&rec, f_company, r.company);
-      PutField(&rec, f_acct, r.acct);
-      PutField(&rec, f_city, r.bcity);
-      if (r.deleted) hal::DbfTable::SetDeleted(&rec, true);
-      batch += rec;
+      batch += hal::bench::FullContactRecord(i);  // every field filled, one in ten marked
       if (batch.size() > (size_t{4} << 20)) {
         t->AppendRecords(batch);
         batch.clear();
@@ -99,9 +86,11 @@ struct BenchData {
   BenchData(const BenchData&) = delete;
   BenchData& operator=(const BenchData&) = delete;
 
-  static hal::WorkArea::UseOptions Options() {
+  // The table as the program opens it: shared. PACK takes it exclusively,
+  // as the program's packing does.
+  static hal::WorkArea::UseOptions Options(bool exclusive = false) {
     hal::WorkArea::UseOptions o;
-    o.exclusive = true;
+    o.exclusive = exclusive;
     o.index_options.sync = false;  // SQLite runs with synchronous=OFF too
     return o;
   }
@@ -199,7 +188,7 @@ void EnginePack(benchmark::State& state, BenchData* data) {
     {
       hal::Runtime rt;
       hal::WorkArea& a = rt.work_areas().current();
-      a.Use(copy, BenchData::Options());
+      a.Use(copy, BenchData::Options(/*exclusive=*/true));
       a.SetIndex({data->Path("P_LNAME"), data->Path("P_COMPANY"), data->Path("P_ACCT")});
       state.ResumeTiming();
       a.Pack();  // rewrites the table and rebuilds the three indexes
@@ -227,21 +216,30 @@ class Sqlite {
 
   void Exec(const std::string& sql) { hal::bench::SqliteExec(db_, sql); }
   sqlite3_stmt* Prepare(const std::string& sql) { return hal::bench::SqlitePrepare(db_, sql); }
-  // The same rows, every text blank-padded to its field's width as the
-  // table holds it, so the expression keys are the same bytes.
+  // The same rows with the same columns and bytes: one TEXT column per
+  // field holding the field as the table holds it (blank-padded), and the
+  // deletion mark, so the expression keys are the same bytes.
   void Load(size_t rows) {
-    Exec("CREATE TABLE t(acct TEXT, first TEXT, mi TEXT, last TEXT, company TEXT, bcity TEXT, del INT); BEGIN;");
-    sqlite3_stmt* ins = Prepare(
-        "INSERT INTO t(rowid, acct, first, mi, last, company, bcity, del) "
-        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    std::string names = "del";
+    std::string columns = "del TEXT";
+    std::string marks = "?1, ?2";
+    int k = 2;
+    for (const hal::ContactField& f : hal::ContactFields()) {
+      names += std::string(", ") + f.name;
+      columns += std::string(", ") + f.name + " TEXT";
+      marks += ", ?" + std::to_string(++k);
+    }
+    Exec("CREATE TABLE t(" + columns + "); BEGIN;");
+    sqlite3_stmt* ins = Prepare("INSERT INTO t(rowid, " + names + ") VALUES(" + marks + ")");
     for (size_t i = 0; i < rows; ++i) {
-      hal::bench::ContactRow r = MakeContactRow(i);
-      const std::string v[] = {Padded(r.acct, 7),  Padded(r.first, 15),   Padded(r.mi, 1),
-                               Padded(r.last, 15), Padded(r.company, 40), Padded(r.bcity, 20)};
+      const std::string record = hal::bench::FullContactRecord(i);
+      const std::vector<std::string> fields = hal::bench::FullContactFields(i);
       sqlite3_bind_int64(ins, 1, static_cast<sqlite3_int64>(i + 1));
-      for (int k = 0; k < 6; ++k)
-        sqlite3_bind_text(ins, k + 2, v[k].data(), static_cast<int>(v[k].size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int(ins, 8, r.deleted ? 1 : 0);
+      sqlite3_bind_text(ins, 2, record.data(), 1, SQLITE_TRANSIENT);
+      for (size_t c = 0; c < fields.size(); ++c) {
+        sqlite3_bind_text(ins, static_cast<int>(c) + 3, fields[c].data(), static_cast<int>(fields[c].size()),
+                          SQLITE_TRANSIENT);
+      }
       sqlite3_step(ins);
       sqlite3_reset(ins);
     }
@@ -310,7 +308,7 @@ void SqliteSkip(benchmark::State& state, BenchData* data) {
   for (auto _ : state) {
     uint64_t n = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-      benchmark::DoNotOptimize(sqlite3_column_text(st, 4));
+      benchmark::DoNotOptimize(sqlite3_column_text(st, 9));  // LAST
       ++n;
     }
     sqlite3_reset(st);
@@ -343,7 +341,7 @@ void SqlitePack(benchmark::State& state, BenchData* data) {
     {
       Sqlite db(copy, false);
       state.ResumeTiming();
-      db.Exec("DELETE FROM t WHERE del = 1; VACUUM;");
+      db.Exec("DELETE FROM t WHERE del = '*'; VACUUM;");
       state.PauseTiming();
     }
     state.ResumeTiming();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "find/lookup_list.h"
 #include "find/search_line.h"
@@ -197,21 +198,14 @@ class ListDialog {
   std::shared_ptr<Expression> key_;  // the controlling key, when it is a text
   std::string low_ = "0";
   std::string high_ = "Z";
+  std::vector<uint32_t> page_;  // the records CountRange() walked, from the range's first
 };
 
 void ListDialog::FindRange() {
   const bool indexed = key_ != nullptr;
   const uint32_t start = area_.eof() ? 0 : area_.recno();
-  bool first_fixed = true;
-  if (indexed && options_.first && options_.first->is_text()) {
-    list_.first = FirstFromKey(rt_, area_, options_.first->text());
-  } else if (options_.first && ValidRecord(area_, *options_.first)) {
-    list_.first = static_cast<uint32_t>(options_.first->number());
-  } else {
-    first_fixed = false;
-    area_.GoTop();
-    list_.first = area_.eof() ? 0 : area_.recno();
-  }
+  // The last end first: the index cursor then ends on the first record,
+  // where the list usually starts.
   bool last_fixed = true;
   if (indexed && options_.last && options_.last->is_text()) {
     list_.last = LastFromKey(rt_, *key_, area_, options_.last->text());
@@ -221,6 +215,16 @@ void ListDialog::FindRange() {
     last_fixed = false;
     area_.GoBottom();
     list_.last = area_.eof() ? 0 : area_.recno();
+  }
+  bool first_fixed = true;
+  if (indexed && options_.first && options_.first->is_text()) {
+    list_.first = FirstFromKey(rt_, area_, options_.first->text());
+  } else if (options_.first && ValidRecord(area_, *options_.first)) {
+    list_.first = static_cast<uint32_t>(options_.first->number());
+  } else {
+    first_fixed = false;
+    area_.GoTop();
+    list_.first = area_.eof() ? 0 : area_.recno();
   }
   if (list_.last == 0) list_.first = 0;
   if (indexed && !list_.empty()) {
@@ -250,13 +254,16 @@ void ListDialog::FindRange() {
 }
 
 int ListDialog::CountRange() {
+  page_.clear();
   if (list_.empty()) return 0;
   const uint32_t start = area_.recno();
   area_.Goto(list_.first);
+  page_.push_back(area_.recno());
   int count = 1;
   while (count <= LookupList::kPageRows && area_.recno() != list_.last) {
     area_.Skip(1);
     if (area_.eof()) break;
+    page_.push_back(area_.recno());
     ++count;
   }
   area_.Goto(start);
@@ -323,20 +330,32 @@ void ListDialog::Run(ListSession& session) {
     auto key = Expression::Compile(rt_, key_text);
     if (key->Evaluate(rt_).is_text()) key_ = key;
   }
-  FindRange();
-  const int count = CountRange();
-  OpenFrame(session, count);
+  {
+    // Opening is one run of reads: each record it shows is read once.
+    WorkArea::ReadRun run(area_);
+    FindRange();
+    const int count = CountRange();
+    OpenFrame(session, count);
 
-  // The first page, from the start record.
-  if (!list_.empty()) {
-    const uint32_t start = area_.recno();
-    for (int row = LookupList::kTopRow; row <= list_.bottom; ++row) {
-      WriteLookupLine(rt_, list_, row);
-      if (area_.recno() == list_.last) break;
-      area_.Skip(1);
-      if (area_.eof()) break;
+    // The first page, from the start record. When that is the range's
+    // first, the count has just walked the page's records: they are drawn
+    // from there, not walked to again.
+    if (!list_.empty()) {
+      const uint32_t start = area_.recno();
+      const bool walked = start == list_.first;
+      for (int row = LookupList::kTopRow, i = 0; row <= list_.bottom; ++row, ++i) {
+        if (walked) {
+          if (static_cast<size_t>(i) >= page_.size()) break;
+          area_.Goto(page_[static_cast<size_t>(i)]);
+        }
+        WriteLookupLine(rt_, list_, row);
+        if (area_.recno() == list_.last) break;
+        if (walked) continue;
+        area_.Skip(1);
+        if (area_.eof()) break;
+      }
+      area_.Goto(start);
     }
-    area_.Goto(start);
   }
   list_.row = LookupList::kTopRow;
 
@@ -353,6 +372,9 @@ void ListDialog::Run(ListSession& session) {
     }
     if (pressed == key::kEsc) break;
     if (list_.empty()) continue;
+    // Each key's moves are one run of reads too; another user's change is
+    // seen at the next key.
+    WorkArea::ReadRun run(area_);
     switch (pressed) {
       case key::kUp: ScrollLookupUp(rt_, list_, 1); break;
       case key::kDown: ScrollLookupDown(rt_, list_, 1); break;

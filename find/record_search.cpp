@@ -97,12 +97,8 @@ class Search {
       ui::PleaseWait wait(rt_);
       wait.On(kLooking);
       if (condition != nullptr) {
-        for (area_.Skip(1); !area_.eof(); area_.Skip(1)) {
-          if (condition->Matches(area_)) {
-            found = true;
-            break;
-          }
-        }
+        found = area_.Find(WorkArea::FindFrom::kAfterCurrent, [&] { return condition->Matches(area_); }) ==
+                WorkArea::FindResult::kFound;
       }
       wait.Off();
     }
@@ -233,10 +229,10 @@ class Search {
     return Next::kDone;
   }
 
-  // Tests the records from the first in the controlling order, the keyboard
-  // polled before each so that Esc stops the scan.
+  // Finds the first record in the controlling order that meets the
+  // condition, the keyboard polled as the records are read so that Esc
+  // stops the scan.
   void Scan(SearchCondition condition) {
-    area_.GoTop();
     ui::SwitchExactComparison(rt_, false);
     bool found = false;
     bool aborted = false;
@@ -244,16 +240,11 @@ class Search {
       ui::PleaseWait wait(rt_);
       wait.On(kLooking);
       Keyboard& keyboard = rt_.console().keyboard();
-      for (; !area_.eof(); area_.Skip(1)) {
-        if (keyboard.Poll() == key::kEsc) {
-          aborted = true;
-          break;
-        }
-        if (condition.Matches(area_)) {
-          found = true;
-          break;
-        }
-      }
+      const WorkArea::FindResult result = area_.Find(
+          WorkArea::FindFrom::kTop, [&] { return condition.Matches(area_); },
+          [&] { return keyboard.Poll() == key::kEsc; });
+      found = result == WorkArea::FindResult::kFound;
+      aborted = result == WorkArea::FindResult::kStopped;
       wait.Off();
     }
     memory_.Remember(area_, std::move(condition));

@@ -22,6 +22,7 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/named_variable_form.h"
 #include "ui/dialogs/question_box.h"
+#include "ui/dialogs/record_change_lock.h"
 #include "ui/helpers/color_attribute.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
@@ -211,6 +212,8 @@ int TableViewKeyHandler::MemoEdit(const TableViewColumn& column) {
   const std::string box = ui::OpenPopup(rt_, 5, 10, 20, 50, ui::ToolkitColor(rt_, "C_POPCOL"));
   ui::SayOnScreen(console, 5, 24, "[MEMO FIELD EDIT]");
   ui::SayOnScreen(console, 20, 15, "<F-10 TO SAVE | ESC TO EXIT>");
+  ui::RecordChangeLock lock(rt_, area);
+  if (!lock.held()) return kBrowseContinue;
   const std::string before = area.GetField(column.field).text();
   const std::string after = hal::MemoEdit(rt_, before, 6, 11, 19, 49, true, {}, 0);
   if (after != before) area.Replace(column.field, Value::Memo(after));
@@ -223,6 +226,8 @@ int TableViewKeyHandler::CellEdit(const TableViewColumn& column) {
   Console& console = rt_.console();
   WorkArea& area = rt_.work_areas().current();
   const std::string key = KeyValue();
+  ui::RecordChangeLock lock(rt_, area);
+  if (!lock.held()) return kBrowseContinue;
   console.SetCursorOn(true);
   MemvarStore::Frame frame(rt_.memvars(), "DB_FRU");
   const Value original = area.GetField(column.field);

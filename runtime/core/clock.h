@@ -14,6 +14,9 @@ class Clock {
   virtual int32_t Today() const = 0;
   // Seconds since local midnight, with fractions.
   virtual double SecondsSinceMidnight() const = 0;
+  // A wait of `seconds` that took no real time (the headless console's):
+  // a clock that shows set times moves on by it, the system's ignores it.
+  virtual void PassVirtualTime(double seconds) { (void)seconds; }
 };
 
 // The system's local time.
@@ -35,6 +38,7 @@ class FixedClock : public Clock {
   }
   // Moves the time on, rolling over midnight into the next day.
   void Advance(double seconds);
+  void PassVirtualTime(double seconds) override { Advance(seconds); }
 
  private:
   int32_t today_;

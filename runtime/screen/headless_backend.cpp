@@ -26,7 +26,7 @@ int HeadlessBackend::ReadKey(const ScreenBuffer&, double timeout_seconds) {
 void HeadlessBackend::Sleep(double seconds) {
   if (seconds <= 0) return;
   slept_ += seconds;
-  if (auto* fixed = dynamic_cast<FixedClock*>(&rt_.mutable_clock())) fixed->Advance(seconds);
+  rt_.mutable_clock().PassVirtualTime(seconds);
 }
 
 }  // namespace hal

@@ -96,6 +96,7 @@ void IndexSet::Attach(DbfTable& table, const IndexOptions& options) {
   options_ = options;
   indexes_.clear();
   order_ = 0;
+  read_checked_.reset();
 }
 
 std::string IndexSet::CloseAll() {
@@ -109,6 +110,7 @@ std::string IndexSet::CloseAll() {
   }
   indexes_.clear();
   order_ = 0;
+  read_checked_.reset();
   return error;
 }
 
@@ -258,6 +260,7 @@ void IndexSet::Open(const std::vector<std::string>& files) {
   for (auto& ix : indexes_) ix->file->Close();
   indexes_.clear();
   order_ = 0;
+  read_checked_.reset();
   {
     IndexLock::Guard read(*lock_, LockMode::kShared);
     if (!table_->exclusive()) table_->Refresh();
@@ -266,6 +269,7 @@ void IndexSet::Open(const std::vector<std::string>& files) {
     indexes_ = std::move(opened);
   }
   order_ = indexes_.empty() ? 0 : 1;
+  read_checked_.reset();
 }
 
 void IndexSet::Build(const std::string& key_text, const std::string& file) {
@@ -285,6 +289,7 @@ void IndexSet::Build(const std::string& key_text, const std::string& file) {
   indexes_.clear();
   indexes_.push_back(std::move(index));
   order_ = 1;
+  read_checked_.reset();
 }
 
 void IndexSet::RebuildAll() {
@@ -311,6 +316,7 @@ void IndexSet::SetOrder(int order) {
     throw RuntimeFault(FaultKind::kBadArgument, "SET ORDER TO " + std::to_string(order) + ": there is no such index");
   }
   order_ = order;
+  read_checked_.reset();
 }
 
 std::string IndexSet::KeyText(int n) const {
@@ -329,6 +335,8 @@ std::string IndexSet::Path(int n) const {
 bool IndexSet::Prepare(bool all) {
   if (table_->exclusive()) return false;  // nobody else can have changed anything
   table_->Refresh();
+  const TableStamp now{table_->record_count(), table_->change_stamp()};
+  if (!all && read_checked_ && *read_checked_ == now && read_checked_order_ == order_) return false;
   bool moved = false;
   for (int i = 1; i <= count(); ++i) {
     if (!all && i != order_) continue;
@@ -345,6 +353,8 @@ bool IndexSet::Prepare(bool all) {
       moved = true;
     }
   }
+  read_checked_ = TableStamp{table_->record_count(), table_->change_stamp()};
+  read_checked_order_ = order_;
   return moved;
 }
 

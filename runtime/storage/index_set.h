@@ -24,12 +24,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "runtime/lang/value.h"
+#include "runtime/storage/dbf/change_stamp.h"
 #include "runtime/storage/index/index_file.h"
 #include "runtime/storage/index/index_lock.h"
 #include "runtime/storage/index/index_options.h"
@@ -132,6 +134,10 @@ class IndexSet {
   // when another user changed it; an index another user left in the middle
   // of an update is rebuilt from its key text. Returns true when the
   // controlling index's cursor may have moved. Nothing in exclusive use.
+  // For reading (not `all`) the controlling index is not checked again
+  // while the table's record count and change stamp are as at its last
+  // check: every change of an index entry comes with a change of the table.
+  // Before a change (`all`) every index is always checked.
   bool Prepare(bool all);
   // The key `index` holds for `record`, numbered `recno`.
   void ComputeKey(const OpenIndex& index, std::string_view record, uint32_t recno, std::string* out);
@@ -184,6 +190,10 @@ class IndexSet {
   std::vector<std::unique_ptr<OpenIndex>> indexes_;
   int order_ = 0;
   std::string notice_;
+  // The table as it was when the controlling index (of order
+  // read_checked_order_) was last checked for reading.
+  std::optional<TableStamp> read_checked_;
+  int read_checked_order_ = 0;
 
   std::string scratch_;  // a record read to check an index
   std::string batch_;    // records read in one go during builds

@@ -62,8 +62,8 @@ Value Afields(Runtime& rt, std::span<Value> args) {
 // clang-format off
 void RegisterTableFunctions(FunctionRegistry& registry) {
   Add(registry, "RECNO", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).recno()); }, 0, 0);
-  Add(registry, "LASTREC", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).LastRec()); }, 0, 0);
-  Add(registry, "RECCOUNT", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).LastRec()); }, 0, 0);
+  Add(registry, "LASTREC", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).Refresh()); }, 0, 0);
+  Add(registry, "RECCOUNT", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).Refresh()); }, 0, 0);
   Add(registry, "EOF", [](Runtime& rt, std::span<Value>) { return Value::Logical(Current(rt).eof()); }, 0, 0);
   Add(registry, "BOF", [](Runtime& rt, std::span<Value>) { return Value::Logical(Current(rt).bof()); }, 0, 0);
   Add(registry, "FOUND", [](Runtime& rt, std::span<Value>) { return Value::Logical(Current(rt).found()); }, 0, 0);

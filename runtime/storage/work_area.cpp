@@ -79,6 +79,9 @@ bool WorkArea::Use(const std::string& file, const UseOptions& options) {
 
 void WorkArea::Close() {
   if (!table_) return;
+  run_lock_.reset();
+  run_prepared_ = false;
+  kept_records_.clear();
   // An index that cannot be written out now (a full disk) stays marked not
   // clean on disk and is rebuilt from the table when next opened: nothing
   // is lost, and the save that met it has said so already.
@@ -153,7 +156,67 @@ void WorkArea::IndexOn(const std::string& key_text, const std::string& file) {
 }
 
 void WorkArea::PrepareIndexes(bool all) {
+  if (!all && run_depth_ > 0 && run_prepared_) return;  // checked at the start of the run
   if (indexes_.Prepare(all)) cursor_synced_ = false;
+  if (run_depth_ > 0) run_prepared_ = true;
+}
+
+namespace {
+// Records moves keep before they start again with none.
+constexpr size_t kKeptRecords = 256;
+}  // namespace
+
+WorkArea::ReadRun::ReadRun(WorkArea& area) : area_(area) {
+  if (area_.run_depth_ == 0 && area_.table_ && !area_.table_->exclusive()) {
+    area_.run_lock_ = std::make_unique<IndexLock::Guard>(area_.indexes_.lock(), LockMode::kShared);
+    ++area_.run_depth_;
+    try {
+      area_.PrepareIndexes(false);  // the one check of the run: the table's count and stamp, the index
+    } catch (...) {
+      --area_.run_depth_;
+      area_.run_lock_.reset();
+      throw;
+    }
+    return;
+  }
+  ++area_.run_depth_;
+}
+
+WorkArea::ReadRun::~ReadRun() {
+  if (--area_.run_depth_ > 0) return;
+  area_.run_lock_.reset();
+  area_.run_prepared_ = false;
+}
+
+void WorkArea::RefreshTable() {
+  if (run_depth_ == 0 && !table_->exclusive()) table_->Refresh();
+}
+
+void WorkArea::ReadForMove(uint32_t recno, std::string* record) {
+  // Every move refreshed the count and stamp before it reads (or its run
+  // did), so they tell whether anybody changed the table since.
+  const TableStamp now{table_->record_count(), table_->change_stamp()};
+  if (now != kept_stamp_) {
+    kept_records_.clear();
+    kept_stamp_ = now;
+  }
+  auto it = kept_records_.find(recno);
+  if (it != kept_records_.end()) {
+    record->assign(it->second);
+    return;
+  }
+  table_->ReadRecord(recno, record);
+  KeepRecord(recno, *record);
+}
+
+void WorkArea::KeepRecord(uint32_t recno, std::string_view record) {
+  const TableStamp now{table_->record_count(), table_->change_stamp()};
+  if (now != kept_stamp_) {
+    kept_records_.clear();
+    kept_stamp_ = now;
+  }
+  if (kept_records_.size() >= kKeptRecords) kept_records_.clear();
+  kept_records_[recno].assign(record);
 }
 
 void WorkArea::Reindex() {

@@ -19,7 +19,12 @@
 // Shared use: the table's locks are DbfTable's; the index files are guarded
 // by the IndexLock protocol (runtime/storage/index/index_lock.h). Each move
 // or seek first re-reads the table's record count and reloads the index
-// files that other users changed, so it sees their records and entries.
+// files that other users changed, so it sees their records and entries -
+// unless it is part of a ReadRun, which does that once for a whole run of
+// moves (a page of a list). Records that moves read are kept while the
+// table's record count and change stamp (runtime/storage/dbf/change_stamp.h)
+// stay as they were, so a move back to a record read before reads nothing;
+// SKIP 0 always reads the record from the table.
 #ifndef HALDOR_RUNTIME_STORAGE_WORK_AREA_H_
 #define HALDOR_RUNTIME_STORAGE_WORK_AREA_H_
 
@@ -29,6 +34,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/lang/value.h"
@@ -143,6 +149,24 @@ class WorkArea {
 
   // --- movement --------------------------------------------------------------
 
+  // For its lifetime, the moves and reads of the area are one run of
+  // reads: the index read lock is taken once and the record count, change
+  // stamp and index files checked once for other users' changes (at the
+  // start), so each record the run reads is read at most once. Changes made
+  // through the area within the run are seen at once. Runs nest. Hold one
+  // only across work that does not wait for the user: other users' changes
+  // wait for its end.
+  class ReadRun {
+   public:
+    explicit ReadRun(WorkArea& area);
+    ~ReadRun();
+    ReadRun(const ReadRun&) = delete;
+    ReadRun& operator=(const ReadRun&) = delete;
+
+   private:
+    WorkArea& area_;
+  };
+
   // SEEK value in the controlling index: the first visible record whose key
   // begins with the value (character keys; the whole key under SET EXACT,
   // and always for numbers and dates). FOUND() tells the result; on failure
@@ -176,8 +200,13 @@ class WorkArea {
   // RECNO(): the record the area is on; during a scan of this area (an index
   // build, COUNT, LOCATE, a filter test) the record being looked at.
   uint32_t recno() const { return scanning_ ? scan_recno_ : recno_; }
-  // LASTREC() / RECCOUNT(): records in the table, marked ones included.
+  // LASTREC() / RECCOUNT(): records in the table, marked ones included, as
+  // of the last movement, Refresh() or own append.
   uint32_t LastRec() const { return table_ ? table_->record_count() : 0; }
+  // In shared use re-reads the table's record count (one read of its
+  // header), so that records other users added count and can be reached.
+  // The record pointer stays. Returns LastRec().
+  uint32_t Refresh();
   // DELETED(): the mark of the record the area is on (or being looked at).
   bool deleted() const { return DbfTable::IsDeleted(view()); }
 
@@ -196,6 +225,23 @@ class WorkArea {
   // CONTINUE: resumes the last LOCATE after the current record. Throws
   // RuntimeFault(kOther) when no LOCATE was done in this area.
   bool Continue();
+
+  // Where Find() starts and how it ended.
+  enum class FindFrom { kTop, kAfterCurrent };
+  enum class FindResult { kFound, kNotFound, kStopped };
+
+  // The first visible record in the current order - from the first, or
+  // after the current record - for which `matches` is true; the area goes
+  // to it. `matches` is called with the area's fields (and RECNO()) reading
+  // the record looked at, in whatever order the records are read: the
+  // first records in the current order are tried one by one, then the rest
+  // of the table is read in large batches in record order and the matches
+  // placed in the current order through the controlling index alone. The
+  // whole search holds the index read lock once. `stop`, when given, is
+  // asked before each record tried one by one and before each batch; true
+  // ends the search with kStopped. When nothing is found, or the search stopped,
+  // the pointer stays where it was.
+  FindResult Find(FindFrom from, const std::function<bool()>& matches, const std::function<bool()>& stop = {});
 
   // Visits the visible records in the current order, from the current
   // record or, with `after_current`, from the one after it, until `stop`
@@ -261,7 +307,9 @@ class WorkArea {
   // Returns false with nothing changed when the value does not suit the
   // field or there is no current record (end of file, nothing open). Throws
   // RuntimeFault(kUndefined) for a name that is not a field, and as
-  // DbfTable::WriteRecord() does.
+  // DbfTable::WriteRecord() does - in shared use RuntimeFault(kOther) when
+  // this area does not hold the record's lock (Lock()), with nothing
+  // written. The same holds for every change of an existing record below.
   bool Replace(std::string_view field, const Value& value);
   // The same by field position (0-based).
   bool ReplaceField(int field, const Value& value);
@@ -290,6 +338,12 @@ class WorkArea {
   bool Lock();
   // UNLOCK: releases every lock this area holds on its table.
   void Unlock();
+  // Releases the lock of record `recno` only (kept when the whole table is
+  // locked).
+  void UnlockRecord(uint32_t recno);
+  // Whether the current record may be changed here now: exclusive use, or
+  // its lock (or the table lock) held by this area. False at end of file.
+  bool HoldsLock() const { return table_ && !eof_ && table_->HoldsLock(recno_); }
 
   // --- whole-table commands --------------------------------------------------
 
@@ -330,6 +384,14 @@ class WorkArea {
   void SkipBack(int64_t n, bool from_bottom);
   bool DoLocate(Start start);
 
+  // In shared use and outside a run, re-reads the table's record count.
+  void RefreshTable();
+  // Reads record `recno` for a move: from the records kept when it was read
+  // before and the table's count and stamp have not moved since.
+  void ReadForMove(uint32_t recno, std::string* record);
+  // Keeps `record` as record `recno` for later moves.
+  void KeepRecord(uint32_t recno, std::string_view record);
+
   bool Rewrite(const std::function<bool(std::string* record)>& change);
   bool Append(std::string_view record);
   std::vector<std::pair<int, const Value*>> ResolveValues(const std::vector<FieldValue>& values) const;
@@ -357,6 +419,12 @@ class WorkArea {
   std::shared_ptr<Expression> filter_;
   std::shared_ptr<Expression> locate_for_;
   std::shared_ptr<Expression> locate_while_;
+
+  int run_depth_ = 0;                                       // ReadRuns alive
+  std::unique_ptr<IndexLock::Guard> run_lock_;              // the read lock of the outermost run
+  bool run_prepared_ = false;                               // the indexes were checked in this run
+  std::unordered_map<uint32_t, std::string> kept_records_;  // records moves read ...
+  TableStamp kept_stamp_;                                   // ... while the table was at this stamp
 
   std::string scratch_;  // a record read during movement
   std::string batch_;    // records read in one go during scans

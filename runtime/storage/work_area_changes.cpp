@@ -28,6 +28,8 @@ std::vector<std::pair<int, const Value*>> WorkArea::ResolveValues(const std::vec
 // The index entries move around the write of the record (IndexSet::Rewrite).
 bool WorkArea::Rewrite(const std::function<bool(std::string* record)>& change) {
   if (!table_ || eof_) return false;
+  // Refused before anything is written, a new memo text included.
+  table_->RequireLock(recno_);
   WorkAreas::ScopedSelect select(areas_, number_);
   IndexLock::Guard write(indexes_.lock(), LockMode::kExclusive);
   PrepareIndexes(true);
@@ -36,6 +38,7 @@ bool WorkArea::Rewrite(const std::function<bool(std::string* record)>& change) {
   std::string now = old;
   if (!change(&now)) return false;
   indexes_.Rewrite(recno_, old, now, [&] { table_->WriteRecord(recno_, now); });
+  kept_records_.erase(recno_);  // the stamp moved on too; this says so even where it could not
   record_ = std::move(now);
   cursor_synced_ = false;
   return true;
@@ -97,6 +100,7 @@ bool WorkArea::Append(std::string_view record) {
     }
     SetPosition(recno, record);
     cursor_synced_ = false;
+    run_prepared_ = false;  // the index files changed
     return true;
   } catch (const RuntimeFault& fault) {
     if (fault.kind() != FaultKind::kInUse) throw;
@@ -152,6 +156,10 @@ bool WorkArea::Lock() {
 
 void WorkArea::Unlock() {
   if (table_) table_->UnlockAll();
+}
+
+void WorkArea::UnlockRecord(uint32_t recno) {
+  if (table_) table_->UnlockRecord(recno);
 }
 
 // --- whole-table commands ----------------------------------------------------

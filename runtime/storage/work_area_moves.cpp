@@ -65,7 +65,7 @@ bool WorkArea::SyncCursor(OpenIndex& index) {
   if (cursor_synced_) return cursor_exact_;
   // Another user may have changed the record's key: look for it where its
   // key is now.
-  if (!table_->exclusive() && recno_ <= table_->record_count()) table_->ReadRecord(recno_, &record_);
+  if (!table_->exclusive() && recno_ <= table_->record_count()) ReadForMove(recno_, &record_);
   indexes_.ComputeKey(index, record_, recno_, &key_);
   cursor_exact_ = index.file->SeekEntry(key_, recno_);
   cursor_synced_ = true;
@@ -103,7 +103,7 @@ void WorkArea::ScanForward(Start start, const Visitor& visit) {
     while (ok) {
       const uint32_t r = f.recno();
       if (r == 0 || r > count) StaleEntry(ix->path, table_->label(), r);
-      table_->ReadRecord(r, &scratch_);
+      ReadForMove(r, &scratch_);
       if (Visible(scratch_, r)) {
         Step step;
         {
@@ -124,7 +124,7 @@ void WorkArea::ScanForward(Start start, const Visitor& visit) {
     return;
   }
 
-  if (!table_->exclusive()) table_->Refresh();
+  RefreshTable();
   const uint32_t count = table_->record_count();
   uint32_t r = 1;
   if (start == Start::kCurrent) r = eof_ ? count + 1 : recno_;
@@ -173,7 +173,7 @@ void WorkArea::SkipBack(int64_t n, bool from_bottom) {
     while (ok) {
       const uint32_t r = f.recno();
       if (r == 0 || r > count) StaleEntry(ix->path, table_->label(), r);
-      table_->ReadRecord(r, &scratch_);
+      ReadForMove(r, &scratch_);
       if (Visible(scratch_, r) && --left == 0) {
         SetPosition(r, scratch_);
         cursor_synced_ = true;
@@ -183,10 +183,10 @@ void WorkArea::SkipBack(int64_t n, bool from_bottom) {
       ok = f.Prev();
     }
   } else {
-    if (!table_->exclusive()) table_->Refresh();
+    RefreshTable();
     uint32_t r = (from_bottom || eof_) ? table_->record_count() : recno_ - 1;
     for (; r >= 1; --r) {
-      table_->ReadRecord(r, &scratch_);
+      ReadForMove(r, &scratch_);
       if (Visible(scratch_, r) && --left == 0) {
         SetPosition(r, scratch_);
         return;
@@ -202,8 +202,15 @@ void WorkArea::Skip(int64_t n) {
   if (!table_) return;
   if (n == 0) {
     if (!eof_) {
-      if (!table_->exclusive()) table_->Refresh();
-      table_->ReadRecord(recno_, &record_);
+      RefreshTable();
+      if (run_depth_ > 0) {
+        ReadForMove(recno_, &record_);
+      } else {
+        // The record as it is now, also after a change that did not move
+        // the stamp (another program's); later moves get this one too.
+        table_->ReadRecord(recno_, &record_);
+        KeepRecord(recno_, record_);
+      }
     }
     return;
   }
@@ -217,6 +224,11 @@ void WorkArea::Skip(int64_t n) {
     return;
   }
   SkipBack(-n, false);
+}
+
+uint32_t WorkArea::Refresh() {
+  if (table_) RefreshTable();
+  return LastRec();
 }
 
 void WorkArea::GoTop() {
@@ -233,15 +245,21 @@ void WorkArea::GoBottom() {
 
 void WorkArea::Goto(uint32_t recno) {
   if (!table_) return;
-  if (!table_->exclusive()) table_->Refresh();
+  RefreshTable();
   cursor_synced_ = false;
   bof_ = false;
   if (recno < 1 || recno > table_->record_count()) {
     SetEof();
     return;
   }
-  table_->ReadRecord(recno, &scratch_);
+  ReadForMove(recno, &scratch_);
   SetPosition(recno, scratch_);
+  // Back on the record the controlling index's cursor is on (a list that
+  // walked a page and returns to its top): the cursor stays good.
+  if (OpenIndex* ix = indexes_.controlling(); ix != nullptr && ix->file->on_entry() && ix->file->recno() == recno) {
+    cursor_synced_ = true;
+    cursor_exact_ = true;
+  }
 }
 
 bool WorkArea::Seek(const Value& value) {
@@ -276,9 +294,107 @@ void WorkArea::SetFilter(std::string_view text) {
   filter_ = Expression::Compile(rt_, text);
 }
 
+namespace {
+
+// Entries Find() tries one by one in index order before it reads the whole
+// table: a condition that many records meet is answered at once.
+constexpr int kFindProbeEntries = 48;
+
+}  // namespace
+
+WorkArea::FindResult WorkArea::Find(FindFrom from, const std::function<bool()>& matches,
+                                    const std::function<bool()>& stop) {
+  RequireTable("LOCATE");
+  if (from == FindFrom::kAfterCurrent && eof_) return FindResult::kNotFound;
+  WorkAreas::ScopedSelect select(areas_, number_);
+  auto meets = [&](uint32_t recno, std::string_view record) {
+    if (!Visible(record, recno)) return false;
+    ScanScope scope(*this, record, recno);
+    return matches();
+  };
+  auto stopped = [&] { return stop && stop(); };
+
+  OpenIndex* ix = indexes_.controlling();
+  if (ix == nullptr) {
+    RefreshTable();
+    const uint32_t count = table_->record_count();
+    const uint32_t first = from == FindFrom::kTop ? 1 : recno_ + 1;
+    for (RecordBatches batches(*table_, first, count, &batch_, kScanBatchBytes, kFirstScanBatchBytes);
+         batches.Next();) {
+      if (stopped()) return FindResult::kStopped;
+      for (uint32_t i = 0; i < batches.count(); ++i) {
+        if (!meets(batches.first() + i, batches.record(i))) continue;
+        SetPosition(batches.first() + i, batches.record(i));
+        cursor_synced_ = false;
+        return FindResult::kFound;
+      }
+    }
+    return FindResult::kNotFound;
+  }
+
+  // One read lock for the whole search: no user changes the table or its
+  // indexes while the matches are gathered and placed.
+  IndexLock::Guard read(indexes_.lock(), LockMode::kShared);
+  PrepareIndexes(false);
+  IndexFile& f = *ix->file;
+  const uint32_t count = table_->record_count();
+  bool ok = false;
+  if (from == FindFrom::kTop) {
+    ok = f.First();
+  } else {
+    ok = SyncCursor(*ix) ? f.Next() : f.on_entry();
+  }
+  auto land = [&](uint32_t r, std::string_view record) {
+    SetPosition(r, record);
+    cursor_synced_ = true;
+    cursor_exact_ = true;
+    return FindResult::kFound;
+  };
+  for (int probe = 0; ok && probe < kFindProbeEntries; ++probe) {
+    if (stopped()) return FindResult::kStopped;
+    const uint32_t r = f.recno();
+    if (r == 0 || r > count) StaleEntry(ix->path, table_->label(), r);
+    table_->ReadRecord(r, &scratch_);
+    if (meets(r, scratch_)) return land(r, scratch_);
+    ok = f.Next();
+  }
+  if (!ok) return FindResult::kNotFound;
+
+  // The rest of the table in record order, in large batches; then the
+  // first match in index order, found by walking the index alone.
+  std::vector<bool> hit(static_cast<size_t>(count) + 1, false);
+  bool any = false;
+  for (RecordBatches batches(*table_, 1, count, &batch_); batches.Next();) {
+    if (stopped()) return FindResult::kStopped;
+    for (uint32_t i = 0; i < batches.count(); ++i) {
+      if (!meets(batches.first() + i, batches.record(i))) continue;
+      hit[batches.first() + i] = true;
+      any = true;
+    }
+  }
+  if (!any) return FindResult::kNotFound;
+  for (; ok; ok = f.Next()) {
+    const uint32_t r = f.recno();
+    if (r == 0 || r > count) StaleEntry(ix->path, table_->label(), r);
+    if (!hit[r]) continue;
+    table_->ReadRecord(r, &scratch_);
+    return land(r, scratch_);
+  }
+  return FindResult::kNotFound;
+}
+
 bool WorkArea::DoLocate(Start start) {
   Expression* cond = locate_for_.get();
   Expression* whilst = locate_while_.get();
+  if (whilst == nullptr && (start == Start::kTop || start == Start::kAfterCurrent)) {
+    // Without WHILE the order in which records are tested does not matter:
+    // the batched search.
+    const FindResult result = Find(start == Start::kTop ? FindFrom::kTop : FindFrom::kAfterCurrent,
+                                   [&] { return cond->EvaluateCondition(rt_); });
+    found_ = result == FindResult::kFound;
+    if (!found_) SetEof();
+    return found_;
+  }
   bool found = false;
   ScanForward(start, [&](uint32_t, std::string_view, std::string_view) {
     if (whilst != nullptr && !whilst->EvaluateCondition(rt_)) return Step::kStopHere;
@@ -334,7 +450,23 @@ uint64_t WorkArea::Count(std::string_view for_text, std::string_view while_text)
   if (!AllBlanks(for_text)) cond = Expression::Compile(rt_, for_text);
   if (!AllBlanks(while_text)) whilst = Expression::Compile(rt_, while_text);
   uint64_t n = 0;
-  ScanForward(whilst ? Start::kCurrent : Start::kTop, [&](uint32_t, std::string_view, std::string_view) {
+  if (!whilst) {
+    // Every visible record is looked at once whatever the order: read them
+    // in record order, in large batches.
+    RefreshTable();
+    for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_); batches.Next();) {
+      for (uint32_t i = 0; i < batches.count(); ++i) {
+        const uint32_t recno = batches.first() + i;
+        const std::string_view record = batches.record(i);
+        if (!Visible(record, recno)) continue;
+        ScanScope scope(*this, record, recno);
+        if (!cond || cond->EvaluateCondition(rt_)) ++n;
+      }
+    }
+    SetEof();
+    return n;
+  }
+  ScanForward(Start::kCurrent, [&](uint32_t, std::string_view, std::string_view) {
     if (whilst && !whilst->EvaluateCondition(rt_)) return Step::kStopHere;
     if (!cond || cond->EvaluateCondition(rt_)) ++n;
     return Step::kNext;

@@ -42,6 +42,13 @@ class BrowseCursor {
   // browser asks after its user function ran, which may have changed the
   // record, the filter or the order.
   virtual bool Visible() const = 0;
+
+  // Bracket a run of moves that waits for nothing (the moves of one key,
+  // the redraw of the window): a cursor over a shared table checks it for
+  // other users' changes once for the run and reads each record once. The
+  // browser never waits for a key or calls its user function in between.
+  virtual void BeginReads() {}
+  virtual void EndReads() {}
 };
 
 }  // namespace hal

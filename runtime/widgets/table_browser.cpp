@@ -259,6 +259,22 @@ void TableBrowser::HandleMovement(int key, BrowseMode* event) {
   }
 }
 
+namespace {
+
+// The cursor's reads of one step (BrowseCursor::BeginReads()).
+class StepReads {
+ public:
+  explicit StepReads(BrowseCursor& cursor) : cursor_(cursor) { cursor_.BeginReads(); }
+  ~StepReads() { cursor_.EndReads(); }
+  StepReads(const StepReads&) = delete;
+  StepReads& operator=(const StepReads&) = delete;
+
+ private:
+  BrowseCursor& cursor_;
+};
+
+}  // namespace
+
 void TableBrowser::Run() {
   if (columns_.empty() || top_ > bottom_ || left_ > right_) return;
   bool has_headings = false;
@@ -273,7 +289,10 @@ void TableBrowser::Run() {
   BrowseMode event = BrowseMode::kIdle;
   bool consult = true;  // the user function has not yet seen the last key
   while (true) {
-    Stabilize();
+    {
+      StepReads reads(cursor_);
+      Stabilize();
+    }
     // Idle calls wait until the keys the program queued are used up; the
     // other modes report what the last key met and are never skipped. The
     // user function is consulted once per key, so one that always asks for
@@ -294,7 +313,10 @@ void TableBrowser::Run() {
       // keeps it there; otherwise it goes back to the current cell.
       const int wanted_row = screen.cursor_row();
       const int wanted_col = screen.cursor_col();
-      Stabilize();
+      {
+        StepReads reads(cursor_);
+        Stabilize();
+      }
       if (wanted_row != cursor_row || wanted_col != cursor_col) screen.SetCursor(wanted_row, wanted_col);
       // A handled key is followed by an idle call, as a moving key is.
       if (mode == BrowseMode::kException) {
@@ -321,7 +343,11 @@ void TableBrowser::Run() {
       case key::kHome:
       case key::kEnd:
       case key::kCtrlHome:
-      case key::kCtrlEnd: HandleMovement(k, &event); break;
+      case key::kCtrlEnd: {
+        StepReads reads(cursor_);
+        HandleMovement(k, &event);
+        break;
+      }
       default:
         if (user_function_) {
           event = BrowseMode::kException;

@@ -6,6 +6,7 @@
 #define HALDOR_RUNTIME_WIDGETS_WORK_AREA_CURSOR_H_
 
 #include <cstdint>
+#include <optional>
 
 #include "runtime/storage/work_area.h"
 #include "runtime/widgets/browse_cursor.h"
@@ -29,9 +30,14 @@ class WorkAreaCursor : public BrowseCursor {
   bool Bof() const override { return area_.bof(); }
   long RecNo() const override { return static_cast<long>(area_.recno()); }
   bool Visible() const override { return area_.CurrentVisible(); }
+  void BeginReads() override {
+    if (!run_) run_.emplace(area_);
+  }
+  void EndReads() override { run_.reset(); }
 
  private:
   WorkArea& area_;
+  std::optional<WorkArea::ReadRun> run_;
 };
 
 }  // namespace hal

@@ -35,6 +35,7 @@ class DatabasePackingTest : public ::testing::Test {
     testing::AddContact(names, {"Brown", "Ann", "B", "Beta", "C300", "CA"});
     testing::IndexContacts(names);
     names.Goto(2);
+    EXPECT_TRUE(names.Lock());
     names.Delete();
     DbfTable::Create("STATE.DBF", {DbfField{"STATE", 'C', 2, 0, 0}, DbfField{"NAME", 'C', 20, 0, 0}}, {});
     rt.work_areas().Select(2);
@@ -75,7 +76,9 @@ TEST_F(DatabasePackingTest, PacksTheAppointmentTableInTheCalendarsDirectory) {
     a.date = DayNumber(2026, 3, 9);
     a.time = a.end_time = "09:00";
     ASSERT_TRUE(store.Add(a));
+    ASSERT_TRUE(store.area().Lock());
     store.area().Delete();
+    store.area().Unlock();
     a.user = "BOB";
     ASSERT_TRUE(store.Add(a));
   }

@@ -236,6 +236,7 @@ class RecordBarTest : public ::testing::Test {
     EXPECT_TRUE(a.Use("NAME.DBF"));
     for (const Contact& c : kContacts) EXPECT_NE(testing::AddContact(a, c), 0u);
     a.Goto(2);
+    EXPECT_TRUE(a.Lock());
     EXPECT_TRUE(a.Replace("COMMENTS", Value::Memo("Met at the fair.")));
     testing::IndexContacts(a);
     a.GoTop();

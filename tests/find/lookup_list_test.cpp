@@ -10,6 +10,7 @@
 #include "find/lookup_list_dialog.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
+#include "tests/support/counting_file_io.h"
 #include "tests/support/dialog_screen.h"
 #include "tests/support/work_area_fixtures.h"
 
@@ -467,6 +468,27 @@ TEST_F(LookupListTest, CallFormTakesItsArgumentsInOrder) {
   std::vector<Value> none = {Value::Number(1)};
   EXPECT_TRUE(screen.Run([&] { RunLookupList(rt, none); }));
   EXPECT_TRUE(Untouched());
+}
+
+// Opening the list on a shared table reads each record it shows once, and
+// checks the table once: no counting walk and drawing walk of the same
+// records, no second read after going back to the start.
+TEST_F(LookupListTest, OpeningReadsEachRecordItShowsOnce) {
+  Contacts(Numbered(40));
+  auto io = std::make_shared<testing::CountingFileIo>();
+  WorkArea::UseOptions shared;
+  shared.io = io;
+  ASSERT_TRUE(area().Use("NAME", shared));
+  area().SetIndex({"LNAME", "COMPANY", "ACCT"});
+  area().GoTop();
+  io->reads = 0;
+  OpenNameList();
+  // The ten lines shown (the first was read by GO TOP already), the
+  // eleventh that tells the list is longer than a page, the last record of
+  // the range, one check of the table.
+  EXPECT_EQ(io->reads, 9 + 1 + 1 + 1);
+  Close();
+  EXPECT_EQ(Last(), "N01");
 }
 
 }  // namespace

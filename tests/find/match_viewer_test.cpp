@@ -97,7 +97,9 @@ TEST_F(ContactViewerTest, NoMatchesAbortedSearchAndFaultingQuery) {
 
 TEST_F(ContactViewerTest, ViewMemoShowsTheCommentsReadOnly) {
   desk.contacts().Goto(1);
+  ASSERT_TRUE(desk.contacts().Lock());
   ASSERT_TRUE(desk.contacts().Replace("COMMENTS", Value::Memo("Met at the fair")));
+  desk.contacts().Unlock();
   desk.contacts().GoTop();
   Start("(BCITY=\"Boston\")");
   Press("V");

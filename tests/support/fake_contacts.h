@@ -28,8 +28,10 @@ class FakeContacts : public ContactCursor {
 
   bool HasCurrentRecord() const override { return pos_ < records_.size(); }
   bool IsDeleted() const override { return HasCurrentRecord() && records_[pos_].deleted; }
-  void SetDeleted(bool deleted) override {
-    if (HasCurrentRecord()) records_[pos_].deleted = deleted;
+  bool SetDeleted(bool deleted) override {
+    if (!HasCurrentRecord()) return false;
+    records_[pos_].deleted = deleted;
+    return true;
   }
   uint32_t RecordCount() const override { return static_cast<uint32_t>(records_.size()); }
   bool Eof() const override { return eof_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "ui/dialogs/abort_prompt.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/question_box.h"
+#include "ui/dialogs/record_change_lock.h"
 #include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/text_utils.h"
@@ -190,6 +192,7 @@ bool RecordEditor::Save() {
     throw;
   }
   area.SetOrder(order);
+  if (options_.appending) area.UnlockRecord(area.recno());  // stored: others may change it now
   if (!stored) ShowMessage(rt_, {"The record could not be saved."});
   return stored;
 }
@@ -201,6 +204,13 @@ bool RecordEditor::Run() {
   MemvarStore::Frame frame(rt_.memvars(), "GENED");
   for (int k = 1; k <= kMemoPlaceholders; ++k) {
     rt_.memvars().DeclarePrivate(std::string(kMemoPlaceholder) + std::to_string(k)) = Value::Logical(false);
+  }
+  // An edit holds the record's lock from the start, so nobody changes it
+  // under the form; an added record is locked by its append.
+  std::optional<RecordChangeLock> lock;
+  if (!options_.appending) {
+    lock.emplace(rt_, area);
+    if (!lock->held()) return false;
   }
   if (options_.appending) area.Goto(area.LastRec() + 1);
   LoadFields();

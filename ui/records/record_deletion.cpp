@@ -2,7 +2,9 @@
 
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
+#include "ui/dialogs/message_box.h"
 #include "ui/dialogs/prompt_menu.h"
+#include "ui/dialogs/record_change_lock.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "ui/windows/popup_window.h"
 
@@ -20,8 +22,11 @@ DeletionResult AskDeleteOrRecall(Runtime& rt, CurrentRecordMark& mark) {
   const int choice = RunPromptMenu(rt, "DELREC");
   DeletionResult result = DeletionResult::kNothing;
   if (choice == 1) {
-    mark.SetDeleted(!marked);
-    result = marked ? DeletionResult::kRecalled : DeletionResult::kDeleted;
+    if (mark.SetDeleted(!marked)) {
+      result = marked ? DeletionResult::kRecalled : DeletionResult::kDeleted;
+    } else {
+      ShowMessage(rt, {kRecordInUse, kRecordInUseDropped});
+    }
   }
   ClosePopup(rt, box);
   console.SetCursorOn(true);

@@ -19,8 +19,9 @@ class CurrentRecordMark {
   virtual bool HasCurrentRecord() const = 0;
   // DELETED(): whether the current record is marked.
   virtual bool IsDeleted() const = 0;
-  // DELETE (true) or RECALL (false) on the current record.
-  virtual void SetDeleted(bool deleted) = 0;
+  // DELETE (true) or RECALL (false) on the current record, under its lock
+  // in shared use. False, with nothing changed, when another user holds it.
+  virtual bool SetDeleted(bool deleted) = 0;
 };
 
 // What AskDeleteOrRecall() did.
@@ -30,7 +31,9 @@ enum class DeletionResult { kRecalled = -1, kNothing = 0, kDeleted = 1 };
 // "Delete Record" ("Un-Delete Record" for a marked record) at (13, 27) and
 // "No Action" at (13, 45), and runs the light-bar menu. The first prompt
 // marks or un-marks the record; the second, or Esc, leaves it alone. The box
-// is removed and the cursor switched on again. Without a current record
+// is removed and the cursor switched on again. When another user holds the
+// record, kRecordInUse (ui/dialogs/record_change_lock.h) is shown and the
+// mark stays as it was (kNothing). Without a current record
 // (no table, or end of file) nothing is shown and kNothing returned: there
 // is nothing to mark, and callers adjust their counts by the result.
 DeletionResult AskDeleteOrRecall(Runtime& rt, CurrentRecordMark& mark);

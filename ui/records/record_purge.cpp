@@ -15,6 +15,7 @@
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/question_box.h"
+#include "ui/dialogs/record_change_lock.h"
 #include "ui/helpers/array_measures.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "ui/records/record_tagging.h"
@@ -87,13 +88,25 @@ std::string PurgeTaggedRecords(Runtime& rt, const PurgeOptions& options) {
   TagRecords(rt, tags, Value::Chars(""), Value::Chars(""), Value::Chars("Tag Records to Delete"), options.search);
   if (FilledCount(tags) > 0) {
     if (AskQuestion(rt, "Delete tagged records now?")) {
+      uint32_t held_elsewhere = 0;
       {
         PleaseWait wait(rt);
         wait.On("Deleting...");
         for (area.GoTop(); !area.eof(); area.Skip(1)) {
-          if (IsTagged(tags, area.recno())) area.Delete();
+          if (!IsTagged(tags, area.recno())) continue;
+          RecordChangeLock lock(area);
+          if (lock.held()) {
+            area.Delete();
+          } else {
+            ++held_elsewhere;
+          }
         }
         wait.Off();
+      }
+      if (held_elsewhere > 0) {
+        const std::string left = std::to_string(held_elsewhere) + " tagged record" +
+                                 (held_elsewhere == 1 ? " was" : "s were") + " not deleted.";
+        ShowMessage(rt, {kRecordInUse, left});
       }
       if (options.pack && AskQuestion(rt, "Permanently remove these deleted records?")) {
         PleaseWait wait(rt);

@@ -3,6 +3,7 @@
 #define HALDOR_UI_RECORDS_WORK_AREA_MARK_H_
 
 #include "runtime/storage/work_area.h"
+#include "ui/dialogs/record_change_lock.h"
 #include "ui/records/record_deletion.h"
 
 namespace hal::ui {
@@ -16,7 +17,12 @@ class WorkAreaMark : public CurrentRecordMark {
 
   bool HasCurrentRecord() const override { return area_.used() && !area_.eof(); }
   bool IsDeleted() const override { return area_.deleted(); }
-  void SetDeleted(bool deleted) override { deleted ? area_.Delete() : area_.Recall(); }
+  bool SetDeleted(bool deleted) override {
+    RecordChangeLock lock(area_);
+    if (!lock.held()) return false;
+    deleted ? area_.Delete() : area_.Recall();
+    return true;
+  }
 
  private:
   WorkArea& area_;

@@ -282,6 +282,7 @@ void DbfTable::WriteRecord(uint32_t recno, std::string_view record) {
     Fault(FaultKind::kBadArgument, label_ + ": a record buffer of the wrong length");
   if (recno > count_) Refresh();
   if (recno < 1 || recno > count_) Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
+  RequireLock(recno);
   // The stamp is read, moved on and written under the append byte, so that
   // two users' changes never leave the same stamp behind.
   std::unique_ptr<AppendLockGuard> guard;
@@ -524,6 +525,12 @@ bool DbfTable::LockRecord(uint32_t recno) {
   if (!TryLockRange(fd_.get(), LockLayout::kRecordBase + recno, 1, LockMode::kExclusive)) return false;
   locked_records_.insert(recno);
   return true;
+}
+
+void DbfTable::RequireLock(uint32_t recno) const {
+  if (!HoldsLock(recno))
+    Fault(FaultKind::kOther,
+          label_ + ": record " + std::to_string(recno) + " is not locked; lock it before changing it");
 }
 
 void DbfTable::UnlockRecord(uint32_t recno) {

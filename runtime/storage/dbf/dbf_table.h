@@ -14,9 +14,12 @@
 //     record count under it and leaves the new record locked for the caller;
 //   - Refresh() re-reads the record count so records that other users added
 //     become visible; the work area calls it when it moves.
-//   Writes of existing records do not require a record lock (the program
-//   decides where it takes locks); a record is written with one pwrite, so a
-//   reader sees either the old record or the new one.
+//   - in shared use a write over an existing record (a field change, DELETE,
+//   RECALL) needs that record's lock or the table lock held by this open:
+//   WriteRecord() refuses it otherwise (RuntimeFault(kOther) naming the
+//   table), so no user overwrites a record another user is changing. A
+//   record is written with one pwrite, so a reader sees either the old
+//   record or the new one.
 //
 // Crash safety:
 //   - an append sets the header's append flag, writes its records and the
@@ -169,8 +172,9 @@ class DbfTable {
 
   // Writes `record` (record_length() bytes) over record `recno`. Throws
   // RuntimeFault: kBadArgument (bad number or length), kOther (read-only,
-  // damaged, or the disk refused the write; the old record then stays or is
-  // replaced whole, never mixed, as far as the file system allows).
+  // damaged, in shared use a record this open has not locked, or the disk
+  // refused the write; the old record then stays or is replaced whole,
+  // never mixed, as far as the file system allows).
   void WriteRecord(uint32_t recno, std::string_view record);
 
   // Adds `record` as the new last record and returns its number. In shared
@@ -233,6 +237,14 @@ class DbfTable {
   // record. Locks held by this open stay held until unlocked.
   bool LockRecord(uint32_t recno);
   void UnlockRecord(uint32_t recno);
+  // Whether this open may write record `recno`: exclusive use, or the
+  // record's lock or the table lock held by this open.
+  bool HoldsLock(uint32_t recno) const {
+    return options_.exclusive || table_locked_ || locked_records_.count(recno) != 0;
+  }
+  // Throws RuntimeFault(kOther) "NAME.DBF: record n is not locked" unless
+  // HoldsLock(recno).
+  void RequireLock(uint32_t recno) const;
   // FLOCK(): tries once to lock every record at once.
   bool LockTable();
   // UNLOCK: releases every record lock and the table lock of this open.

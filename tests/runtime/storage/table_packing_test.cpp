@@ -31,6 +31,7 @@ class TablePackingTest : public ::testing::Test {
     }
     testing::IndexContacts(area());
     area().Goto(1);
+    EXPECT_TRUE(area().Lock());
     area().Delete();
     area().SetOrder(2);
     area().Goto(3);

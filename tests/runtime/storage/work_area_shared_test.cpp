@@ -2,19 +2,19 @@
 // record locks, exclusive use, appends with every index open, PACK refused
 // while the other holds the table.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "runtime/core/fault.h"
+#include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_cwd.h"
 #include "tests/support/work_area_fixtures.h"
 
@@ -26,56 +26,18 @@ using testing::CheckIndexes;
 using testing::Contact;
 using testing::TempCwd;
 
-// A one-way channel for "go on" signals between the processes.
-class Signal {
- public:
-  Signal() {
-    if (::pipe(fds_) != 0) throw std::runtime_error("pipe");
-  }
-  ~Signal() {
-    ::close(fds_[0]);
-    ::close(fds_[1]);
-  }
-  void Send() {
-    char c = 1;
-    if (::write(fds_[1], &c, 1) != 1) ::_exit(90);
-  }
-  // Waits for one Send(); false after 20 seconds without one (the other
-  // side failed), so a broken test ends instead of hanging.
-  bool Wait() {
-    struct pollfd p = {fds_[0], POLLIN, 0};
-    if (::poll(&p, 1, 20000) != 1) return false;
-    char c;
-    return ::read(fds_[0], &c, 1) == 1;
-  }
+using testing::JoinChild;
+using testing::Signal;
 
- private:
-  int fds_[2];
-};
-
-// Runs `body` in a child process with a run time of its own; its result is
-// the exit status (a fault's text goes to standard error).
+// Runs `body` in a child process with a run time of its own.
 pid_t Spawn(const std::function<int(Runtime&)>& body) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int code = 99;
-    try {
-      Runtime rt;
-      code = body(rt);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "child: %s\n", e.what());
-      code = 98;
-    }
-    ::_exit(code);
-  }
-  return pid;
+  return testing::SpawnChild([&] {
+    Runtime rt;
+    return body(rt);
+  });
 }
 
-int Join(pid_t pid) {
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int Join(pid_t pid) { return JoinChild(pid); }
 
 Contact Person(const std::string& who, int i) {
   std::string n = std::to_string(i);
@@ -121,6 +83,7 @@ TEST_F(WorkAreaSharedTest, RecordLocksHoldAgainstTheOtherProcess) {
 
 TEST_F(WorkAreaSharedTest, ExclusiveUseAndPackRefusedWhileHeldOpen) {
   area().Goto(1);
+  ASSERT_TRUE(area().Lock());
   area().Delete();
   pid_t child = Spawn([&](Runtime& rt) {
     WorkArea& a = rt.work_areas().current();
@@ -176,6 +139,95 @@ TEST_F(WorkAreaSharedTest, ConcurrentAppendsSeeEachOthersRecordsAndKeys) {
   EXPECT_EQ(area().GetField("LAST").text().substr(0, 6), "Kid99 ");
   EXPECT_EQ(area().LastRec(), 5u + 2 * kEach);
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
+}
+
+// A change of a record this user has not locked is refused in shared use,
+// naming the table, with nothing written - not even a memo text; with the
+// lock (or in exclusive use) it goes through.
+TEST_F(WorkAreaSharedTest, ChangesOfRecordsNotLockedAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<bool(WorkArea&)> change;
+  };
+  const Case cases[] = {
+      {"REPLACE", [](WorkArea& a) { return a.Replace("LAST", Value::Chars("Changed")); }},
+      {"several fields",
+       [](WorkArea& a) {
+         return a.ReplaceFields({{"FIRST", Value::Chars("Changed")}});
+       }},
+      {"memo", [](WorkArea& a) { return a.Replace("COMMENTS", Value::Memo("a new memo text")); }},
+      {"DELETE",
+       [](WorkArea& a) {
+         a.Delete();
+         return a.deleted();
+       }},
+      {"RECALL",
+       [](WorkArea& a) {
+         a.Recall();
+         return !a.deleted();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    area().Goto(2);
+    const std::string before(area().view());
+    const auto memo_size = std::filesystem::file_size("NAME.DBT");
+    try {
+      c.change(area());
+      ADD_FAILURE() << "not refused";
+    } catch (const RuntimeFault& fault) {
+      EXPECT_EQ(fault.kind(), FaultKind::kOther);
+      EXPECT_NE(std::string(fault.what()).find("NAME.DBF"), std::string::npos) << fault.what();
+    }
+    area().Goto(2);
+    EXPECT_EQ(area().view(), before);
+    EXPECT_EQ(std::filesystem::file_size("NAME.DBT"), memo_size);
+    ASSERT_TRUE(area().Lock());
+    if (std::string_view(c.what) == "RECALL") area().Delete();
+    EXPECT_TRUE(c.change(area()));
+    area().Unlock();
+  }
+  // Exclusive use needs no record lock.
+  WorkArea::UseOptions exclusive;
+  exclusive.exclusive = true;
+  ASSERT_TRUE(area().Use("NAME", exclusive));
+  area().Goto(3);
+  EXPECT_TRUE(area().Replace("LAST", Value::Chars("Mine")));
+}
+
+// A record the other process holds cannot be locked here, so it cannot be
+// changed here either.
+TEST_F(WorkAreaSharedTest, ARecordTheOtherProcessHoldsCannotBeChanged) {
+  Signal locked, looked;
+  pid_t child = Spawn([&](Runtime& rt) {
+    WorkArea& a = rt.work_areas().current();
+    if (!a.Use("NAME")) return 1;
+    a.Goto(4);
+    if (!a.Lock()) return 2;
+    locked.Send();
+    return looked.Wait() ? 0 : 3;
+  });
+  ASSERT_TRUE(locked.Wait());
+  area().Goto(4);
+  EXPECT_FALSE(area().Lock());
+  EXPECT_THROW(area().Replace("LAST", Value::Chars("Overwritten")), RuntimeFault);
+  looked.Send();
+  EXPECT_EQ(Join(child), 0);
+  area().Goto(4);
+  EXPECT_EQ(area().GetField("LAST").text().substr(0, 5), "Base4");
+}
+
+// LASTREC() counts the records the other process added, without a move.
+TEST_F(WorkAreaSharedTest, LastRecCountsTheOtherProcesssAppends) {
+  area().Goto(2);
+  pid_t child = Spawn([&](Runtime& rt) {
+    WorkArea& a = rt.work_areas().current();
+    if (!a.Use("NAME")) return 1;
+    return AddContact(a, Person("Child", 1)) != 0 ? 0 : 2;
+  });
+  ASSERT_EQ(Join(child), 0);
+  EXPECT_EQ(Expression::Compile(rt_, "LASTREC()")->Evaluate(rt_).number(), 6);
+  EXPECT_EQ(area().recno(), 2u) << "the pointer stays";
 }
 
 }  // namespace

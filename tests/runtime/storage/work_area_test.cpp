@@ -121,8 +121,10 @@ TEST_F(WorkAreaTest, SeekOnTheStateTable) {
 
 TEST_F(WorkAreaTest, SkipBothWaysPastHiddenRecords) {
   area().Goto(5);
+  ASSERT_TRUE(area().Lock());
   area().Delete();
   area().Goto(1);
+  ASSERT_TRUE(area().Lock());
   area().Delete();
   // Name order: 4 Adams, 3 Jones, 5 SMITH ANNA, 1 Smith John, 2 Smithers.
   // clang-format off
@@ -236,6 +238,7 @@ TEST_F(WorkAreaTest, LocateContinueAndCount) {
   // RECNO() in a condition is the record being looked at.
   EXPECT_EQ(area().Count("RECNO() > 3"), 2u);
   area().Goto(2);
+  ASSERT_TRUE(area().Lock());
   area().Delete();
   rt_.switches().deleted = true;
   EXPECT_EQ(area().Count(), 4u);
@@ -251,6 +254,7 @@ TEST_F(WorkAreaTest, EveryIndexFollowsEveryChange) {
   AddContact(area(), {"Brown", "Bob", "E", "Delta", "D400", "OR"});
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
   area().Goto(1);
+  ASSERT_TRUE(area().Lock());
   ASSERT_TRUE(area().Replace("LAST", Value::Chars("Aaron")));
   ASSERT_TRUE(area().ReplaceFields({{"COMPANY", Value::Chars("Zulu")}, {"ACCT", Value::Chars("Z999")}}));
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
@@ -273,9 +277,11 @@ TEST_F(WorkAreaTest, EveryIndexFollowsEveryChange) {
   EXPECT_EQ(Last(), "Smithers");
 
   area().Goto(3);
+  ASSERT_TRUE(area().Lock());
   area().Delete();
   EXPECT_TRUE(Eval("DELETED()").logical());
   area().Goto(4);
+  ASSERT_TRUE(area().Lock());
   area().Delete();
   area().Recall();
   EXPECT_FALSE(area().deleted());
@@ -391,6 +397,7 @@ TEST_F(WorkAreaTest, AreasAliasesAndFields) {
 
 TEST_F(WorkAreaTest, MemoFieldsReadAsMemoText) {
   area().Goto(2);
+  ASSERT_TRUE(area().Lock());
   ASSERT_TRUE(area().Replace("COMMENTS", Value::Memo("line one\r\nline two")));
   area().GoTop();
   area().Goto(2);
@@ -450,6 +457,7 @@ TEST_F(WorkAreaTest, RecordLocksBetweenTwoOpens) {
   EXPECT_FALSE(area().Lock());
   // Each open sees the other's appends and index entries.
   area().SetOrder(3);
+  ASSERT_TRUE(wa.area(2).Lock());
   wa.area(2).Replace("ACCT", Value::Chars("Q777"));
   EXPECT_TRUE(area().Seek(Value::Chars("Q7")));
   EXPECT_EQ(area().recno(), 6u);
@@ -458,6 +466,7 @@ TEST_F(WorkAreaTest, RecordLocksBetweenTwoOpens) {
 
 TEST_F(WorkAreaTest, WholeTableCommands) {
   area().Goto(4);
+  ASSERT_TRUE(area().Lock());
   ASSERT_TRUE(area().Replace("COMMENTS", Value::Memo("memo of Adams")));
   EXPECT_EQ(area().CopyTo("MA_ONLY", "BSTATE = 'MA' .OR. RECNO() = 4"), 3u);
   area().CopyStructureExtended("STRU");

@@ -186,6 +186,7 @@ TEST_F(RecordEditorTest, AbandonedAppendStaysAtEndOfFile) {
 }
 
 TEST_F(RecordEditorTest, F3OpensTheMemoOnlyOnItsPlaceholder) {
+  ASSERT_TRUE(area().Lock());
   area().Replace("COMMENTS", Value::Memo("memo text"));
   rt.switches().insert = true;
   Start({});

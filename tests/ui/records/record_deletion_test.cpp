@@ -21,9 +21,10 @@ class OneRecord : public CurrentRecordMark {
   OneRecord(bool present, bool deleted) : present_(present), deleted_(deleted) {}
   bool HasCurrentRecord() const override { return present_; }
   bool IsDeleted() const override { return deleted_; }
-  void SetDeleted(bool deleted) override {
+  bool SetDeleted(bool deleted) override {
     deleted_ = deleted;
     ++changes;
+    return true;
   }
   int changes = 0;
 

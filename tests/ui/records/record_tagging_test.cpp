@@ -126,6 +126,7 @@ TEST_F(RecordTaggingTest, PurgeDeletesTaggedRecordsPacksThemAndCompactsTheMemo) 
   Fill(3);
   testing::IndexContacts(area());
   area().Goto(2);
+  ASSERT_TRUE(area().Lock());
   ASSERT_TRUE(area().Replace("COMMENTS", Value::Memo(std::string(2000, 'x'))));
   ASSERT_TRUE(area().Replace("COMMENTS", Value::Memo("kept")));
   area().GoTop();

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/core/posix_file_io.h"
 #include "runtime/storage/dbf/dbf_table.h"
+#include "tests/support/counting_file_io.h"
 #include "tests/support/dbf_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,16 +18,6 @@ namespace {
 
 using testing::ParseFieldList;
 using testing::TempDir;
-
-// Counts the reads that pass through it.
-class CountingReads : public PosixFileIo {
- public:
-  bool ReadAt(int fd, void* data, size_t size, uint64_t offset, size_t* got) override {
-    ++reads;
-    return PosixFileIo::ReadAt(fd, data, size, offset, got);
-  }
-  int reads = 0;
-};
 
 class ChangeStampTest : public ::testing::Test {
  protected:
@@ -59,12 +49,17 @@ TEST_F(ChangeStampTest, EveryKindOfChangeMovesTheStampOnByOne) {
   const Case cases[] = {
       {"append", false, [&](DbfTable& t) { t.AppendRecord(Record(t, "B")); }},
       {"batch append", false, [&](DbfTable& t) { t.AppendRecords(Record(t, "B") + Record(t, "C")); }},
-      {"record write", false, [&](DbfTable& t) { t.WriteRecord(1, Record(t, "Z")); }},
+      {"record write", false,
+       [&](DbfTable& t) {
+         ASSERT_TRUE(t.LockRecord(1));
+         t.WriteRecord(1, Record(t, "Z"));
+       }},
       {"deletion mark", false,
        [&](DbfTable& t) {
          std::string r;
          t.ReadRecord(1, &r);
          DbfTable::SetDeleted(&r, true);
+         ASSERT_TRUE(t.LockRecord(1));
          t.WriteRecord(1, r);
        }},
       {"memo and record", false,
@@ -72,6 +67,7 @@ TEST_F(ChangeStampTest, EveryKindOfChangeMovesTheStampOnByOne) {
          std::string r;
          t.ReadRecord(1, &r);
          ASSERT_TRUE(t.SetField(&r, 1, Value::Memo("text")));
+         ASSERT_TRUE(t.LockRecord(1));
          t.WriteRecord(1, r);
        }},
       {"exclusive write", true, [&](DbfTable& t) { t.WriteRecord(1, Record(t, "Z")); }},
@@ -102,8 +98,12 @@ TEST_F(ChangeStampTest, TwoUsersChangesNeverShareAStamp) {
   auto a = Open(false);
   auto b = Open(false);
   a->AppendRecord(Record(*a, "A"));
+  a->UnlockAll();
   b->Refresh();
+  ASSERT_TRUE(b->LockRecord(1));
   b->WriteRecord(1, Record(*b, "B"));  // b's cached stamp is behind a's append
+  b->UnlockAll();
+  ASSERT_TRUE(a->LockRecord(1));
   a->WriteRecord(1, Record(*a, "C"));
   EXPECT_EQ(a->ReadStamp().change_stamp, 3u);
   EXPECT_EQ(b->ReadStamp().change_stamp, 3u);
@@ -112,7 +112,7 @@ TEST_F(ChangeStampTest, TwoUsersChangesNeverShareAStamp) {
 }
 
 TEST_F(ChangeStampTest, ReadStampIsOneReadAndSeesAnotherUsersChange) {
-  auto io = std::make_shared<CountingReads>();
+  auto io = std::make_shared<testing::CountingFileIo>();
   DbfTable::Options o;
   o.io = io;
   auto reader = DbfTable::Open(path_, o);

@@ -140,6 +140,7 @@ TEST_F(DbfDamageTest, ARefusedWriteLeavesTheFilesAsTheyWere) {
         std::string text;
         {
           auto t = DbfTable::Open(dir_.File("T.DBF"), Opts(io));
+          ASSERT_TRUE(t->LockRecord(1));
           std::string rec;
           t->ReadRecord(1, &rec);
           ASSERT_TRUE(t->SetField(&rec, 0, Value::Chars("wxyz")));

@@ -138,6 +138,7 @@ t.close()
   // We add to their table; they read our additions.
   t->ReadRecord(1, &rec);
   ASSERT_TRUE(t->SetField(&rec, 4, Value::Memo("changed by us")));
+  ASSERT_TRUE(t->LockRecord(1));
   t->WriteRecord(1, rec);
   t->AppendRecord(rec);
   t.reset();
