@@ -1,6 +1,7 @@
 #include "app/command_loop.h"
 
 #include "app/contact_cursor.h"
+#include "app/contact_tables.h"
 #include "app/damage_notice.h"
 #include "app/not_available_yet.h"
 #include "app/record_commands.h"
@@ -17,6 +18,18 @@
 #include "ui/video/heap_preconditioner.h"
 
 namespace hal {
+
+namespace {
+
+// After a command that a refused change cut short: the contact tables open
+// again if the command had closed them, and the frame drawn again.
+void RecoverRecordScreen(Runtime& rt) {
+  if (!rt.work_areas().area(1).used()) OpenContactTables(rt);
+  rt.work_areas().Select(1);
+  DrawRecordScreenFrame(rt);
+}
+
+}  // namespace
 
 int ReadCommand(Runtime& rt, const RecordCommands& commands) {
   return ui::HorizontalMenu(rt, kBarRow, kBarCol, 1, commands.ItemList(), commands.MessageList(), kBarColor);
@@ -43,13 +56,13 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
       // A write the disk refused, undone: said so, and the record screen
       // goes on with the table as it was.
       ShowDataMessage(rt, failure.description() + ".", "", false);
-      DrawRecordScreenFrame(rt);
+      RecoverRecordScreen(rt);
     } catch (const RuntimeFault& fault) {
       // A change the table refused because it is damaged (open for reading
       // only): said so, and the record screen goes on.
       if (fault.kind() != FaultKind::kData) throw;
       ShowDataMessage(rt, fault.description() + ".", "", true);
-      DrawRecordScreenFrame(rt);
+      RecoverRecordScreen(rt);
     }
     // A change the command made whose index could not take it.
     const std::string notice = rt.work_areas().area(1).TakeWriteNotice();

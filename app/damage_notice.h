@@ -11,7 +11,7 @@ namespace hal {
 class Runtime;
 
 // The last line of every message about damaged data.
-inline constexpr std::string_view kRepairAdvice = "To repair it, leave the program and run:  haldor repair";
+inline constexpr std::string_view kRepairAdvice = "To repair it, leave the program and run: haldor repair";
 // What a table open for reading only because of damage means for the user.
 inline constexpr std::string_view kReadOnlyConsequence =
     "It is open for reading only: nothing can be added or changed until it is repaired.";

@@ -26,9 +26,10 @@ inline constexpr const char* kPackingNotice = "Packing & reindexing the database
 // table of ProgramTables() for exclusive use. A table whose file does not
 // exist yet (the to-do and appointment tables before their first use) is
 // passed over; one that another user has open is left as it was and named
-// in a message afterwards. Then reopens the contact data (last-name order,
-// first record) and removes the box. Returns the files not packed because
-// they were in use.
+// in a message afterwards, and so is one the disk could not take a new copy
+// of or that is damaged (with the repair advice). Then reopens the contact
+// data (last-name order, first record) and removes the box. Returns the
+// files not packed because they were in use.
 std::vector<std::string> PackAllTables(Runtime& rt);
 
 }  // namespace hal

@@ -16,9 +16,11 @@
 #include "find/search_command.h"
 #include "find/search_memory.h"
 #include "print/label_designer.h"
+#include "print/list_builder.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_areas.h"
+#include "todo/todo_manager.h"
 #include "ui/dialogs/record_change_lock.h"
 #include "ui/memo/memo_pad.h"
 
@@ -31,11 +33,8 @@ Value Variable(Runtime& rt, const char* name) {
   return value != nullptr ? *value : Value();
 }
 
-// QUERY(FLDSX, DESX, TYPX, "Quit to Main Menu"), its matches shown on the
-// record screen.
-void QueryContacts(RecordContext& context) {
-  Runtime& rt = context.rt;
-  QueryBuilderArgs args{Variable(rt, "FLDSX"), Variable(rt, "DESX"), Variable(rt, "TYPX"), "Quit to Main Menu"};
+// The query builder's view of a contact: the record screen.
+QueryBuilderHooks ContactQueryHooks(RecordContext& context) {
   QueryBuilderHooks hooks;
   hooks.show_contact = [&context](Runtime& r) {
     DrawRecordScreenFrame(r);
@@ -43,7 +42,34 @@ void QueryContacts(RecordContext& context) {
     ShowEditBufferValues(r, context.contacts);
     ShowDeletionBanner(r, context.contacts.HasCurrentRecord() && context.contacts.IsDeleted());
   };
-  BuildQuery(rt, args, hooks);
+  return hooks;
+}
+
+// QUERY(FLDSX, DESX, TYPX, "Quit to Main Menu"), its matches shown on the
+// record screen.
+void QueryContacts(RecordContext& context) {
+  Runtime& rt = context.rt;
+  QueryBuilderArgs args{Variable(rt, "FLDSX"), Variable(rt, "DESX"), Variable(rt, "TYPX"), "Quit to Main Menu"};
+  BuildQuery(rt, args, ContactQueryHooks(context));
+}
+
+// The modules the auxiliary menu leads to, as far as they have joined the
+// program.
+AuxiliaryModules AuxiliaryModulesOfTheProgram(RecordContext& context) {
+  AuxiliaryModules modules;
+  modules.lists = [&context](Runtime& rt) {
+    RunLister(rt, {Variable(rt, "FLDSX"), Variable(rt, "DESX"), ContactQueryHooks(context)});
+  };
+  modules.appointments = [](Runtime& rt) { calendar::ShowCalendar(rt, calendar::ReadCalendarSettings()); };
+  modules.labels = [](Runtime& rt) {
+    RunLabelDesigner(rt, Variable(rt, "FLDSX"), Variable(rt, "DESX"), Variable(rt, "TYPX"));
+  };
+  modules.todo = [](Runtime& rt) {
+    TodoHooks hooks;
+    hooks.print_list = [](Runtime& r) { RunLister(r); };
+    RunTodoList(rt, hooks);
+  };
+  return modules;
 }
 
 }  // namespace
@@ -56,16 +82,7 @@ void BindProgramCommands(RecordCommands& commands) {
   // other's searches.
   auto search = std::make_shared<SearchMemory>();
   commands.Bind("Table", [search](RecordContext& c) { TableCommand(c, search); });
-  AuxiliaryModules modules;
-  modules.appointments = [](Runtime& rt) { calendar::ShowCalendar(rt, calendar::ReadCalendarSettings()); };
-  modules.labels = [](Runtime& rt) {
-    auto array = [&rt](const char* name) {
-      const Value* v = rt.memvars().Find(name);
-      return v != nullptr ? *v : Value();
-    };
-    RunLabelDesigner(rt, array("FLDSX"), array("DESX"), array("TYPX"));
-  };
-  commands.Bind("Other", [modules](RecordContext& c) { AuxiliaryMenu(c, modules); });
+  commands.Bind("Other", [](RecordContext& c) { AuxiliaryMenu(c, AuxiliaryModulesOfTheProgram(c)); });
   BindEntryCommands(commands);
   BindSearchCommand(commands, search);
   commands.Bind("Key", [](RecordContext& c) { KeySeek(c.rt); });

@@ -13,6 +13,8 @@
 #include <sqlite3.h>
 #endif
 
+#include "bench/bench_support.h"
+
 namespace {
 
 constexpr int kRows = 100000;
@@ -103,4 +105,12 @@ BENCHMARK(BM_SqliteUpperAndPrintf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  hal::bench::RatioReporter reporter(std::vector<std::pair<std::string, std::string>>{
+      {"BM_UpperAndStr", "BM_SqliteUpperAndPrintf"},
+  });
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

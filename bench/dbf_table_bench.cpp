@@ -19,6 +19,8 @@
 #include <sqlite3.h>
 #endif
 
+#include "bench/bench_support.h"
+
 namespace {
 
 using hal::DbfTable;
@@ -249,4 +251,14 @@ BENCHMARK(BM_SqliteScan)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  hal::bench::RatioReporter reporter(std::vector<std::pair<std::string, std::string>>{
+      {"BM_DbfAppendBatched", "BM_SqliteInsertOneTransaction"},
+      {"BM_DbfAppendSharedSynced", "BM_SqliteInsertEachCommitted"},
+      {"BM_DbfScanBatched", "BM_SqliteScan"},
+  });
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

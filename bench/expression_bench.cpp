@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #endif
 
+#include "bench/bench_support.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
@@ -122,36 +123,13 @@ void BM_SqliteFilter(benchmark::State& state) {
 BENCHMARK(BM_SqliteFilter)->Unit(benchmark::kMillisecond);
 #endif
 
-// Remembers the rows per second of each benchmark to print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      auto it = r.counters.find("items_per_second");
-      if (it == r.counters.end()) continue;
-      if (r.benchmark_name().find("Compiled") != std::string::npos) ours_ = it->second.value;
-      if (r.benchmark_name().find("Sqlite") != std::string::npos) sqlite_ = it->second.value;
-    }
-  }
-  void PrintRatio() const {
-    std::printf("\ncompiled filter: %.1f M records/s", ours_ / 1e6);
-    if (sqlite_ > 0) std::printf(", SQLite: %.1f M rows/s, ratio %.2f", sqlite_ / 1e6, ours_ / sqlite_);
-    std::printf("\n");
-  }
-
- private:
-  double ours_ = 0;
-  double sqlite_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  hal::bench::RatioReporter reporter(
+      std::vector<std::pair<std::string, std::string>>{{"BM_CompiledFilter", "BM_SqliteFilter"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
   benchmark::Shutdown();
   return 0;
 }

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "runtime/output/file_handles.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/screen/screen_buffer.h"
@@ -182,4 +183,13 @@ BENCHMARK(BM_PreadPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  hal::bench::RatioReporter reporter(std::vector<std::pair<std::string, std::string>>{
+      {"BM_PageDown", "BM_PreadPage"},
+  });
+  reporter.set_peer("a bare pread() of the page");
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

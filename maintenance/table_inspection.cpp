@@ -14,20 +14,28 @@
 #include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/dbf/dbt_memo.h"
 #include "runtime/storage/dbf/field_codec.h"
+#include "runtime/storage/dbf/lock_layout.h"
+#include "runtime/storage/dbf/range_lock.h"
 
 namespace hal {
 
 namespace {
 
-std::string ReadWholeFile(const std::string& path) {
+// The whole file. A table is read while no append or record write of this
+// program is under way (they hold its append byte), so that one caught
+// half way is not taken for damage.
+std::string ReadWholeFile(const std::string& path, bool table) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) {
     throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open " + BaseName(path) + ": " + std::strerror(errno));
   }
+  const bool quiet =
+      table && LockRangeWaiting(fd.get(), LockLayout::kAppendByte, 1, LockMode::kShared, LockLayout::kAppendWaitMs);
   std::string bytes;
-  if (!ReadToEnd(fd.get(), &bytes)) {
-    throw RuntimeFault(FaultKind::kOpenFailed, "Cannot read " + BaseName(path) + ": " + std::strerror(errno));
-  }
+  const bool read = ReadToEnd(fd.get(), &bytes);
+  const int error = errno;
+  if (quiet) UnlockRange(fd.get(), LockLayout::kAppendByte, 1);
+  if (!read) throw RuntimeFault(FaultKind::kOpenFailed, "Cannot read " + BaseName(path) + ": " + std::strerror(error));
   return bytes;
 }
 
@@ -44,7 +52,7 @@ void InspectMemos(TableInspection* t) {
     return;
   }
   t->memo_path = found;
-  t->memo_bytes = ReadWholeFile(found);
+  t->memo_bytes = ReadWholeFile(found, false);
   std::unique_ptr<DbtMemo> memo;
   if (t->memo_bytes.size() < 4) {
     t->memo_header_lost = true;
@@ -91,7 +99,7 @@ TableInspection InspectTable(const std::string& path) {
   TableInspection t;
   t.path = path;
   t.label = BaseName(path);
-  t.bytes = ReadWholeFile(path);
+  t.bytes = ReadWholeFile(path, true);
   try {
     t.header = DbfHeader::Parse(t.bytes, t.label);
   } catch (const RuntimeFault& fault) {

@@ -64,6 +64,12 @@ class Keyboard {
   // SET KEY n TO: removes the binding.
   void RemoveHotKey(int key) { hot_keys_.erase(key); }
   bool HasHotKey(int key) const { return hot_keys_.count(key) != 0; }
+  // The procedure bound to `key`; empty when there is none. A dialog that
+  // binds the key for a while puts this back afterwards.
+  HotKeyHandler HotKey(int key) const {
+    auto it = hot_keys_.find(key);
+    return it == hot_keys_.end() ? HotKeyHandler() : it->second;
+  }
 
  private:
   struct QueuedKey {

@@ -14,6 +14,7 @@
 #include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
+#include "tests/support/failing_file_io.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "tests/support/work_area_fixtures.h"
@@ -64,6 +65,25 @@ TEST_F(DatabasePackingTest, RemovesMarkedContactsForGoodWithoutTheTodoAndAppoint
   EXPECT_EQ(testing::CheckIndexes(rt, names()), "");
   EXPECT_EQ(rt.work_areas().area(2).alias(), "STATE");
   EXPECT_FALSE(std::filesystem::exists("TODO.DBF"));
+}
+
+// A disk with no room for the new copy: each table stays as it was, the
+// message says why, and the contact data is open again.
+TEST_F(DatabasePackingTest, AFullDiskLeavesEveryTableAsItWasAndSaysSo) {
+  names().Close();
+  const std::string before = TempCwd::ReadFile("NAME.DBF");
+  rt.work_areas().set_file_io(std::make_shared<testing::FailingFileIo>(0, testing::FailingFileIo::Mode::kGrowth));
+  harness.Start([&] { PackAllTables(rt); });
+  ASSERT_FALSE(harness.finished());
+  const std::string screen = harness.Screen();
+  EXPECT_NE(screen.find("No space left on device"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("It was not packed."), std::string::npos) << screen;
+  harness.Key("Enter").Key("Enter");  // this message and the state table's
+  harness.Continue();
+  ASSERT_TRUE(harness.finished()) << harness.Screen();
+  EXPECT_EQ(TempCwd::ReadFile("NAME.DBF"), before);
+  EXPECT_EQ(names().LastRec(), 3u);
+  EXPECT_EQ(rt.work_areas().area(2).alias(), "STATE");
 }
 
 TEST_F(DatabasePackingTest, PacksTheAppointmentTableInTheCalendarsDirectory) {

@@ -630,11 +630,15 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
   std::vector<ReplacementFile*> files;
   std::unique_ptr<ReplacementFile> memo_file;
   std::unique_ptr<DbtMemo> memo_out;
+  // Until the swap the old files stand as they were: a write the disk
+  // refuses before it is a WriteFailure.
+  auto aside_failed = [&](const std::string& name) {
+    throw WriteFailure("Cannot write " + name + ": " + std::strerror(errno) + "; " + label_ + " is as it was");
+  };
   if (new_memo) {
     const std::string aside = AsidePath(memo_->path());
     memo_file = ReplacementFile::Create(memo_->path(), TableAsideOptions(), io);
-    if (!memo_file || !DbtMemo::WriteEmpty(memo_file->fd(), io))
-      Fault(FaultKind::kOther, "Cannot write " + BaseName(aside) + ": " + std::strerror(errno));
+    if (!memo_file || !DbtMemo::WriteEmpty(memo_file->fd(), io)) aside_failed(BaseName(aside));
     DbtMemo::Options mo;
     mo.sync_each_write = false;
     mo.io = options_.io;
@@ -642,7 +646,7 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
     files.push_back(memo_file.get());
   }
   std::unique_ptr<ReplacementFile> table_file = ReplacementFile::Create(path_, TableAsideOptions(), io);
-  if (!table_file) WriteFailed("new copy");
+  if (!table_file) aside_failed(BaseName(AsidePath(path_)));
   // The new file carries our exclusive hold from the start, so nobody can
   // open it between the swap and our taking it over.
   TryLockRange(table_file->fd(), LockLayout::kOpenByte, 1, LockMode::kExclusive);
@@ -663,7 +667,7 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
   Value memo_text;
   auto flush_batch = [&] {
     if (batch.empty()) return;
-    if (!io.WriteAt(table_file->fd(), batch.data(), batch.size(), out_at)) WriteFailed("new copy");
+    if (!io.WriteAt(table_file->fd(), batch.data(), batch.size(), out_at)) aside_failed(BaseName(AsidePath(path_)));
     out_at += batch.size();
     batch.clear();
   };
@@ -694,20 +698,21 @@ uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
   flush_batch();
   header.record_count = written;
   std::string head = header.Serialize();
-  if (!io.WriteAt(table_file->fd(), head.data(), head.size(), 0)) WriteFailed("new copy");
+  if (!io.WriteAt(table_file->fd(), head.data(), head.size(), 0)) aside_failed(BaseName(AsidePath(path_)));
   memo_out.reset();
   files.push_back(table_file.get());
 
   try {
     CommitReplacement(path_, files, io);
-  } catch (const RuntimeFault&) {
+  } catch (const RuntimeFault& fault) {
     if (HasInterruptedReplacement(path_)) {
       // The swap is half done; the next open finishes it. This handle still
       // points at the old files and must not write to them any more.
       memo_.reset();
       fd_.reset();
+      throw;
     }
-    throw;
+    throw WriteFailure(fault.description() + "; " + label_ + " is as it was");
   }
   // Take over the new files.
   fd_ = table_file->TakeDescriptor();

@@ -1,5 +1,6 @@
-// The table browser over a real work area: index order, hidden records and a
-// user function that moves the record pointer.
+// The table browser over a real work area: index order, hidden records, a
+// user function that moves the record pointer, and the reads of a shared
+// table.
 #include <gtest/gtest.h>
 
 #include "runtime/runtime.h"
@@ -7,6 +8,7 @@
 #include "runtime/storage/work_areas.h"
 #include "runtime/widgets/table_browser_call.h"
 #include "runtime/widgets/work_area_cursor.h"
+#include "tests/support/counting_file_io.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "tests/support/work_area_fixtures.h"
@@ -76,6 +78,25 @@ TEST_F(WorkAreaBrowseTest, UserFunctionThatMovesTheRecordAndAsksForARedraw) {
         Value(), Value(), Value(), Value());
   }));
   EXPECT_EQ(area().recno(), 3u);  // Jones stays current after the redraw
+}
+
+// Over a shared table each step of the browser (its first drawing, a key's
+// moves) checks the table once and reads each record once.
+TEST_F(WorkAreaBrowseTest, EachStepChecksASharedTableOnce) {
+  auto io = std::make_shared<testing::CountingFileIo>();
+  WorkArea::UseOptions shared;
+  shared.io = io;
+  ASSERT_TRUE(area().Use("name", shared));
+  area().SetIndex({"LNAME"});
+  area().GoTop();
+  WorkAreaCursor cursor(area());
+  io->reads = 0;
+  screen_.Keys({"Esc"});
+  ASSERT_TRUE(
+      screen_.Run([&] { DbEdit(rt_, cursor, 0, 0, 8, 40, Texts({"LAST"}), {}, Value(), Value(), Value(), Value()); }));
+  // One check, the three records below the first (read by GO TOP already).
+  EXPECT_EQ(io->reads, 1 + 3);
+  EXPECT_NE(screen_.Screen().find("Smith"), std::string::npos);
 }
 
 }  // namespace

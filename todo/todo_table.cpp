@@ -1,0 +1,89 @@
+#include "todo/todo_table.h"
+
+#include <cmath>
+#include <vector>
+
+#include "runtime/lang/number_format.h"
+#include "runtime/output/file_ops.h"
+#include "runtime/runtime.h"
+#include "runtime/storage/work_area.h"
+#include "ui/records/build_table.h"
+
+namespace hal {
+
+namespace {
+
+std::string TextField(const WorkArea& area, std::string_view name) {
+  const Value v = area.GetField(name);
+  return v.is_text() ? v.text() : std::string();
+}
+
+std::vector<FieldValue> Values(const TodoItem& task) {
+  return {{"CATEGORY", Value::Chars(task.category)},
+          {"ITEM", Value::Chars(task.item)},
+          {"PRIORITY", Value::Chars(StoredPriority(task.priority))},
+          {"DOBY", Value::Date(task.doby)},
+          {"DONE", Value::Logical(task.done)}};
+}
+
+// Runs `change` on the current record under its lock.
+template <typename Change>
+bool UnderLock(WorkArea& area, Change change) {
+  if (!area.used() || area.eof() || !area.Lock()) return false;
+  const bool stored = change();
+  area.Unlock();
+  return stored;
+}
+
+}  // namespace
+
+std::string StoredPriority(std::string_view typed) {
+  const Value n = NumberFromText(typed);
+  const double value = n.is_number() ? std::trunc(n.number()) : 0;
+  return FormatNumber(value, 2, 0);
+}
+
+bool OpenTodoTable(Runtime& rt, WorkArea& area) {
+  if (!FileExists(kTodoFile)) ui::CreateTableFromFieldList(rt, std::string(kTodoFile), Value::Chars(kTodoStructure));
+  if (!area.Use(std::string(kTodoFile))) return false;
+  bool all_there = true;
+  for (const TodoIndex& index : kTodoIndexes) all_there = all_there && FileExists(index.file);
+  std::vector<std::string> files;
+  for (const TodoIndex& index : kTodoIndexes) {
+    if (!all_there) area.IndexOn(std::string(index.key), std::string(index.file));
+    files.emplace_back(index.file);
+  }
+  area.SetIndex(files);
+  area.GoTop();
+  return true;
+}
+
+bool AddTodoItem(WorkArea& area, const TodoItem& task) {
+  if (!area.AppendRecordWith(Values(task))) return false;
+  area.Unlock();
+  return true;
+}
+
+bool StoreTodoItem(WorkArea& area, const TodoItem& task) {
+  return UnderLock(area, [&] { return area.ReplaceFields(Values(task)); });
+}
+
+bool StoreLongDescription(WorkArea& area, std::string_view text) {
+  return UnderLock(area, [&] {
+    return area.Replace("LONG_DESC", Value::Chars(text.substr(0, std::min(text.size(), kLongDescriptionWidth))));
+  });
+}
+
+TodoItem CurrentTodoItem(const WorkArea& area) {
+  TodoItem task;
+  task.category = TextField(area, "CATEGORY");
+  task.item = TextField(area, "ITEM");
+  task.priority = TextField(area, "PRIORITY");
+  const Value doby = area.GetField("DOBY");
+  task.doby = doby.is_date() ? doby.day() : 0;
+  const Value done = area.GetField("DONE");
+  task.done = done.is_logical() && done.logical();
+  return task;
+}
+
+}  // namespace hal
