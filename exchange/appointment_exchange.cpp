@@ -17,6 +17,7 @@
 #include "exchange/output_target.h"
 #include "exchange/progress_line.h"
 #include "exchange/table_text.h"
+#include "exchange/todo_exchange.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
 #include "runtime/core/file_names.h"
@@ -73,13 +74,14 @@ CalendarEvent EventOf(const Appointment& a, uint32_t recno) {
   return e;
 }
 
-// The text up to the event in which the fault of `error` ("line N: ...")
+// The text up to the event or to-do item in which the fault of `error` ("line N: ...")
 // lies, closed as a calendar.
 std::string TextBeforeFaultyEvent(std::string_view text, const std::string& error) {
   const int fault_line = std::atoi(error.c_str() + 5);
   size_t cut = 0, pos = 0;
-  for (int line = 1; pos < text.size() && line <= fault_line; ++line) {
-    if (StartsWithNoCase(TrimBlanks(text.substr(pos, text.find('\n', pos) - pos)), "BEGIN:VEVENT")) cut = pos;
+  for (int number = 1; pos < text.size() && number <= fault_line; ++number) {
+    const std::string_view line = TrimBlanks(text.substr(pos, text.find('\n', pos) - pos));
+    if (StartsWithNoCase(line, "BEGIN:VEVENT") || StartsWithNoCase(line, "BEGIN:VTODO")) cut = pos;
     const size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) break;
     pos = end + 1;
@@ -96,6 +98,52 @@ std::string DescribeAppointment(const Appointment& a) {
   std::string line = DateToText(a.date);
   if (!calendar::IsEmptyTime(a.time)) line += " " + a.time;
   return line + " " + FieldToUtf8(a.user) + " " + FieldToUtf8(a.brief);
+}
+
+// Adds the appointments made from the file to the store, skipping those
+// already there and those that conflict, into `out`.
+void AddAppointments(Runtime& rt, std::vector<Appointment>& appointments, const std::vector<TableTextLosses>& losses,
+                     ProgressLine& progress, AppointmentImportReport* out) {
+  AppointmentImportReport& report = *out;
+  AppointmentStore store(rt, Files());
+  if (std::string error = OpenStore(store); !error.empty()) {
+    report.error = error;
+    return;
+  }
+  try {
+    for (size_t i = 0; i < appointments.size(); ++i) {
+      progress.Update(i + 1, appointments.size());
+      Appointment& a = appointments[i];
+      // The brief as the table holds it, for the comparison.
+      std::string padded = a.brief;
+      padded.resize(calendar::kBriefWidth, ' ');
+      bool duplicate = false;
+      const std::vector<AppointmentStore::Numbered> day = store.UserDay(a.user, a.date);
+      for (const AppointmentStore::Numbered& other : day) {
+        std::string other_brief = other.appointment.brief;
+        other_brief.resize(calendar::kBriefWidth, ' ');
+        if (calendar::ZeroFilledTime(other.appointment.time) == calendar::ZeroFilledTime(a.time) &&
+            other_brief == padded)
+          duplicate = true;
+      }
+      if (duplicate) {
+        ++report.duplicates;
+      } else if (calendar::AnyOverlap(day, 0, a.time, a.end_time)) {
+        report.conflicts.push_back(DescribeAppointment(a));
+      } else if (!store.Add(a)) {
+        report.error = "APPT.DBF: another user's change held the table; " +
+                       Plural(report.added, "appointment was", "appointments were") + " added before it";
+        break;
+      } else {
+        ++report.added;
+        report.fields_with_lost_characters += losses[i].fields_with_lost_characters;
+        report.fields_cut += losses[i].fields_cut;
+      }
+    }
+  } catch (const std::exception& fault) {
+    report.error = "APPT.DBF: " + DescribeFault(fault);
+  }
+  store.Close();
 }
 
 }  // namespace
@@ -125,8 +173,14 @@ AppointmentExportResult ExportAppointments(Runtime& rt, const AppointmentSelecti
     store.Close();
     if (!result.error.empty()) return result;
   }
-  out.Write(WriteIcalendar(events, stamp));
+  std::vector<CalendarTodo> todos;
+  if (selection.user.empty()) {
+    result.error = CollectTodos(rt, selection.from, selection.to, &todos);
+    if (!result.error.empty()) return result;
+  }
+  out.Write(WriteIcalendar(events, todos, stamp));
   result.exported = events.size();
+  result.todos = todos.size();
   return result;
 }
 
@@ -183,52 +237,25 @@ AppointmentImportReport ImportAppointments(Runtime& rt, std::string_view text, c
     appointments.push_back(std::move(a));
   }
 
-  AppointmentStore store(rt, Files());
-  if (std::string error = OpenStore(store); !error.empty()) {
-    report.error = error;
-    return report;
+  if (!appointments.empty()) AddAppointments(rt, appointments, losses, progress, &report);
+  if (report.error.empty()) {
+    const TodoImportCounts todos = ImportTodos(rt, read.todos);
+    report.todos_added = todos.added;
+    report.todo_duplicates = todos.duplicates;
+    report.fields_with_lost_characters += todos.losses.fields_with_lost_characters;
+    report.fields_cut += todos.losses.fields_cut;
+    report.error = todos.error;
   }
-  try {
-    for (size_t i = 0; i < appointments.size(); ++i) {
-      progress.Update(i + 1, appointments.size());
-      Appointment& a = appointments[i];
-      // The brief as the table holds it, for the comparison.
-      std::string padded = a.brief;
-      padded.resize(calendar::kBriefWidth, ' ');
-      bool duplicate = false;
-      const std::vector<AppointmentStore::Numbered> day = store.UserDay(a.user, a.date);
-      for (const AppointmentStore::Numbered& other : day) {
-        std::string other_brief = other.appointment.brief;
-        other_brief.resize(calendar::kBriefWidth, ' ');
-        if (calendar::ZeroFilledTime(other.appointment.time) == calendar::ZeroFilledTime(a.time) &&
-            other_brief == padded)
-          duplicate = true;
-      }
-      if (duplicate) {
-        ++report.duplicates;
-      } else if (calendar::AnyOverlap(day, 0, a.time, a.end_time)) {
-        report.conflicts.push_back(DescribeAppointment(a));
-      } else if (!store.Add(a)) {
-        report.error = "APPT.DBF: another user's change held the table; " +
-                       Plural(report.added, "appointment was", "appointments were") + " added before it";
-        break;
-      } else {
-        ++report.added;
-        report.fields_with_lost_characters += losses[i].fields_with_lost_characters;
-        report.fields_cut += losses[i].fields_cut;
-      }
-    }
-  } catch (const std::exception& fault) {
-    report.error = "APPT.DBF: " + DescribeFault(fault);
-  }
-  store.Close();
   return report;
 }
 
 std::string DescribeAppointmentImport(const AppointmentImportReport& report) {
   std::string line = "Imported " + Plural(report.added, "appointment", "appointments");
   std::vector<std::string> notes;
-  if (report.duplicates > 0) notes.push_back(Plural(report.duplicates, "duplicate", "duplicates") + " skipped");
+  if (report.todos_added > 0 || report.todo_duplicates > 0)
+    notes.push_back(Plural(report.todos_added, "to-do item", "to-do items") + " added");
+  if (report.duplicates + report.todo_duplicates > 0)
+    notes.push_back(Plural(report.duplicates + report.todo_duplicates, "duplicate", "duplicates") + " skipped");
   if (!report.conflicts.empty())
     notes.push_back(Plural(report.conflicts.size(), "conflicting appointment", "conflicting appointments") +
                     " skipped");
@@ -242,8 +269,8 @@ std::string DescribeAppointmentImport(const AppointmentImportReport& report) {
     notes.push_back(Plural(static_cast<uint64_t>(report.fields_with_lost_characters), "field", "fields") +
                     " lost characters code page 437 lacks (replaced by ?)");
   if (report.fields_cut > 0)
-    notes.push_back(Plural(static_cast<uint64_t>(report.fields_cut), "brief was", "briefs were") +
-                    " longer than 50 characters (cut; the whole text kept in the notes)");
+    notes.push_back(Plural(static_cast<uint64_t>(report.fields_cut), "text was", "texts were") +
+                    " longer than its field (cut; a brief kept whole in the notes)");
   if (!notes.empty()) {
     line += " (";
     for (size_t i = 0; i < notes.size(); ++i) line += (i > 0 ? "; " : "") + notes[i];

@@ -24,11 +24,13 @@ struct AppointmentSelection {
 
 struct AppointmentExportResult {
   uint64_t exported = 0;
+  uint64_t todos = 0;
   std::string error;
 };
 
 // Writes the selected appointments, not marked for deletion, as one
-// iCalendar file of VEVENTs: DTSTART from the date and start time (a
+// iCalendar file of VEVENTs, and without a user given the to-do items
+// (todo_exchange.h) as VTODOs: DTSTART from the date and start time (a
 // whole day without one), DTEND from the end time unless it is empty or
 // the start time (as the calendar stores an empty one), SUMMARY the brief,
 // DESCRIPTION the notes, X-HALDOR-USER the user id. `stamp` is the
@@ -41,8 +43,10 @@ struct AppointmentImportReport {
   uint64_t read = 0;  // events in the file, series expanded
   uint64_t added = 0;
   uint64_t duplicates = 0;  // the same user, date, start time and brief already there
-  int series_cut = 0;       // recurring events expanded only over the window
-  int times_changed = 0;    // times the table's clock cannot tell back exactly
+  uint64_t todos_added = 0;
+  uint64_t todo_duplicates = 0;  // the same category, item and due date already there
+  int series_cut = 0;            // recurring events expanded only over the window
+  int times_changed = 0;         // times the table's clock cannot tell back exactly
   int fields_with_lost_characters = 0;
   int fields_cut = 0;
   // Appointments skipped because they overlap one of the same user on the
@@ -55,7 +59,8 @@ struct AppointmentImportReport {
 // when "", of the event's X-HALDOR-USER; an event without either makes the
 // whole file an error), added in one write under the calendar's append
 // lock, unless it is already there or conflicts by the calendar's rule.
-// A malformed file writes nothing, unless `partial`.
+// Then its VTODOs go to the to-do list (todo_exchange.h). A malformed file
+// writes nothing, unless `partial`.
 AppointmentImportReport ImportAppointments(Runtime& rt, std::string_view text, const std::string& user, bool partial,
                                            ProgressLine& progress);
 

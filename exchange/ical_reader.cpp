@@ -2,6 +2,7 @@
 
 #include <libical/ical.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -139,6 +140,35 @@ CalendarEvent MakeEvent(icalcomponent* component, icaltimetype start, long long 
   return e;
 }
 
+CalendarTodo MakeTodo(icalcomponent* component, int line) {
+  CalendarTodo t;
+  t.line = line;
+  t.summary = Text(icalcomponent_get_summary(component));
+  t.description = Text(icalcomponent_get_description(component));
+  t.uid = Text(icalcomponent_get_uid(component));
+  if (icalproperty* p = icalcomponent_get_first_property(component, ICAL_CATEGORIES_PROPERTY))
+    t.category = Text(icalproperty_get_categories(p));
+  if (icalproperty* p = icalcomponent_get_first_property(component, ICAL_PRIORITY_PROPERTY))
+    t.priority = TodoPriority(icalproperty_get_priority(p));
+  for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_X_PROPERTY); p != nullptr;
+       p = icalcomponent_get_next_property(component, ICAL_X_PROPERTY)) {
+    if (EqualsNoCase(Text(icalproperty_get_x_name(p)), "X-HALDOR-PRIORITY"))
+      t.priority = std::atoi(icalproperty_get_x(p));
+  }
+  if (icalcomponent_get_first_property(component, ICAL_DUE_PROPERTY) != nullptr) {
+    const icaltimetype due = icalcomponent_get_due(component);
+    if (due.is_date) {
+      t.due = DayNumber(due.year, due.month, due.day);
+    } else {
+      int minute = 0;
+      ToLocal(due, &t.due, &minute);
+    }
+  }
+  t.done = icalcomponent_get_status(component) == ICAL_STATUS_COMPLETED ||
+           icalcomponent_get_first_property(component, ICAL_COMPLETED_PROPERTY) != nullptr;
+  return t;
+}
+
 // Whether `t` is one of the component's EXDATEs.
 bool Excluded(icalcomponent* component, icaltimetype t) {
   for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_EXDATE_PROPERTY); p != nullptr;
@@ -162,7 +192,7 @@ IcalReadResult ReadIcalendar(std::string_view text) {
     return result;
   }
   // The lines the events start on, in order, for the reports.
-  std::vector<int> event_lines;
+  std::vector<int> event_lines, todo_lines;
   {
     int number = 0;
     size_t pos = 0;
@@ -170,7 +200,9 @@ IcalReadResult ReadIcalendar(std::string_view text) {
       size_t end = text.find('\n', pos);
       if (end == std::string_view::npos) end = text.size();
       ++number;
-      if (StartsWithNoCase(TrimBlanks(text.substr(pos, end - pos)), "BEGIN:VEVENT")) event_lines.push_back(number);
+      const std::string_view line = TrimBlanks(text.substr(pos, end - pos));
+      if (StartsWithNoCase(line, "BEGIN:VEVENT")) event_lines.push_back(number);
+      if (StartsWithNoCase(line, "BEGIN:VTODO")) todo_lines.push_back(number);
       pos = end + 1;
     }
   }
@@ -232,6 +264,18 @@ IcalReadResult ReadIcalendar(std::string_view text) {
       result.events.push_back(MakeEvent(event, next, length, line));
       ++count;
     }
+  }
+  index = 0;
+  for (icalcomponent* todo = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT); todo != nullptr;
+       todo = icalcomponent_get_next_component(calendar, ICAL_VTODO_COMPONENT), ++index) {
+    const int line = index < todo_lines.size() ? todo_lines[index] : 0;
+    if (icalproperty* error = icalcomponent_get_first_property(todo, ICAL_XLICERROR_PROPERTY)) {
+      result.error = LineError(line, "to-do item not understood: " + Text(icalproperty_get_xlicerror(error)));
+      result.events.clear();
+      result.todos.clear();
+      return result;
+    }
+    result.todos.push_back(MakeTodo(todo, line));
   }
   return result;
 }

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "exchange/calendar_event.h"
+#include "exchange/calendar_todo.h"
 
 namespace hal {
 
 struct IcalReadResult {
   std::vector<CalendarEvent> events;  // in the file's order, occurrences in time order
+  std::vector<CalendarTodo> todos;    // in the file's order
   // Recurring events whose occurrences went past the window or the cap.
   int series_cut = 0;
   // "" when well-formed, else "line N: ..." (no events are returned then).
@@ -26,7 +28,7 @@ struct IcalReadResult {
 inline constexpr int kRecurrenceYears = 2;
 inline constexpr int kMaxOccurrences = 1000;
 
-// Reads the events of `text`. Times with a time zone (TZID or UTC) are
+// Reads the events and to-do items of `text`. Times with a time zone (TZID or UTC) are
 // converted to the machine's; floating times are taken as they are; a
 // DATE start is a whole-day event. An end on another day than the start
 // is dropped (the event keeps its start).

@@ -46,7 +46,8 @@ icalproperty* XProperty(const char* name, const std::string& value) {
 
 }  // namespace
 
-std::string WriteIcalendar(const std::vector<CalendarEvent>& events, long long stamp) {
+std::string WriteIcalendar(const std::vector<CalendarEvent>& events, const std::vector<CalendarTodo>& todos,
+                           long long stamp) {
   std::unique_ptr<icalcomponent, ComponentFree> calendar(icalcomponent_vanew(
       ICAL_VCALENDAR_COMPONENT, icalproperty_new_version("2.0"),
       icalproperty_new_prodid("-//Haldor//Name & Address System//EN"), static_cast<void*>(nullptr)));
@@ -67,6 +68,21 @@ std::string WriteIcalendar(const std::vector<CalendarEvent>& events, long long s
     if (!e.description.empty()) icalcomponent_add_property(event, icalproperty_new_description(e.description.c_str()));
     if (!e.user.empty()) icalcomponent_add_property(event, XProperty("X-HALDOR-USER", e.user));
     icalcomponent_add_component(calendar.get(), event);
+  }
+  for (const CalendarTodo& t : todos) {
+    icalcomponent* todo = icalcomponent_new(ICAL_VTODO_COMPONENT);
+    icalcomponent_add_property(todo, icalproperty_new_uid(t.uid.c_str()));
+    icalcomponent_add_property(todo, icalproperty_new_dtstamp(dtstamp));
+    icalcomponent_add_property(todo, icalproperty_new_summary(t.summary.c_str()));
+    if (!t.category.empty()) icalcomponent_add_property(todo, icalproperty_new_categories(t.category.c_str()));
+    if (t.priority != 0) {
+      icalcomponent_add_property(todo, icalproperty_new_priority(IcalPriority(t.priority)));
+      icalcomponent_add_property(todo, XProperty("X-HALDOR-PRIORITY", std::to_string(t.priority)));
+    }
+    if (t.due != 0) icalcomponent_add_property(todo, icalproperty_new_due(WholeDay(t.due)));
+    icalcomponent_add_property(todo, icalproperty_new_status(t.done ? ICAL_STATUS_COMPLETED : ICAL_STATUS_NEEDSACTION));
+    if (!t.description.empty()) icalcomponent_add_property(todo, icalproperty_new_description(t.description.c_str()));
+    icalcomponent_add_component(calendar.get(), todo);
   }
   char* text = icalcomponent_as_ical_string_r(calendar.get());
   std::string out = text != nullptr ? text : "";

@@ -19,8 +19,10 @@
 #include "runtime/core/date.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
+#include "runtime/storage/work_areas.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_cwd.h"
+#include "todo/todo_table.h"
 
 namespace hal {
 namespace {
@@ -252,6 +254,62 @@ TEST_F(CalendarExchangeTest, ImportRunsWhileAnotherProcessHoldsTheTable) {
   ASSERT_TRUE(held.SeekDay(DayNumber(2024, 3, 5)));
   EXPECT_EQ(held.Current().user, "BOB");
   held.Close();
+}
+
+// To-do items: every field through VTODO and back, and calcurse reading
+// them.
+TEST_F(CalendarExchangeTest, TodoItemsTravelAsVtodos) {
+  {
+    rt_.work_areas().Select(0);
+    WorkArea& area = rt_.work_areas().current();
+    ASSERT_TRUE(OpenTodoTable(rt_, area));
+    ASSERT_TRUE(
+        AddTodoItem(area, {"WORK", Utf8ToCp437("Call Zoë, \"soon\"; really"), "7", DayNumber(2024, 5, 1), false}));
+    ASSERT_TRUE(StoreLongDescription(area, "Line one\r\nLine two"));
+    ASSERT_TRUE(AddTodoItem(area, {"HOME", "Paint the fence", "0", 0, true}));
+    area.Close();
+  }
+  // The to-do table's records, field by field.
+  auto todo_rows = [&] {
+    std::vector<std::vector<std::string>> rows;
+    rt_.work_areas().Select(0);
+    WorkArea& area = rt_.work_areas().current();
+    EXPECT_TRUE(OpenTodoTable(rt_, area));
+    area.SetOrder(0);
+    for (area.GoTop(); !area.eof(); area.Skip()) {
+      std::vector<std::string> row;
+      for (const char* field : {"CATEGORY", "ITEM", "PRIORITY", "LONG_DESC"})
+        row.push_back(area.GetField(field).text());
+      row.push_back(DateToSortable(area.GetField("DOBY").day()));
+      row.push_back(area.GetField("DONE").logical() ? "T" : "F");
+      rows.push_back(row);
+    }
+    area.Close();
+    return rows;
+  };
+  const auto first = todo_rows();
+  const std::string file = Export();
+  EXPECT_NE(file.find("BEGIN:VTODO"), std::string::npos) << file;
+  EXPECT_NE(file.find("PRIORITY:3"), std::string::npos) << file;  // 7 of the list: fairly important
+  EXPECT_NE(file.find("DUE;VALUE=DATE:20240501"), std::string::npos) << file;
+  EXPECT_NE(file.find("STATUS:COMPLETED"), std::string::npos) << file;
+  EXPECT_EQ(Export({.from = 0, .to = 0, .user = "ANN"}).find("VTODO"), std::string::npos) << "a user's calendar";
+  if (testing::ProgramInstalled("calcurse")) {
+    testing::TempCwd::WriteFile("ours.ics", file);
+    ProgramRun run = RunProgram({"calcurse", "-D", dir_.path() + "/cc", "-q", "-i", dir_.path() + "/ours.ics"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string todo = testing::TempCwd::ReadFile("cc/todo");
+    EXPECT_NE(todo.find("[3]"), std::string::npos) << todo;
+    EXPECT_NE(todo.find("Call Zoë, \"soon\"; really"), std::string::npos) << todo;
+  }
+  testing::TempCwd empty;
+  AppointmentImportReport report = Import(file);
+  EXPECT_EQ(report.error, "");
+  EXPECT_EQ(report.todos_added, 2u);
+  EXPECT_EQ(report.added, 0u);
+  EXPECT_FALSE(testing::TempCwd::Exists("APPT.DBF")) << "no appointments: no appointment table";
+  EXPECT_EQ(todo_rows(), first);
+  EXPECT_EQ(Import(file).todo_duplicates, 2u);
 }
 
 TEST_F(CalendarExchangeTest, CommandsAsAScriptRunsThem) {

@@ -59,7 +59,7 @@ TEST(IcalFormatTest, EventsRoundTripInTheMachinesTimeZone) {
   whole_day.date = DayNumber(2024, 2, 29);
   whole_day.summary = "Leap day";
   whole_day.uid = "3@test";
-  const std::string text = WriteIcalendar({timed, open_end, whole_day}, 1700000000);
+  const std::string text = WriteIcalendar({timed, open_end, whole_day}, {}, 1700000000);
   EXPECT_NE(text.find("DTSTART:20240701T133000Z"), std::string::npos) << text;
   EXPECT_NE(text.find("DTSTART:20240115T143000Z"), std::string::npos) << text;
   EXPECT_NE(text.find("DTSTART;VALUE=DATE:20240229"), std::string::npos) << text;

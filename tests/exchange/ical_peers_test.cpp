@@ -60,7 +60,7 @@ class IcalPeersTest : public ::testing::Test {
 
 TEST_F(IcalPeersTest, CalcurseImportsOursAndExportsItBack) {
   if (!testing::ProgramInstalled("calcurse")) GTEST_SKIP() << "calcurse is not installed";
-  testing::TempCwd::WriteFile("ours.ics", WriteIcalendar(OurEvents(), 1700000000));
+  testing::TempCwd::WriteFile("ours.ics", WriteIcalendar(OurEvents(), {}, 1700000000));
   ProgramRun run = RunProgram({"calcurse", "-D", dir_.path() + "/cc", "-q", "-i", dir_.path() + "/ours.ics"});
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   run = RunProgram({"calcurse", "-D", dir_.path() + "/cc", "-x"});
@@ -88,7 +88,7 @@ TEST_F(IcalPeersTest, CalcurseImportsOursAndExportsItBack) {
 
 TEST_F(IcalPeersTest, PythonIcalendarReadsOursWithEveryMappedValue) {
   if (RunProgram({kPython, "-c", "import icalendar"}).status != 0) GTEST_SKIP() << "python3-icalendar is not installed";
-  testing::TempCwd::WriteFile("ours.ics", WriteIcalendar(OurEvents(), 1700000000));
+  testing::TempCwd::WriteFile("ours.ics", WriteIcalendar(OurEvents(), {}, 1700000000));
   ProgramRun read = RunProgram({kPython, PeerScript("icalendar_read.py"), dir_.path() + "/ours.ics"});
   ASSERT_EQ(read.status, 0) << read.err;
   EXPECT_EQ(read.out,
