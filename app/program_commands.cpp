@@ -15,6 +15,7 @@
 #include "find/query_builder.h"
 #include "find/search_command.h"
 #include "find/search_memory.h"
+#include "print/form_letters_entry.h"
 #include "print/label_designer.h"
 #include "print/list_builder.h"
 #include "runtime/lang/memvar_store.h"
@@ -69,6 +70,7 @@ AuxiliaryModules AuxiliaryModulesOfTheProgram(RecordContext& context) {
     hooks.print_list = [](Runtime& r) { RunLister(r); };
     RunTodoList(rt, hooks);
   };
+  modules.form_letters = FormLettersFromMenu;
   return modules;
 }
 

@@ -42,7 +42,7 @@ void ShowSplash(Runtime& rt) {
   // with CONFIRM off one character fills it and ends the entry.
   rt.memvars().DeclarePrivate(kKeyVariable) = Value::Chars(" ");
   DeclareGet(rt, 24, 78, kKeyVariable);
-  FormReader(rt).Read();
+  FormReader(rt, ReadCursor::kAsItIs).Read();
   rt.memvars().Release(kKeyVariable);
 
   ui::CloseShadowBox(rt, window);

@@ -270,11 +270,11 @@ std::vector<AppointmentStore::Numbered> AppointmentStore::UserDay(std::string_vi
   return found;
 }
 
-AppointmentStore::LockResult AppointmentStore::LockUnchanged(const Appointment& seen) {
+AppointmentStore::LockResult AppointmentStore::LockUnchanged(const Appointment& seen, bool seen_deleted) {
   WorkArea& table = area();
   if (table.eof() || !table.Lock()) return LockResult::kRefused;
   table.Goto(table.recno());
-  if (table.deleted() || !(Current() == seen)) {
+  if (table.deleted() != seen_deleted || !(Current() == seen)) {
     table.Unlock();
     return LockResult::kChanged;
   }

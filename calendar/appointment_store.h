@@ -98,8 +98,9 @@ class AppointmentStore {
     kChanged,  // another user changed or deleted it since it was read: not locked
   };
   // Locks the current record (tried once) and reads it again as it now is
-  // on disk; kLocked only when it still holds `seen` and is not deleted.
-  LockResult LockUnchanged(const Appointment& seen);
+  // on disk; kLocked only when it still holds `seen` and its deletion mark
+  // is `seen_deleted` (not deleted, unless told otherwise).
+  LockResult LockUnchanged(const Appointment& seen, bool seen_deleted = false);
   // Releases the locks of the table.
   void Unlock();
 

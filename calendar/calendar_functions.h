@@ -8,7 +8,7 @@ class FunctionRegistry;
 
 namespace hal::calendar {
 
-// Registers NEXTMONTH(date).
+// Registers NEXTMONTH(date), APPT_DOM(date) and APPT_CDATE(n).
 void RegisterCalendarFunctions(FunctionRegistry& registry);
 
 }  // namespace hal::calendar

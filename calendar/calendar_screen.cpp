@@ -1,12 +1,19 @@
 #include "calendar/calendar_screen.h"
 
+#include <span>
 #include <string>
+#include <vector>
 
+#include "calendar/appointment_printing.h"
+#include "calendar/appointment_search.h"
 #include "calendar/appointment_store.h"
 #include "calendar/day_list.h"
 #include "calendar/month_grid.h"
 #include "calendar/month_step.h"
+#include "calendar/period_view.h"
+#include "calendar/range_deletion.h"
 #include "runtime/core/date.h"
+#include "runtime/core/fault.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
@@ -23,6 +30,7 @@ namespace {
 
 constexpr int kHiddenCursor = 32;
 constexpr int kPreviewLines = 7;
+constexpr size_t kMessageWidth = 60;  // a message line that fits its box
 
 void DrawOptionsPanel(Runtime& rt, const CalendarContext& c) {
   Console& console = rt.console();
@@ -128,6 +136,27 @@ void RunKeyLoop(Runtime& rt, CalendarContext& c) {
         ui::SetCursorLines(console.screen(), kHiddenCursor, ui::CursorEndLine(console.screen()));
         c.target = c.current;
         break;
+      case 'S':
+      case 's':
+        SearchAppointments(rt, c);
+        c.target = c.current;
+        break;
+      case 'P':
+      case 'p':
+        PrintAppointments(rt, c);
+        c.target = c.current;
+        break;
+      case 'D':
+      case 'd':
+        DeleteAppointmentRange(rt, c);
+        c.target = c.current;
+        break;
+      case 'B':
+      case 'b':
+        // Edits and deletions made there show at once.
+        if (BrowsePeriod(rt, c)) DrawMonthGrid(rt, c, lookup);
+        move = false;
+        break;
       case 'C':
       case 'c':
         c.mdate = rt.clock().Today();
@@ -206,15 +235,30 @@ void ShowCalendar(Runtime& rt, const CalendarSettings& settings) {
   };
   try {
     ui::WaitNotice notice(rt);
-    const StoreOpening opening = store.Open([&notice](bool on) {
-      if (on) {
-        ui::WaitOptions options;
-        options.message = AppointmentStore::kCreatingNotice;
-        notice.On(options);
-      } else {
-        notice.Off();
+    StoreOpening opening;
+    try {
+      opening = store.Open([&notice](bool on) {
+        if (on) {
+          ui::WaitOptions options;
+          options.message = AppointmentStore::kCreatingNotice;
+          notice.On(options);
+        } else {
+          notice.Off();
+        }
+      });
+    } catch (const RuntimeFault& fault) {
+      // A directory setting that leads nowhere, or a disk that refuses the
+      // new files: said plainly, and the calendar is left.
+      notice.Off();
+      std::vector<Value> lines = {Value::Chars(kCannotOpenLine)};
+      const std::string why = fault.description();
+      for (size_t at = 0; at < why.size() && lines.size() < 4; at += kMessageWidth) {
+        lines.push_back(Value::Chars(why.substr(at, kMessageWidth)));
       }
-    });
+      ui::ShowMessage(rt, std::span<const Value>(lines));
+      leave();
+      return;
+    }
     if (opening == StoreOpening::kIndexesBusy) {
       ui::ShowMessage(rt, {kIndexesBusyLines[0], kIndexesBusyLines[1], kIndexesBusyLines[2]});
       leave();

@@ -20,6 +20,7 @@ inline constexpr const char* kIndexesBusyLines[] = {"The appointment indexes are
                                                     "user has the appointment file open. They can be",
                                                     "rebuilt once nobody else uses the calendar."};
 inline constexpr const char* kTableBusyLine = "The appointment file is in use by another user.";
+inline constexpr const char* kCannotOpenLine = "The appointment files cannot be opened or created:";
 
 // POPDT: runs the calendar until Esc. Creates the appointment files on
 // first use, switches on the hiding of deleted records (it stays on), and

@@ -60,11 +60,17 @@ bool DayList::OnShownDay() { return store_.OnDay(c_.tdate) && !store_.area().del
 void DayList::FitToDay() {
   store_.SeekDay(c_.tdate);
   const int left = store_.CountDayFromHere(c_.tdate);
-  if (left == 0) {
+  if (left == 0 && !closing_) {
     rt_.console().keyboard().StuffKey(key::kEsc);
+    closing_ = true;
     c_.found_one = false;
   }
   boxtop_ = BoxTopFor(left);
+}
+
+void DayList::CloseIfEmptied() {
+  if (newday_ || closing_ || store_.SeekDay(c_.tdate)) return;
+  FitToDay();
 }
 
 void DayList::Run() {
@@ -125,7 +131,7 @@ int DayList::HandleKey(BrowseMode mode) {
       table.Skip(-1);
       if (!store_.OnDay(c_.tdate)) table.Skip(table.bof() ? 1 : 2);
       // Other users' changes may have left nothing of the day here.
-      if (!store_.OnDay(c_.tdate)) store_.SeekDay(c_.tdate);
+      if (!store_.OnDay(c_.tdate)) CloseIfEmptied();
       ret_val_ = kBrowseRefresh;
     }
   } else {
@@ -133,7 +139,10 @@ int DayList::HandleKey(BrowseMode mode) {
       case key::kEsc: ret_val_ = kBrowseEnd; break;
       case 'D':
       case 'd': {
-        if (!OnShownDay()) break;
+        if (!OnShownDay()) {
+          CloseIfEmptied();
+          break;
+        }
         Highlight();
         ui::AskYesNoOptions question;
         question.second_line = "Continue";
@@ -146,15 +155,26 @@ int DayList::HandleKey(BrowseMode mode) {
       case 'r': ret_val_ = EditAppointment(Mode::kAdd, true); break;
       case 'E':
       case 'e':
-        if (OnShownDay()) ret_val_ = EditAppointment(Mode::kEdit, false);
+        if (OnShownDay()) {
+          ret_val_ = EditAppointment(Mode::kEdit, false);
+        } else {
+          CloseIfEmptied();
+        }
         break;
       case 'M':
       case 'm':
-        if (OnShownDay()) MoveAppointment();
+        if (OnShownDay()) {
+          MoveAppointment();
+        } else {
+          CloseIfEmptied();
+        }
         break;
       case 'N':
       case 'n':
-        if (!OnShownDay()) break;
+        if (!OnShownDay()) {
+          CloseIfEmptied();
+          break;
+        }
         Highlight();
         EditAppointmentNotes(rt_, store_, cur_row_);
         break;

@@ -76,6 +76,9 @@ class DayList {
   // Closes the list when the day has no appointment left, else fits the
   // window to what is left.
   void FitToDay();
+  // Closes the list (once) when the day, not new when the list opened, has
+  // no appointment left: other users may have deleted or moved them.
+  void CloseIfEmptied();
 
   Runtime& rt_;
   CalendarContext& c_;
@@ -86,6 +89,7 @@ class DayList {
   std::string say_color_;
   int cur_row_ = 0;
   int ret_val_ = 1;
+  bool closing_ = false;  // Esc is queued to close the list
 };
 
 // VIEWAPPTS for context.tdate.

@@ -46,12 +46,6 @@ std::string DayNumberText(int32_t date) {
   return day < 10 ? " " + std::to_string(day) : std::to_string(day);
 }
 
-GridCell DayCell(const CalendarContext& context, int32_t date) {
-  const int32_t first = FirstOfMonth(date);
-  const int week = (DayOfWeek(first) - 1 + (date - first)) / 7;
-  return {context.top + kFirstWeekRow + week, context.left + 3 * (DayOfWeek(date) - 1) + 1};
-}
-
 void DrawMonthGrid(Runtime& rt, CalendarContext& c, const AppointmentLookup& has_appointments) {
   Console& console = rt.console();
   console.SetColor(c.main_color);

@@ -38,9 +38,6 @@ void DrawMonthGrid(Runtime& rt, CalendarContext& context, const AppointmentLooku
 // A day number as the grid shows it: two characters, right-aligned.
 std::string DayNumberText(int32_t date);
 
-// The cell a day of the month of `date` is drawn in (rows from top+5).
-GridCell DayCell(const CalendarContext& context, int32_t date);
-
 }  // namespace hal::calendar
 
 #endif  // HALDOR_CALENDAR_MONTH_GRID_H_

@@ -37,6 +37,14 @@ struct TableViewHooks {
   // table: the generic record editor.
   std::function<void(Runtime& rt)> edit_contact;
   std::function<void(Runtime& rt)> add_contact;
+  // For a marked table: the whole-record edit and add in place of the
+  // generic record editor; true when a record was changed or added.
+  std::function<bool(Runtime& rt)> edit_record;
+  std::function<bool(Runtime& rt)> add_record;
+  // For a marked table: makes a change to the current record (a cell, a
+  // memo, the deletion mark), e.g. under the record's lock; false when it
+  // was refused (the hook told the user). Empty: the change is made at once.
+  std::function<bool(Runtime& rt, const std::function<void()>& change)> change_record;
 };
 
 // The box colour of the column selection and the colour of the vertical

@@ -95,10 +95,10 @@ int TableViewKeyHandler::operator()(BrowseMode mode, int column) {
     case 'D':
     case 'd':
       if (!args_.add_ok || !on_record) return kBrowseContinue;
-      {
+      Change([&] {
         ui::WorkAreaMark mark(area);
         ui::AskDeleteOrRecall(rt_, mark);
-      }
+      });
       return kBrowseRefresh;
     case 'E':
     case 'e': return args_.add_ok && on_record ? EditRecord() : kBrowseContinue;
@@ -151,6 +151,8 @@ int TableViewKeyHandler::EditRecord() {
     hooks_.edit_contact(rt_);
     console.screen().Restore(0, 0, 24, 79, image);
     if (KeyValue() != key) result = kBrowseRefresh;
+  } else if (!Contacts() && hooks_.edit_record) {
+    if (hooks_.edit_record(rt_)) result = kBrowseRefresh;
   } else if (ui::RunRecordEditor(rt_) && KeyValue() != key) {
     result = kBrowseRefresh;
   }
@@ -170,6 +172,8 @@ int TableViewKeyHandler::AddRecord() {
     console.keyboard().RemoveHotKey(key::kF10);
     hooks_.add_contact(rt_);
     console.screen().Restore(0, 0, 24, 79, image);
+  } else if (!Contacts() && hooks_.add_record) {
+    if (hooks_.add_record(rt_)) result = kBrowseRefresh;
   } else {
     ui::RecordEditorOptions appending;
     appending.appending = true;
@@ -216,7 +220,7 @@ int TableViewKeyHandler::MemoEdit(const TableViewColumn& column) {
   if (!lock.held()) return kBrowseContinue;
   const std::string before = area.GetField(column.field).text();
   const std::string after = hal::MemoEdit(rt_, before, 6, 11, 19, 49, true, {}, 0);
-  if (after != before) area.Replace(column.field, Value::Memo(after));
+  if (after != before) Change([&] { area.Replace(column.field, Value::Memo(after)); });
   ui::ClosePopup(rt_, box);
   console.SetCursorOn(false);
   return kBrowseContinue;
@@ -245,10 +249,18 @@ int TableViewKeyHandler::CellEdit(const TableViewColumn& column) {
   console.screen().Restore(0, 0, 24, 79, image);
   const Value* edited = rt_.memvars().Find(kCellVariable);
   if (kept && edited != nullptr && !(*edited == original)) {
-    if (!area.Replace(column.field, *edited)) ui::ShowMessage(rt_, {"The value does not fit this field"});
+    Change([&] {
+      if (!area.Replace(column.field, *edited)) ui::ShowMessage(rt_, {"The value does not fit this field"});
+    });
   }
   console.SetCursorOn(false);
   return KeyValue() != key ? kBrowseRefresh : kBrowseContinue;
+}
+
+bool TableViewKeyHandler::Change(const std::function<void()>& change) {
+  if (!Contacts() && hooks_.change_record) return hooks_.change_record(rt_, change);
+  change();
+  return true;
 }
 
 bool TableViewKeyHandler::IsMemo(const TableViewColumn& column) const {

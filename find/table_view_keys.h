@@ -4,6 +4,7 @@
 #ifndef HALDOR_FIND_TABLE_VIEW_KEYS_H_
 #define HALDOR_FIND_TABLE_VIEW_KEYS_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class TableViewKeyHandler {
 
  private:
   bool Contacts() const { return args_.marker.empty(); }
+  // Makes a change to the current record through the change_record hook
+  // when the table has one; false when it was refused.
+  bool Change(const std::function<void()>& change);
   int Goto();
   int Locate();
   int EditRecord();

@@ -8,7 +8,8 @@
 
 namespace hal {
 
-std::string FindFileAnyCase(const std::string& path) {
+std::string FindFileAnyCase(const std::string& name) {
+  const std::string path = NativePath(name);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) return path;
   size_t slash = path.find_last_of('/');
@@ -28,9 +29,9 @@ std::string FindFileAnyCase(const std::string& path) {
   return found;
 }
 
-std::string ResolveFileName(const std::string& path) {
-  std::string found = FindFileAnyCase(path);
-  return found.empty() ? path : found;
+std::string ResolveFileName(const std::string& name) {
+  std::string found = FindFileAnyCase(name);
+  return found.empty() ? NativePath(name) : found;
 }
 
 }  // namespace hal

@@ -13,9 +13,6 @@ namespace hal {
 
 namespace {
 
-constexpr int kScoreboardRow = 0;
-constexpr int kScoreboardCol = 60;
-
 int CurrentYear(Runtime& rt) {
   int32_t today = rt.clock().Today();
   return today > 0 ? FromDayNumber(today).year : 2000;
@@ -51,6 +48,20 @@ class ReadvarScope {
   std::string saved_;
 };
 
+// Puts the cursor back on or off as it was when a read began, also when the
+// read ends by an exception.
+class CursorScope {
+ public:
+  explicit CursorScope(Console& console) : console_(console), was_on_(console.screen().cursor_on()) {}
+  ~CursorScope() { console_.SetCursorOn(was_on_); }
+  CursorScope(const CursorScope&) = delete;
+  CursorScope& operator=(const CursorScope&) = delete;
+
+ private:
+  Console& console_;
+  const bool was_on_;
+};
+
 }  // namespace
 
 void DeclareGet(Runtime& rt, int row, int col, std::string_view name, std::string_view picture,
@@ -63,7 +74,7 @@ void DeclareGet(Runtime& rt, int row, int col, std::string_view name, std::strin
   console.pending_gets().push_back(std::move(field));
 }
 
-FormReader::FormReader(Runtime& rt) : rt_(rt) {}
+FormReader::FormReader(Runtime& rt, ReadCursor cursor) : rt_(rt), cursor_(cursor) {}
 
 void FormReader::Show(const GetField& field, GetBuffer& buffer, bool active) {
   Console& console = rt_.console();
@@ -71,12 +82,6 @@ void FormReader::Show(const GetField& field, GetBuffer& buffer, bool active) {
   std::string visible = buffer.Visible();
   console.screen().PutText(field.row, field.col, visible, active ? colors.enhanced() : colors.unselected());
   if (active) console.screen().SetCursor(field.row, field.col + buffer.cursor_offset());
-}
-
-void FormReader::ShowScoreboard(std::string_view text) {
-  if (!rt_.switches().scoreboard) return;
-  Console& console = rt_.console();
-  console.screen().PutText(kScoreboardRow, kScoreboardCol, text, console.colors().standard());
 }
 
 bool FormReader::Read() {
@@ -87,6 +92,7 @@ bool FormReader::Read() {
   state.updated = false;
   if (fields.empty()) return true;
   ReadvarScope readvar_scope(state);
+  CursorScope cursor_scope(console);
 
   std::vector<Value> originals;
   originals.reserve(fields.size());
@@ -141,7 +147,7 @@ bool FormReader::Leave(const GetField& field, GetBuffer& buffer) {
   Console& console = rt_.console();
   std::optional<Value> value = buffer.ToValue();
   if (!value) {
-    ShowScoreboard("Invalid date");
+    console.ShowScoreboard("Invalid date");
     message_shown_ = true;
     if (rt_.switches().bell) console.Bell();
     buffer.Home();
@@ -164,12 +170,14 @@ bool FormReader::Leave(const GetField& field, GetBuffer& buffer) {
 FormReader::Move FormReader::Edit(const GetField& field, GetBuffer& buffer) {
   Console& console = rt_.console();
   Switches& sw = rt_.switches();
-  if (sw.insert) ShowScoreboard("Ins");
+  if (sw.insert) console.ShowInsertState();
   for (;;) {
     Show(field, buffer, true);
+    // Again before every key: a hot key or a VALID may have hidden it.
+    if (cursor_ == ReadCursor::kShown) console.SetCursorOn(true);
     int k = console.keyboard().WaitKey(field.name);
     if (message_shown_) {
-      ShowScoreboard("            ");
+      console.ShowScoreboard("            ");
       message_shown_ = false;
     }
     Move move;
@@ -211,7 +219,7 @@ FormReader::Move FormReader::Edit(const GetField& field, GetBuffer& buffer) {
       case key::kCtrlU: buffer.Undo(); continue;
       case key::kIns:
         sw.insert = !sw.insert;
-        ShowScoreboard(sw.insert ? "Ins" : "   ");
+        console.ShowInsertState();
         continue;
       default: {
         if (k < 32 || k > 255) continue;  // keys a field has no use for

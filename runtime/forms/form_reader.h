@@ -9,6 +9,10 @@
 // value (a real date) and its VALID condition holds; the value is stored
 // before the condition is evaluated, so the condition sees it, and the field
 // shows the variable again afterwards (a condition may change it).
+//
+// The cursor shows while a field is edited, whatever a screen before the
+// form (or a hot key or VALID during it) did to it, and is put back as it
+// was when the read ends.
 #ifndef HALDOR_RUNTIME_FORMS_FORM_READER_H_
 #define HALDOR_RUNTIME_FORMS_FORM_READER_H_
 
@@ -29,9 +33,13 @@ class Runtime;
 void DeclareGet(Runtime& rt, int row, int col, std::string_view name, std::string_view picture = {},
                 std::string_view valid = {});
 
+// Whether a read shows the cursor. Only an entry used as a hidden key wait
+// (a field in black on black) keeps it as it is.
+enum class ReadCursor { kShown, kAsItIs };
+
 class FormReader {
  public:
-  explicit FormReader(Runtime& rt);
+  explicit FormReader(Runtime& rt, ReadCursor cursor = ReadCursor::kShown);
   FormReader(const FormReader&) = delete;
   FormReader& operator=(const FormReader&) = delete;
 
@@ -50,9 +58,9 @@ class FormReader {
   // Stores the buffer into the field and checks its VALID condition.
   bool Leave(const GetField& field, GetBuffer& buffer);
   void Show(const GetField& field, GetBuffer& buffer, bool active);
-  void ShowScoreboard(std::string_view text);
 
   Runtime& rt_;
+  const ReadCursor cursor_;
   bool message_shown_ = false;  // a scoreboard message waits to be cleared by the next key
 };
 

@@ -48,6 +48,21 @@ void DetachArrays(Value* v, int depth = 0) {
   *v = Value::FromArray(std::move(copy));
 }
 
+// A value of type `type` for a call a probe does not make.
+Value StandInFor(Type type) {
+  switch (type) {
+    case Type::kCharacter: return Value::Chars("");
+    case Type::kMemo: return Value::Memo("");
+    case Type::kNumber: return Value::Number(0);
+    case Type::kDate: return Value::BlankDate();
+    case Type::kLogical: return Value::Logical(false);
+    case Type::kArray: return Value::NewArray(0);
+    case Type::kUnset:
+    case Type::kNil: break;
+  }
+  return Value::Nil();
+}
+
 class LiteralNode : public ExprNode {
  public:
   explicit LiteralNode(Value v) : value_(std::move(v)) {}
@@ -278,7 +293,9 @@ class CallNode : public ExprNode {
       args_[i] = child(i).Eval(ctx);
       if (ctx.probe) DetachArrays(&args_[i]);
     }
-    result_ = fn->fn(ctx.rt, std::span<Value>(args_));
+    // A probe does not run what has an effect (a key taken, a colour set, a
+    // lock): it stands for its call by a value of the type it returns.
+    result_ = ctx.probe && !fn->pure() ? StandInFor(fn->result) : fn->fn(ctx.rt, std::span<Value>(args_));
     return result_;
   }
 

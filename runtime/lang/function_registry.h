@@ -28,12 +28,32 @@ enum class FunctionKind {
   kProgram,  // the program's own; TYPE() answers "UI" without calling it
 };
 
+// What a call does besides computing its value. Only functions without an
+// effect run where a text is merely looked at: TYPE() answers for the others
+// from their result type without calling them, and a text that arrives in a
+// file where only a value is wanted (an index key) should call none of them.
+enum class FunctionEffect {
+  kNone,     // a value from its arguments, fields, memvars and the clock
+  kState,    // changes state a later call sees or reaches outside the
+             // program: a lock, the caller's arrays, the printer port
+  kConsole,  // reads or changes the screen, the form switches, the speaker,
+             // or takes a key that is waiting
+  kWaits,    // may wait for the user
+};
+
 struct FunctionInfo {
   std::string name;  // upper case
   NativeFunction fn;
   FunctionKind kind = FunctionKind::kBuiltin;
   int min_args = 0;
   int max_args = -1;  // -1: no upper bound
+  FunctionEffect effect = FunctionEffect::kNone;
+  // For a function with an effect, the type of what it returns (kNil for
+  // nothing): TYPE() answers with it instead of calling the function.
+  Type result = Type::kNil;
+
+  // Whether the call only computes a value.
+  bool pure() const { return effect == FunctionEffect::kNone; }
 };
 
 class FunctionRegistry {

@@ -22,8 +22,9 @@ namespace hal {
 class Runtime;
 
 // What one evaluation runs in. `probe` is set by TYPE(): the program's own
-// functions are not called and arrays handed to functions are copies, so the
-// test changes nothing.
+// functions and the functions with an effect (FunctionEffect) are not
+// called, and arrays handed to functions are copies, so the test changes
+// nothing.
 struct EvalContext {
   Runtime& rt;
   bool probe = false;

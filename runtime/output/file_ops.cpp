@@ -88,7 +88,7 @@ std::string FindPathAnyCase(const std::string& path) {
 std::string TypedFileName(std::string_view name) {
   name = TrimBlanks(name);
   if (name.empty()) return "";
-  std::string path(name);
+  const std::string path = NativePath(name);
   std::string found = FindPathAnyCase(path);
   if (!found.empty()) return found;
   // A new file: still placed in the directory the name means.
@@ -104,14 +104,14 @@ bool FileExists(std::string_view name) {
   name = TrimBlanks(name);
   if (name.empty()) return false;
   if (HasWildcards(name)) return !ListFiles(name).empty();
-  std::string found = FindPathAnyCase(std::string(name));
+  std::string found = FindPathAnyCase(NativePath(name));
   struct stat st {};
   return !found.empty() && ::stat(found.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 std::vector<DirEntry> ListFiles(std::string_view skeleton) {
   std::vector<DirEntry> out;
-  std::string text(TrimBlanks(skeleton));
+  const std::string text = NativePath(TrimBlanks(skeleton));
   if (text.empty()) return out;
   std::string dir, pattern;
   SplitPath(text, &dir, &pattern);

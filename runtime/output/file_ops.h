@@ -27,7 +27,8 @@ struct DirEntry {
 
 // The path a typed name stands for: blanks trimmed, then the existing file
 // matched without regard to case in each component; for a file that does
-// not exist, the trimmed name in the directory it means.
+// not exist, the trimmed name in the directory it means. A backslash
+// separates directories as the slash does.
 std::string TypedFileName(std::string_view name);
 
 // FILE(name): true when a file of that name exists (not a directory). A

@@ -35,7 +35,7 @@ void RegisterIoFunctions(FunctionRegistry& registry) {
                                                    ArrayArg(args, 4), ArrayArg(args, 5));
                        return Value::Number(n);
                      },
-                     FunctionKind::kBuiltin, 0, 6});
+                     FunctionKind::kBuiltin, 0, 6, FunctionEffect::kState, Type::kNumber});  // fills arrays
   registry.Register({"DISKSPACE", [](Runtime&, std::span<Value>) { return Value::Number(DiskSpace()); },
                      FunctionKind::kBuiltin, 0, 1});
   registry.Register({"MEMOREAD",
@@ -57,8 +57,9 @@ void RegisterIoFunctions(FunctionRegistry& registry) {
                      FunctionKind::kBuiltin, 0, 0});
   registry.Register({"PCOL", [](Runtime& rt, std::span<Value>) { return Value::Number(rt.printer().pcol()); },
                      FunctionKind::kBuiltin, 0, 0});
+  // Asks the port itself.
   registry.Register({"ISPRINTER", [](Runtime& rt, std::span<Value>) { return Value::Logical(rt.printer().IsReady()); },
-                     FunctionKind::kBuiltin, 0, 0});
+                     FunctionKind::kBuiltin, 0, 0, FunctionEffect::kState, Type::kLogical});
 }
 
 }  // namespace hal

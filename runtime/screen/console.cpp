@@ -16,6 +16,10 @@ namespace hal {
 
 namespace {
 
+// Where READ and MEMOEDIT tell their state.
+constexpr int kScoreboardRow = 0;
+constexpr int kScoreboardCol = 60;
+
 constexpr char kSingleFrame[] = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3";
 constexpr char kDoubleFrame[] = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA";
 
@@ -149,6 +153,13 @@ void Console::Frame(int top, int left, int bottom, int right, bool double_line) 
   }
   Box(top, left, bottom, right, std::string_view(frame, 8));
 }
+
+void Console::ShowScoreboard(std::string_view text) {
+  if (!rt_.switches().scoreboard) return;
+  screen_.PutText(kScoreboardRow, kScoreboardCol, text, colors_.standard());
+}
+
+void Console::ShowInsertState() { ShowScoreboard(rt_.switches().insert ? "Ins" : "   "); }
 
 void Console::SetCursorOn(bool on) {
   rt_.switches().cursor = on;

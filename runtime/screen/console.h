@@ -111,6 +111,15 @@ class Console {
   // SET CURSOR ON/OFF.
   void SetCursorOn(bool on);
 
+  // --- Scoreboard ----------------------------------------------------------
+  // Under SET SCOREBOARD ON writes `text` on row 0 from column 60 in the
+  // standard colour, where READ and MEMOEDIT tell their state; otherwise
+  // does nothing.
+  void ShowScoreboard(std::string_view text);
+  // The insert state on the scoreboard: "Ins" while SET INSERT is on,
+  // blanks over it when it is off.
+  void ShowInsertState();
+
   // --- Streamed output -----------------------------------------------------
   // ?: a new line, then the values separated by blanks; on the screen under
   // SET CONSOLE ON, and handed to the output tap for the printer and the

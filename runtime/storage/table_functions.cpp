@@ -28,8 +28,9 @@ int AreaOf(Runtime& rt, const BuiltinArgs& a, size_t i) {
   return rt.work_areas().FindAlias(a.Text(i));
 }
 
-void Add(FunctionRegistry& registry, const char* name, NativeFunction fn, int min_args, int max_args) {
-  registry.Register(FunctionInfo{name, std::move(fn), FunctionKind::kBuiltin, min_args, max_args});
+void Add(FunctionRegistry& registry, const char* name, NativeFunction fn, int min_args, int max_args,
+         FunctionEffect effect = FunctionEffect::kNone, Type result = Type::kNil) {
+  registry.Register(FunctionInfo{name, std::move(fn), FunctionKind::kBuiltin, min_args, max_args, effect, result});
 }
 
 Value Afields(Runtime& rt, std::span<Value> args) {
@@ -108,7 +109,7 @@ void RegisterTableFunctions(FunctionRegistry& registry) {
         return Value::Chars(n < 1 || n > 0xFFFF ? std::string() : Current(rt).FieldName(static_cast<int>(n)));
       },
       1, 1);
-  Add(registry, "AFIELDS", Afields, 0, 4);
+  Add(registry, "AFIELDS", Afields, 0, 4, FunctionEffect::kState, Type::kNumber);  // fills the caller's arrays
   Add(registry, "INDEXKEY",
       [](Runtime& rt, std::span<Value> args) {
         BuiltinArgs a("INDEXKEY", args);
@@ -119,12 +120,8 @@ void RegisterTableFunctions(FunctionRegistry& registry) {
   Add(registry, "INDEXORD", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).order()); }, 0, 0);
   Add(registry, "INDEXEXT", [](Runtime&, std::span<Value>) { return Value::Chars(WorkArea::kIndexExtension); }, 0, 0);
   Add(registry, "NETERR", [](Runtime& rt, std::span<Value>) { return Value::Logical(rt.work_areas().neterr()); }, 0, 0);
-  Add(registry, "LOCK",
-      [](Runtime& rt, std::span<Value>) {
-        if (rt.expressions().probing()) return Value::Logical(false);
-        return Value::Logical(Current(rt).Lock());
-      },
-      0, 0);
+  Add(registry, "LOCK", [](Runtime& rt, std::span<Value>) { return Value::Logical(Current(rt).Lock()); },
+      0, 0, FunctionEffect::kState, Type::kLogical);
 }
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "runtime/widgets/light_bar_menu.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,8 @@ int LightBarMenu::MenuTo(std::string_view variable) {
   }
   ScreenBuffer& screen = console.screen();
   const ColorSetting& colors = console.colors();
+  const bool has_messages =
+      std::any_of(items.begin(), items.end(), [](const MenuPrompt& item) { return !item.message.empty(); });
   int current = 0;
   if (const Value* v = rt_.memvars().Find(variable); v != nullptr && v->is_number()) {
     int start = static_cast<int>(v->number());
@@ -48,7 +51,7 @@ int LightBarMenu::MenuTo(std::string_view variable) {
     if (!highlight) return;
     screen.SetCursor(item.row, item.col);
     int row = console.message_row();
-    if (row >= 0 && row < ScreenBuffer::kRows) {
+    if (has_messages && row >= 0 && row < ScreenBuffer::kRows) {
       screen.Fill(row, 0, row, ScreenBuffer::kCols - 1, ' ', colors.standard());
       int len = static_cast<int>(item.message.size());
       int col = console.message_center() ? (ScreenBuffer::kCols - len) / 2 : 0;

@@ -3,7 +3,9 @@
 //
 // The items are shown in the standard colour, the current one in the
 // enhanced colour, and its message on the message row (SET MESSAGE TO,
-// centred when asked). Arrows move (wrapping at the ends under SET WRAP ON),
+// centred when asked). A menu none of whose items has a message leaves the
+// message row alone: it may hold part of the screen the menu is shown over
+// (a frame, a legend). Arrows move (wrapping at the ends under SET WRAP ON),
 // Home and End go to the first and last item, Enter chooses, the first
 // letter of an item chooses it at once (without regard to case, the first
 // item in order that begins with it), Esc gives 0.

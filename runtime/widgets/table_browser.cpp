@@ -40,10 +40,12 @@ std::string TableBrowser::CellText(int column) {
 
 void TableBrowser::MeasureColumns() {
   // Widths come from the headings and the first record shown; later cells
-  // are cut or padded to them.
+  // are cut or padded to them. An empty table is measured on its blank
+  // record (what the end of the file reads), so its columns are as wide as
+  // its fields; it is measured again once it has a record.
   for (size_t i = 0; i < columns_.size(); ++i) {
     int w = static_cast<int>(columns_[i].heading.size());
-    if (!empty_) w = std::max(w, static_cast<int>(CellText(static_cast<int>(i)).size()));
+    w = std::max(w, static_cast<int>(CellText(static_cast<int>(i)).size()));
     widths_[i] = std::max(w, 1);
   }
   measured_ = !empty_;
@@ -132,7 +134,14 @@ void TableBrowser::Stabilize() {
     return;
   }
   const long current = cursor_.RecNo();
-  row_ = StepBack(std::clamp(row_, 0, rows_ - 1));
+  // The current record keeps its row, unless too few records follow it to
+  // fill the rows below (a jump near the end, a record that moved there):
+  // it then moves down so the records before it fill the window.
+  int wanted = std::clamp(row_, 0, rows_ - 1);
+  const int after = StepForward(rows_ - 1 - wanted);
+  cursor_.GoTo(current);
+  wanted = std::max(wanted, rows_ - 1 - after);
+  row_ = StepBack(wanted);
   for (int r = 0; r < rows_; ++r) {
     if (r > 0 && StepForward(1) == 0) {
       for (; r < rows_; ++r) BlankRow(r);

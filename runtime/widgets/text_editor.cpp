@@ -317,7 +317,10 @@ bool TextEditor::Edit(int k) {
   Line* line = &lines_[row_];
   const int len = LineLength(row_);
   switch (k) {
-    case key::kIns: rt_.switches().insert = !rt_.switches().insert; return true;
+    case key::kIns:
+      rt_.switches().insert = !rt_.switches().insert;
+      rt_.console().ShowInsertState();
+      return true;
     case key::kTab: {
       const bool insert = rt_.switches().insert;
       rt_.switches().insert = true;
@@ -418,6 +421,7 @@ bool TextEditor::Handle(int k) {
 std::string TextEditor::Run() {
   if (top_ > bottom_ || left_ > right_) return original_;
   Keyboard& keyboard = rt_.console().keyboard();
+  if (editable_ && rt_.switches().insert) rt_.console().ShowInsertState();
   Draw();
   if (user_function_) {
     user_function_(rt_, EditorMode::kStart, line(), column());

@@ -151,6 +151,15 @@ TEST_F(CalendarScreenTest, IndexRebuildWhileAnotherUserHasTheTableOpenLeavesTheC
   EXPECT_TRUE(::hal::testing::TempCwd::Exists("APPTUSER.NTX"));
 }
 
+TEST_F(CalendarScreenTest, DirectorySettingThatLeadsNowhereIsSaidAndLeft) {
+  settings.appt_dir = cwd.path() + "/missing/";
+  Start();
+  EXPECT_TRUE(Shows("The appointment files cannot be opened or created:"));
+  Press({"Enter"});
+  EXPECT_TRUE(harness.finished());
+  EXPECT_FALSE(rt.work_areas().current().used());
+}
+
 TEST_F(CalendarScreenTest, GridPlacedBySettings) {
   settings.top = 2;
   settings.left = 50;

@@ -231,11 +231,12 @@ TEST_F(DayListTest, DayEmptiedByAnotherUserIsNotReachedThroughTheNextDay) {
     return true;
   });
   ASSERT_TRUE(other.Release());
-  Press({"Down", "D", "E", "M", "N"});  // nothing of the day is left to act on
+  Press({"D"});  // nothing of the day is left to act on: the list closes
   EXPECT_FALSE(Shows("This appointment will be deleted"));
-  EXPECT_FALSE(Shows("Move appointment"));
   EXPECT_FALSE(Shows("Lunch"));
-  Press({"Esc"});
+  EXPECT_FALSE(ListOpen());
+  EXPECT_TRUE(Shows("CALENDAR OPTIONS"));
+  EXPECT_FALSE(harness.finished());  // only the list closed, not the calendar
   EXPECT_EQ(Stored(), Rows{"BOB 08/03/26 11:00-12:00 Lunch"});
 }
 

@@ -39,11 +39,14 @@ TEST(MonthStepTest, FirstAndLastOfMonth) {
   EXPECT_EQ(LastOfMonth(DayNumber(2026, 12, 1)), DayNumber(2026, 12, 31));
 }
 
-TEST(MonthStepTest, NextMonthIsCallableFromTexts) {
+TEST(MonthStepTest, CalendarFunctionsAreCallableFromTexts) {
   Runtime rt;
   RegisterCalendarFunctions(rt.functions());
   EXPECT_EQ(CallBuiltin(rt, "NEXTMONTH", {Value::Date(DayNumber(1991, 1, 31))}).day(), DayNumber(1991, 2, 28));
   EXPECT_THROW(CallBuiltin(rt, "NEXTMONTH", {Value::Chars("01/31/91")}), RuntimeFault);
+  EXPECT_EQ(CallBuiltin(rt, "APPT_DOM", {Value::Date(DayNumber(2026, 1, 30))}).number(), 5);
+  EXPECT_EQ(CallBuiltin(rt, "APPT_CDATE", {Value::Number(22)}).text(), "22nd");
+  EXPECT_THROW(CallBuiltin(rt, "APPT_DOM", {Value::BlankDate()}), RuntimeFault);
 }
 
 }  // namespace

@@ -265,6 +265,25 @@ TEST_F(RecordBarTest, KeyShowsTheContactFound) {
   EXPECT_EQ(harness.Text(22, 2, 4), "Next");
 }
 
+// The Key command hides the cursor; the forms that follow show it while
+// they are edited, and it is hidden again on the record screen.
+TEST_F(RecordBarTest, FormsAfterKeyShowTheCursor) {
+  DrawRecordScreenFrame(rt);
+  RecordContext context{rt, contacts, heap};
+  for (const char* form : {"A", "U"}) {
+    SCOPED_TRACE(form);
+    harness.Type("K").Type("smi").Key("Enter").Type(form);
+    harness.Start([&] { RunCommandLoop(context, commands); });
+    ASSERT_NE(harness.Screen().find("Enter data and press ENTER"), std::string::npos) << harness.Screen();
+    EXPECT_TRUE(rt.console().screen().CursorVisible());
+    harness.Key("Esc");
+    harness.Continue();
+    EXPECT_EQ(harness.Text(22, 2, 4), "Next");
+    EXPECT_FALSE(rt.console().screen().CursorVisible());
+    harness.Stop();
+  }
+}
+
 TEST_F(RecordBarTest, ViewShowsTheMemoAndMemoEditsIt) {
   // Name order: Smith, Zed (record 2) is the fourth.
   harness.Type("N").Type("N").Type("N").Type("V");

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "find/navigation_help.h"
+#include "find/record_search.h"
+#include "find/search_memory.h"
 #include "find/table_view_keys.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -72,7 +74,7 @@ class TableViewTest : public ::testing::Test {
   }
   bool Shows(std::string_view text) { return harness.Screen().find(text) != std::string::npos; }
   void Start() {
-    harness.Start([this] { RunTableView(rt, args); });
+    harness.Start([this] { RunTableView(rt, args, hooks); });
   }
   // Quits the grid with Esc and YES.
   void Quit() {
@@ -87,6 +89,7 @@ class TableViewTest : public ::testing::Test {
   Console& con = rt.console();
   std::string before;
   TableViewArgs args;
+  TableViewHooks hooks;
 };
 
 TEST_F(TableViewTest, GridShowsLegendHeaderAndRecordsInIndexOrder) {
@@ -155,9 +158,12 @@ TEST_F(TableViewTest, EditingTheLastNameInPlaceMovesTheRecordAndRedraws) {
   harness.Type("Young").Key("Enter");
   harness.Continue();
   EXPECT_FALSE(Shows("Enter to Save - Escape to Cancel"));
-  // The grid was read again at the record's new place: Smith is now the
-  // one before it.
-  EXPECT_NE(harness.Line(6).find("Young"), std::string::npos);
+  // The grid was read again at the record's new place, the last row of a
+  // window that still shows every record: Smith is now the one before it.
+  EXPECT_NE(harness.Line(6).find("Jones"), std::string::npos);
+  EXPECT_NE(harness.Line(7).find("Smith"), std::string::npos);
+  EXPECT_NE(harness.Line(8).find("Young"), std::string::npos);
+  EXPECT_EQ(harness.Line(9).find_first_not_of("│ "), std::string::npos);
   EXPECT_EQ(harness.Text(1, 5, 24), "[Record #             3]");
   harness.Key("Up");
   harness.Continue();
@@ -189,6 +195,66 @@ TEST_F(TableViewTest, GotoMovesToANumberInRangeAndIgnoresOthers) {
   EXPECT_EQ(harness.Text(1, 5, 24), "[Record #             1]");
   Quit();
   EXPECT_EQ(area().recno(), 1u);
+}
+
+// A jump to a record the window does not show redraws the window so that it
+// is full: the records before the one jumped to fill the rows above it,
+// none scroll off with empty rows below.
+TEST_F(TableViewTest, GotoKeepsTheWindowFull) {
+  args.no_ask = true;
+  Start();
+  // Record 1 is Smith, the last in name order; the grid starts on Brown.
+  harness.Type("G").Key("Ctrl-Y").Type("1").Key("Enter");
+  harness.Continue();
+  EXPECT_EQ(harness.Text(1, 5, 24), "[Record #             1]");
+  EXPECT_NE(harness.Line(6).find("Brown"), std::string::npos) << harness.Screen();
+  EXPECT_NE(harness.Line(7).find("Jones"), std::string::npos);
+  EXPECT_NE(harness.Line(8).find("Smith"), std::string::npos);
+  EXPECT_EQ(harness.Attr(8, 1), con.colors().enhanced());  // the highlight moved with it
+  Quit();
+}
+
+// The legend's frame reaches the last screen row, where menus show their
+// messages: the dialogs of Delete, Locate and F1 leave it standing.
+TEST_F(TableViewTest, TheLegendFrameStaysAfterTheDialogs) {
+  args.no_ask = true;
+  con.SetMessageRow(24, true);  // as the program sets it
+  SearchMemory memory;
+  hooks.locate = [&memory](Runtime& r) { SearchForRecord(r, memory); };
+  Start();
+  const std::string frame = harness.Line(24);
+  ASSERT_EQ(harness.Text(24, 0, 3), "└──");
+  // Each dialog, and the key that closes it (the help closes by itself
+  // when no key comes).
+  const std::vector<std::vector<std::string_view>> dialogs = {{"D", "Esc"}, {"L", "Esc"}, {"F1"}};
+  for (const auto& keys : dialogs) {
+    SCOPED_TRACE(keys[0]);
+    for (std::string_view k : keys) {
+      if (k.size() == 1) {
+        harness.Type(k);
+      } else {
+        harness.Key(k);
+      }
+    }
+    harness.Continue();
+    EXPECT_EQ(harness.Line(24), frame) << harness.Screen();
+  }
+  Quit();
+}
+
+// With no record to measure, the columns are as wide as their fields, as
+// they are over records.
+TEST_F(TableViewTest, AnEmptyTableHasTheColumnsOfItsFields) {
+  args.no_ask = true;
+  Start();
+  const std::string headings = harness.Line(4);
+  Quit();
+  area().Close();
+  testing::CreateContactTable();
+  ASSERT_TRUE(area().Use("name"));
+  Start();
+  EXPECT_EQ(harness.Line(4), headings);
+  Quit();
 }
 
 TEST_F(TableViewTest, DeleteMarksTheRecordAndTheLegendOffersUnDelete) {

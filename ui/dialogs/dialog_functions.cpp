@@ -8,7 +8,7 @@ namespace hal::ui {
 void RegisterDialogFunctions(FunctionRegistry& registry) {
   registry.Register(FunctionInfo{"HELPBROW",
                                  [](Runtime& rt, std::span<Value> args) { return CheckCodeOrPickCall(rt, args); },
-                                 FunctionKind::kProgram, 3, 13});
+                                 FunctionKind::kProgram, 3, 13, FunctionEffect::kWaits, Type::kLogical});
 }
 
 }  // namespace hal::ui

@@ -22,10 +22,10 @@ void RestoreColor(Console& console, std::string_view setting) {
 void RegisterColorFunctions(FunctionRegistry& registry) {
   registry.Register(FunctionInfo{
       "STANDARD", [](Runtime& rt, std::span<Value>) { return Value::Number(CurrentStandardAttribute(rt.console())); },
-      FunctionKind::kProgram, 0, 0});
+      FunctionKind::kProgram, 0, 0, FunctionEffect::kConsole, Type::kNumber});
   registry.Register(FunctionInfo{
       "ENHANCED", [](Runtime& rt, std::span<Value>) { return Value::Number(CurrentEnhancedAttribute(rt.console())); },
-      FunctionKind::kProgram, 0, 0});
+      FunctionKind::kProgram, 0, 0, FunctionEffect::kConsole, Type::kNumber});
 }
 
 }  // namespace hal::ui

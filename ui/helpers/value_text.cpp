@@ -1,10 +1,9 @@
 #include "ui/helpers/value_text.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "runtime/core/date.h"
+#include "runtime/lang/number_format.h"
 #include "runtime/runtime.h"
 
 namespace hal::ui {
@@ -21,14 +20,15 @@ std::string NumberText(const Value& value) {
   int width = value.width();
   if (width <= 0) width = decimals > 0 ? kDefaultIntegerWidth + 1 + decimals : kDefaultIntegerWidth;
   width = std::min(width, kMaxNumberWidth);
-  double n = value.number();
-  if (!std::isfinite(n)) return std::string(static_cast<size_t>(width), '*');
-  // A value that rounds to zero is shown without a minus sign.
-  if (std::round(n * std::pow(10.0, decimals)) == 0) n = 0;
-  char buf[400];  // "%f" of the largest double with 30 decimals fits
-  const int len = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, n);
-  if (len < 0 || len > width) return std::string(static_cast<size_t>(width), '*');
-  return std::string(buf, static_cast<size_t>(len));
+  // Rounded as ROUND() and STR() round; a value that rounds to zero has no
+  // minus sign.
+  const RoundedDigits digits = RoundToDigits(value.number(), decimals);
+  if (!digits.ok) return std::string(static_cast<size_t>(width), '*');
+  std::string text = digits.negative ? "-" : "";
+  text += digits.integer;
+  if (decimals > 0) text += "." + digits.fraction;
+  if (static_cast<int>(text.size()) > width) return std::string(static_cast<size_t>(width), '*');
+  return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
 
 }  // namespace

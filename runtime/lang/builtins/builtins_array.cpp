@@ -162,15 +162,21 @@ void Add(FunctionRegistry& registry, const char* name, NativeFunction fn, int mi
   registry.Register(FunctionInfo{name, std::move(fn), FunctionKind::kBuiltin, min_args, max_args});
 }
 
+// A function that changes the caller's array and returns it.
+void AddChanging(FunctionRegistry& registry, const char* name, NativeFunction fn, int min_args, int max_args) {
+  registry.Register(FunctionInfo{name, std::move(fn), FunctionKind::kBuiltin, min_args, max_args,
+                                 FunctionEffect::kState, Type::kArray});
+}
+
 }  // namespace
 
 void RegisterArrayBuiltins(FunctionRegistry& registry) {
-  Add(registry, "AFILL", Afill, 2, 4);
-  Add(registry, "ACOPY", Acopy, 2, 5);
-  Add(registry, "ADEL", Adel, 2, 2);
-  Add(registry, "AINS", Ains, 2, 2);
+  AddChanging(registry, "AFILL", Afill, 2, 4);
+  AddChanging(registry, "ACOPY", Acopy, 2, 5);
+  AddChanging(registry, "ADEL", Adel, 2, 2);
+  AddChanging(registry, "AINS", Ains, 2, 2);
   Add(registry, "ASCAN", Ascan, 2, 4);
-  Add(registry, "ASORT", Asort, 1, 3);
+  AddChanging(registry, "ASORT", Asort, 1, 3);
 }
 
 }  // namespace hal

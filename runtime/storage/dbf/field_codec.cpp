@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/core/date.h"
+#include "runtime/lang/number_format.h"
 
 namespace hal {
 namespace {
@@ -53,16 +54,13 @@ void DecodeField(const DbfField& field, std::string_view bytes, Value* out) {
 std::optional<std::string> FormatFieldNumber(double n, int width, int decimals) {
   if (!std::isfinite(n) || width < 1 || width > 40 || decimals < 0 || decimals > 30) return std::nullopt;
   if (std::fabs(n) >= 1e30) return std::nullopt;
-  // Halves round away from zero, as the language's ROUND() does; printf
-  // alone would round them to even.
-  const double scale = std::pow(10.0, decimals);
-  const double rounded = std::round(n * scale) / scale;
-  if (std::isfinite(rounded)) n = rounded;
-  char buf[128];
-  int len = std::snprintf(buf, sizeof buf, "%.*f", decimals, n);
-  if (len <= 0 || len >= static_cast<int>(sizeof buf)) return std::nullopt;
-  std::string s(buf, static_cast<size_t>(len));
-  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  // The language's one rounding rule (ROUND(), STR()): halves of the
+  // decimal text away from zero, so 1.005 is stored as 1.01, as it shows.
+  const RoundedDigits digits = RoundToDigits(n, decimals);
+  if (!digits.ok) return std::nullopt;
+  std::string s = digits.negative ? "-" : "";
+  s += digits.integer;
+  if (decimals > 0) s += "." + digits.fraction;
   if (static_cast<int>(s.size()) > width) return std::nullopt;
   return std::string(static_cast<size_t>(width) - s.size(), ' ') + s;
 }

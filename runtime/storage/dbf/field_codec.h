@@ -29,8 +29,9 @@ void DecodeField(const DbfField& field, std::string_view bytes, Value* out);
 bool EncodeField(const DbfField& field, const Value& value, char* dest);
 
 // The number right-aligned in `width` characters with `decimals` decimals,
-// or nullopt when it does not fit or is not finite. A value that rounds to
-// zero is written without a minus sign.
+// or nullopt when it does not fit or is not finite. It is rounded as ROUND()
+// and STR() round (RoundToDigits()); a value that rounds to zero is written
+// without a minus sign.
 std::optional<std::string> FormatFieldNumber(double n, int width, int decimals);
 
 // The block number in a memo field's 10 bytes: 0 for "no memo" (blanks, or

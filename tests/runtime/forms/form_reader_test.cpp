@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/core/clock.h"
 #include "runtime/core/date.h"
@@ -86,6 +87,43 @@ TEST_F(FormReaderTest, CharacterPicturesMaskAndStoreWhatIsTyped) {
     EXPECT_EQ(Text("MFIELD"), c.stored) << "picture " << c.picture;
     screen.backend().ClearScript();
   }
+}
+
+// The cursor shows while a field waits for a key, also when it was off
+// before the read or a VALID switched it off, and is put back afterwards.
+TEST_F(FormReaderTest, CursorShowsWhileEditingAndComesBackAsItWas) {
+  std::vector<bool> seen;  // cursor at each VALID, after the key that left the field
+  checks["hide"] = [&] {
+    seen.push_back(rt.console().screen().cursor_on());
+    rt.console().SetCursorOn(false);
+    return true;
+  };
+  for (const bool before : {false, true}) {
+    SCOPED_TRACE(before);
+    seen.clear();
+    rt.console().SetCursorOn(before);
+    rt.memvars().Assign("MA", Value::Chars("  "));
+    rt.memvars().Assign("MB", Value::Chars("  "));
+    screen.Key("Enter").Key("Enter");
+    ASSERT_TRUE(ReadForm([&] {
+      DeclareGet(rt, 5, 10, "MA", "", "hide");
+      DeclareGet(rt, 6, 10, "MB", "", "hide");
+    }));
+    EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+    EXPECT_EQ(rt.console().screen().cursor_on(), before);
+  }
+  // A hidden key wait keeps it off.
+  rt.console().SetCursorOn(false);
+  rt.memvars().Assign("MA", Value::Chars(" "));
+  bool on_during_wait = true;
+  checks["look"] = [&] { return on_during_wait = rt.console().screen().cursor_on(), true; };
+  screen.Key("Enter");
+  ASSERT_TRUE(screen.Run([&] {
+    DeclareGet(rt, 24, 78, "MA", "", "look");
+    FormReader(rt, ReadCursor::kAsItIs).Read();
+  }));
+  EXPECT_FALSE(on_during_wait);
+  EXPECT_FALSE(rt.console().screen().cursor_on());
 }
 
 TEST_F(FormReaderTest, PhoneFieldShowsItsLiteralsAndTheCursorSkipsThem) {

@@ -55,6 +55,7 @@ TEST_F(FileOpsTest, DirectorySkeletons) {
       {"*.NTX", {"name.ntx"}},
       {".*", {".hidden"}},
       {"data/*.DBF", {"appt.dbf"}},
+      {"DATA\\*.DBF", {"appt.dbf"}},  // as a directory setting and a backslash build it
       {"*.lbl", {}},
       {"nowhere/*.*", {}},
       {"", {}},
@@ -108,9 +109,10 @@ TEST_F(FileOpsTest, FileExistsAndStat) {
   const struct {
     const char* name;
     bool exists;
-  } cases[] = {{"NAME.DBF", true},      {"name.dbf", true}, {"  state.dbf ", true},
-               {"data/APPT.DBF", true}, {"*.ntx", true},    {"*.lbl", false},
-               {"dir.dbf", false},      {"", false},        {"missing", false}};
+  } cases[] = {{"NAME.DBF", true},      {"name.dbf", true},       {"  state.dbf ", true},
+               {"data/APPT.DBF", true}, {"DATA\\APPT.DBF", true}, {"*.ntx", true},
+               {"*.lbl", false},        {"dir.dbf", false},       {"", false},
+               {"missing", false}};
   for (const auto& c : cases) EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
   std::optional<DirEntry> e = StatFile("data/appt.dbf");
   ASSERT_TRUE(e.has_value());
@@ -134,6 +136,17 @@ TEST_F(FileOpsTest, RenameNeverReplacesAFile) {
   EXPECT_FALSE(TempCwd::Exists("NOTES.OLD"));
   EXPECT_EQ(EraseFile("notes.old"), ENOENT);
   EXPECT_EQ(EraseFile("Data"), EISDIR);
+}
+
+// A name built with a backslash names a file in that directory, not a file
+// whose name holds a backslash, for a file that exists and for a new one.
+TEST_F(FileOpsTest, ABackslashSeparatesDirectories) {
+  EXPECT_EQ(TypedFileName("DATA\\APPT.DBF"), "Data/appt.dbf");
+  EXPECT_EQ(TypedFileName("data\\NEW.TXT"), "Data/NEW.TXT");
+  ASSERT_TRUE(MemoWrite("DATA\\NOTE.TXT", "noted"));
+  EXPECT_EQ(TempCwd::ReadFile("Data/NOTE.TXT"), "noted");
+  EXPECT_EQ(MemoRead("Data\\note.txt"), "noted");
+  EXPECT_FALSE(std::filesystem::exists("DATA\\NOTE.TXT"));
 }
 
 TEST_F(FileOpsTest, MemoReadAndWrite) {

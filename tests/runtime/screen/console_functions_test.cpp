@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/core/fault.h"
+#include "runtime/lang/expression.h"
 #include "runtime/lang/function_registry.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -57,6 +58,60 @@ TEST_F(ConsoleFunctionsTest, SwitchFunctionsReturnThePreviousSetting) {
   EXPECT_FALSE(Call("READINSERT", {Value::Logical(true)}).logical());
   EXPECT_TRUE(rt.switches().insert);
   EXPECT_TRUE(Call("ISCOLOR").logical());
+}
+
+// TYPE() tells what a console function returns without running it: the
+// colour, the form switches, the screen, the speaker and the keys waiting
+// are as they were, and a probe of INKEY(0) neither waits nor takes a key.
+TEST_F(ConsoleFunctionsTest, TypeProbesConsoleFunctionsWithoutRunningThem) {
+  const struct {
+    const char* text;
+    const char* type;
+  } cases[] = {
+      {"SETCOLOR(\"W+/R\")", "C"},
+      {"READEXIT(.T.)", "L"},
+      {"READINSERT(.T.)", "L"},
+      {"TONE(440, 9)", "U"},
+      {"RESTSCREEN(0, 0, 24, 79, REPLICATE(\"X\", 4000))", "U"},
+      {"SAVESCREEN(0, 0, 1, 1)", "C"},
+      {"INKEY(0)", "N"},
+      {"INKEY()", "N"},
+      {"STR(INKEY(0)) + SETCOLOR()", "C"},
+      {"LASTKEY() + ROW()", "N"},
+      {"INKEY(\"x\", 1, 2)", "U"},  // still a wrong call
+  };
+  rt.console().SetColor("GR+/B");
+  rt.console().keyboard().StuffKey('k');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string color = rt.console().SetColor("");
+    const std::string screen_before = rt.console().screen().Save(0, 0, 24, 79);
+    const bool exit_on_arrows = rt.switches().exit_on_arrows;
+    const bool insert = rt.switches().insert;
+    std::string type;
+    ASSERT_TRUE(screen.Run([&] { type = TypeOfText(rt, c.text); })) << "the probe waited for a key";
+    EXPECT_EQ(type, c.type);
+    EXPECT_EQ(rt.console().SetColor(""), color);
+    EXPECT_EQ(rt.console().screen().Save(0, 0, 24, 79), screen_before);
+    EXPECT_EQ(rt.switches().exit_on_arrows, exit_on_arrows);
+    EXPECT_EQ(rt.switches().insert, insert);
+    EXPECT_EQ(screen.bells(), 0);
+    EXPECT_EQ(rt.console().keyboard().queued(), 1u) << "the waiting key was taken";
+  }
+}
+
+// An expression text that asks INKEY(0) for a key gets the waiting one, or 0
+// at once when there is none: a stored text cannot hang the program.
+TEST_F(ConsoleFunctionsTest, InkeyZeroFromATextNeverWaits) {
+  for (const char* text : {"INKEY(0)", "INKEY(-1)"}) {
+    SCOPED_TRACE(text);
+    double got = -1;
+    ASSERT_TRUE(screen.Run([&] { got = EvaluateText(rt, text).number(); })) << "INKEY(0) waited";
+    EXPECT_EQ(got, 0);
+    screen.Type("q");
+    ASSERT_TRUE(screen.Run([&] { got = EvaluateText(rt, text).number(); }));
+    EXPECT_EQ(got, 'q');
+  }
 }
 
 TEST_F(ConsoleFunctionsTest, KeyAndCursorFunctions) {

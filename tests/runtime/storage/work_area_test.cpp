@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,29 @@ TEST_F(WorkAreaTest, SeekOnTheContactKeys) {
       EXPECT_FALSE(area().eof());
       EXPECT_EQ(area().recno(), c.recno);
     }
+  }
+}
+
+// Tables and indexes named with a backslash, as a directory setting and a
+// backslash build them, live in that directory; the alias is the bare name.
+TEST_F(WorkAreaTest, ABackslashInATableOrIndexNameSeparatesDirectories) {
+  ASSERT_TRUE(std::filesystem::create_directory("APPTS"));
+  DbfTable::Create("APPTS\\APPT.DBF", testing::ParseFieldList("WHO,C,10:NOTES,M"), {});
+  EXPECT_TRUE(std::filesystem::exists("APPTS/APPT.DBF"));
+  EXPECT_TRUE(std::filesystem::exists("APPTS/APPT.DBT"));
+  WorkArea& appt = rt_.work_areas().area(2);
+  ASSERT_TRUE(appt.Use("APPTS\\appt"));
+  EXPECT_EQ(appt.alias(), "APPT");
+  ASSERT_TRUE(appt.AppendRecordWith({{"WHO", Value::Chars("Ann")}, {"NOTES", Value::Memo("call")}}));
+  appt.IndexOn("upper(who)", "APPTS\\APPTWHO");
+  EXPECT_TRUE(std::filesystem::exists("APPTS/APPTWHO.ntx"));
+  appt.Close();
+  ASSERT_TRUE(appt.Use("APPTS\\APPT"));
+  appt.SetIndex({"APPTS\\apptwho"});
+  EXPECT_TRUE(appt.Seek(Value::Chars("ann")));
+  EXPECT_EQ(appt.GetField("NOTES").text(), "call");
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().filename().string().find('\\'), std::string::npos) << entry.path();
   }
 }
 

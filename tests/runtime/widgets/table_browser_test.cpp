@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -278,11 +279,12 @@ TEST_F(TableBrowserTest, IndexChangeByTheUserFunction) {
   }));
   EXPECT_EQ(table.RecNo(), 2);
   EXPECT_EQ(table.current_name(), "Zorn");
-  EXPECT_EQ(screen.Attr(5, 0), rt.console().colors().enhanced());
-  // The record keeps its row; its new neighbours come with it.
-  EXPECT_EQ(Cell(4).substr(0, 5), "Evans");
-  EXPECT_EQ(Cell(5).substr(0, 4), "Zorn");
-  EXPECT_EQ(Cell(6), std::string(8, ' '));
+  // The record would keep its row, but no record follows it now: it moves
+  // to the last row, and the records before it fill the window rather than
+  // scroll off the top over empty rows.
+  EXPECT_EQ(screen.Attr(8, 0), rt.console().colors().enhanced());
+  const char* const shown[] = {"Adams", "Clark", "Davis", "Evans", "Zorn"};
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(Cell(4 + r).substr(0, std::strlen(shown[r])), shown[r]) << "row " << 4 + r;
 }
 
 TEST_F(TableBrowserTest, PanningOverManyColumns) {

@@ -104,6 +104,35 @@ TEST_F(TextEditorTest, InsertAndOverwrite) {
   EXPECT_EQ(Edit("abcd"), "abcdef");
 }
 
+// The insert state shows where a form's scoreboard shows it: "Ins" on row
+// 0 from column 60 from the start and after each Ins, under SCOREBOARD ON.
+TEST_F(TextEditorTest, ScoreboardShowsTheInsertStateAsAFormDoes) {
+  const struct {
+    bool scoreboard, insert_at_start;
+    std::vector<std::string> shown;  // at the start, then after each Ins
+  } cases[] = {
+      {true, false, {"   ", "Ins", "   "}},
+      {true, true, {"Ins", "   ", "Ins"}},
+      {false, true, {"   ", "   ", "   "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scoreboard << c.insert_at_start);
+    rt.console().Clear();
+    rt.switches().scoreboard = c.scoreboard;
+    rt.switches().insert = c.insert_at_start;
+    screen.Start([&] { MemoEdit(rt, "abc", 5, 10, 9, 29, true, {}, 0); });
+    EXPECT_EQ(screen.Text(0, 60, 3), c.shown[0]);
+    for (size_t i = 1; i < c.shown.size(); ++i) {
+      screen.Key("Ins");
+      screen.Continue();
+      EXPECT_EQ(screen.Text(0, 60, 3), c.shown[i]) << "after Ins " << i;
+    }
+    screen.Key("Esc");
+    screen.Continue();
+    EXPECT_TRUE(screen.finished());
+  }
+}
+
 TEST_F(TextEditorTest, JoiningRewrapsTheParagraph) {
   // Backspace at the start of a wrapped line takes the blank before the
   // break: the two words meet.

@@ -329,6 +329,8 @@ TEST(ValueText, ShowsEachType) {
       {Value::Number(7, 3, 0), "  7"},
       {Value::Number(1234567, 5, 0), "*****"},
       {Value::Number(-0.001, Value::kNoWidth, 2), "         0.00"},
+      {Value::Number(1.005, 8, 2), "    1.01"},  // as STR() shows it and a field stores it
+      {Value::Number(-2.675, 8, 2), "   -2.68"},
       {Value::Date(DayNumber(1990, 9, 30)), "09/30/90"},
       {Value::BlankDate(), "  /  /  "},
       {Value::Logical(true), ".T."},

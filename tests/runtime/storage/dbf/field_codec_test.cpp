@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/date.h"
+#include "runtime/lang/number_format.h"
 
 namespace hal {
 namespace {
@@ -22,10 +23,27 @@ TEST(FieldCodec, NumbersAreRightAlignedOrRefused) {
     int width, decimals;
     const char* want;  // nullptr: refused
   } cases[] = {
-      {12.5, 8, 2, "   12.50"}, {-3, 5, 0, "   -3"},     {0.004, 6, 2, "  0.00"},  // no "-0.00"
-      {-0.004, 6, 2, "  0.00"}, {99999, 5, 0, "99999"},  {100000, 5, 0, nullptr},  // too wide: no asterisks
-      {-9999, 5, 0, "-9999"},   {-10000, 5, 0, nullptr}, {1.005, 4, 1, " 1.0"},   {2.5, 1, 0, "3"},
-      {-2.5, 2, 0, "-3"},       {9.5, 1, 0, nullptr},    {1e300, 19, 2, nullptr},
+      {12.5, 8, 2, "   12.50"},
+      {-3, 5, 0, "   -3"},
+      {0.004, 6, 2, "  0.00"},  // no "-0.00"
+      {-0.004, 6, 2, "  0.00"},
+      {99999, 5, 0, "99999"},
+      {100000, 5, 0, nullptr},  // too wide: no asterisks
+      {-9999, 5, 0, "-9999"},
+      {-10000, 5, 0, nullptr},
+      {1.005, 4, 1, " 1.0"},
+      {2.5, 1, 0, "3"},
+      {-2.5, 2, 0, "-3"},
+      {9.5, 1, 0, nullptr},
+      {1e300, 19, 2, nullptr},
+      // Halves of the decimal text the user typed, not of its binary
+      // approximation (1.005 is stored as 1.00499999...).
+      {1.005, 8, 2, "    1.01"},
+      {-1.005, 8, 2, "   -1.01"},
+      {2.675, 8, 2, "    2.68"},
+      {1.0049, 8, 2, "    1.00"},
+      {0.125, 5, 2, " 0.13"},
+      {99.995, 5, 2, nullptr},  // 100.00 is too wide
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
@@ -41,6 +59,22 @@ TEST(FieldCodec, NumbersAreRightAlignedOrRefused) {
     }
   }
   EXPECT_FALSE(FormatFieldNumber(0.0 / 0.0, 10, 2).has_value());
+}
+
+// What is stored is what STR() shows and what ROUND() gives, for every
+// value that fits.
+TEST(FieldCodec, StoredNumbersRoundAsStrAndRoundDo) {
+  for (double n : {1.005, 2.675, 1.115, 8.345, -0.125, 10.555, 1234.5678, 0.045, 7.0, -99.995}) {
+    for (int decimals : {0, 1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << n << " with " << decimals << " decimals");
+      std::optional<std::string> stored = FormatFieldNumber(n, 10, decimals);
+      ASSERT_TRUE(stored.has_value());
+      EXPECT_EQ(*stored, FormatNumber(n, 10, decimals));
+      Value read;
+      DecodeField(Field('N', 10, decimals), *stored, &read);
+      EXPECT_EQ(read.number(), RoundHalfAwayFromZero(n, decimals));
+    }
+  }
 }
 
 TEST(FieldCodec, ReadingNeverFails) {
