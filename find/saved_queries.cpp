@@ -9,6 +9,7 @@
 #include "find/query_condition.h"
 #include "find/stored_definitions_purge.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/fault.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -46,18 +47,12 @@ uint32_t FindStoredQuery(WorkArea& area, std::string_view alias, std::string_vie
   return 0;
 }
 
-}  // namespace
-
-void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
-  ui::DefinitionsTable table(rt, kQueriesTable);
-  if (!table.Open(true)) return;
-  const std::string wanted = ui::AskUpperText(rt, true, kDescriptionPrompt, kDescriptionWidth);
-  if (wanted.empty()) return;
-  const std::string table_alias = AsciiUpper(alias);
-  WorkArea& area = table.area();
-  const std::vector<FieldValue> values = {
-      {"DBF", Value::Chars(table_alias)}, {"DES", Value::Chars(AsciiUpper(wanted))}, {"FQUERY", Value::Chars(query)}};
-  if (const uint32_t recno = FindStoredQuery(area, table_alias, AsciiUpper(wanted))) {
+// Stores `values` under `description` for `alias`: over the entry that
+// holds them already when the user agrees, else as a new record. Throws
+// RuntimeFault when the file cannot be written.
+void StoreQuery(Runtime& rt, WorkArea& area, const std::string& alias, const std::string& description,
+                const std::vector<FieldValue>& values) {
+  if (const uint32_t recno = FindStoredQuery(area, alias, description)) {
     if (!ui::AskQuestion(rt, kOverwriteQuestion)) return;
     area.Goto(recno);
     if (!area.Lock()) {
@@ -76,6 +71,26 @@ void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
   area.Unlock();
 }
 
+}  // namespace
+
+void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
+  ui::DefinitionsTable table(rt, kQueriesTable);
+  if (!table.Open(ui::DefinitionsTable::Access::kCreate)) return;
+  const std::string wanted = ui::AskUpperText(rt, true, kDescriptionPrompt, kDescriptionWidth);
+  if (wanted.empty()) return;
+  const std::string table_alias = AsciiUpper(alias);
+  WorkArea& area = table.area();
+  const std::vector<FieldValue> values = {
+      {"DBF", Value::Chars(table_alias)}, {"DES", Value::Chars(AsciiUpper(wanted))}, {"FQUERY", Value::Chars(query)}};
+  try {
+    StoreQuery(rt, area, table_alias, AsciiUpper(wanted), values);
+  } catch (const RuntimeFault& fault) {
+    // A full disk or a file that cannot be written: what is stored stays.
+    area.Unlock();
+    ui::ShowMessage(rt, {"The query was not saved:", fault.description().substr(0, 60)});
+  }
+}
+
 std::optional<std::string> RestoreQuery(Runtime& rt, std::string_view alias) {
   if (!FileExists(kQueriesFile)) {
     ui::ShowMessage(rt, {kNoSavedQueries});
@@ -84,7 +99,7 @@ std::optional<std::string> RestoreQuery(Runtime& rt, std::string_view alias) {
   std::string text;
   {
     ui::DefinitionsTable table(rt, kQueriesTable);
-    if (!table.Open(false)) return std::nullopt;
+    if (!table.Open(ui::DefinitionsTable::Access::kRead)) return std::nullopt;
     WorkArea& area = table.area();
     const std::string wanted = AsciiUpper(alias);
     std::vector<std::string> lines;

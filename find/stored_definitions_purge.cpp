@@ -15,7 +15,7 @@ void PurgeStoredDefinitions(Runtime& rt, const ui::DefinitionsTableKind& kind, s
     return;
   }
   ui::DefinitionsTable table(rt, kind);
-  if (!table.Open(false)) return;
+  if (!table.Open(ui::DefinitionsTable::Access::kChange)) return;
   SearchMemory memory;
   ui::PurgeOptions options;
   options.pack = true;

@@ -33,7 +33,7 @@ void SaveListDefinition(Runtime& rt, const ListSelection& selection) {
     return;
   }
   ui::DefinitionsTable table(rt, kListsTable);
-  if (!table.Open(true)) return;
+  if (!table.Open(ui::DefinitionsTable::Access::kCreate)) return;
   const std::string wanted = ui::AskUpperText(rt, true, kListDescriptionPrompt, 45);
   if (wanted.empty()) return;
   if (!table.area().AppendRecordWith({{"DESC", Value::Chars(AsciiUpper(wanted))}, {"LIST", Value::Chars(list)}})) {
@@ -49,7 +49,7 @@ void RestoreListDefinition(Runtime& rt, const std::vector<ListField>& fields, Li
     return;
   }
   ui::DefinitionsTable table(rt, kListsTable);
-  if (!table.Open(false)) return;
+  if (!table.Open(ui::DefinitionsTable::Access::kChange)) return;
   WorkArea& area = table.area();
   area.SetOrder(0);
   std::vector<std::string> descriptions;

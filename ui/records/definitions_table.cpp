@@ -26,7 +26,7 @@ DefinitionsTable::~DefinitionsTable() {
   rt_.work_areas().Select(home_);
 }
 
-bool DefinitionsTable::Open(bool create) {
+bool DefinitionsTable::Open(Access access) {
   const std::string file(kind_.file);
   const int free = rt_.work_areas().FreeArea();
   if (free == 0) {
@@ -36,12 +36,14 @@ bool DefinitionsTable::Open(bool create) {
   rt_.work_areas().Select(free);
   WorkArea& area = rt_.work_areas().current();
   try {
-    if (create && !FileExists(kind_.file) &&
+    if (access == Access::kCreate && !FileExists(kind_.file) &&
         !CreateTableFromFieldList(rt_, std::string(kind_.create_name), Value::Chars(kind_.structure))) {
       ShowMessage(rt_, {file + " could not be created"});
       return false;
     }
-    if (!area.Use(file)) {
+    WorkArea::UseOptions options;
+    options.read_only = access == Access::kRead;
+    if (!area.Use(file, options)) {
       ShowMessage(rt_, {file + " is in use by another user"});
       return false;
     }

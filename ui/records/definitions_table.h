@@ -34,11 +34,17 @@ class DefinitionsTable {
   DefinitionsTable(const DefinitionsTable&) = delete;
   DefinitionsTable& operator=(const DefinitionsTable&) = delete;
 
-  // Selects a free work area; with `create`, makes the table when it does
-  // not exist. Opens it; false, after a message naming the file, when no
-  // area is free, it cannot be created or opened, another user has it, or
-  // it lacks one of the required fields (it is closed again).
-  bool Open(bool create);
+  enum class Access {
+    kCreate,  // made when it does not exist, opened for changes
+    kChange,  // opened for changes
+    kRead,    // opened for reading only: a file the user may not write will do
+  };
+
+  // Selects a free work area and opens the table for `access`; false, after
+  // a message naming the file, when no area is free, it cannot be created
+  // or opened, another user has it, or it lacks one of the required fields
+  // (it is closed again).
+  bool Open(Access access);
 
   // The open table; only after Open returned true.
   WorkArea& area() { return *area_; }

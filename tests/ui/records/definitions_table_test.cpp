@@ -41,7 +41,7 @@ class DefinitionsTableTest : public ::testing::Test {
 TEST_F(DefinitionsTableTest, OpenMakesTheTableInAFreeAreaAndLeavingSelectsTheHomeArea) {
   {
     DefinitionsTable table(rt, kKind);
-    ASSERT_TRUE(table.Open(true));
+    ASSERT_TRUE(table.Open(DefinitionsTable::Access::kCreate));
     EXPECT_TRUE(std::filesystem::exists("DEFS.dbf"));
     EXPECT_NE(rt.work_areas().current_number(), home);
     EXPECT_GE(table.area().FieldIndex("LIST"), 0);
@@ -54,7 +54,7 @@ TEST_F(DefinitionsTableTest, WithoutCreateAMissingTableIsNotMade) {
   bool opened = true;
   harness.Start([&] {
     DefinitionsTable table(rt, kKind);
-    opened = table.Open(false);
+    opened = table.Open(DefinitionsTable::Access::kChange);
   });
   harness.Press({"Enter"});
   ASSERT_TRUE(harness.finished()) << harness.Screen();
@@ -66,12 +66,12 @@ TEST_F(DefinitionsTableTest, WithoutCreateAMissingTableIsNotMade) {
 TEST_F(DefinitionsTableTest, ATableLackingAFieldIsRefusedByName) {
   {
     DefinitionsTable table(rt, kKind);
-    ASSERT_TRUE(table.Open(true));
+    ASSERT_TRUE(table.Open(DefinitionsTable::Access::kCreate));
   }
   bool opened = true;
   harness.Start([&] {
     DefinitionsTable table(rt, kWiderKind);
-    opened = table.Open(false);
+    opened = table.Open(DefinitionsTable::Access::kChange);
   });
   EXPECT_TRUE(harness.Shows("DEFS.DBF is not a table of wider definitions")) << harness.Screen();
   harness.Press({"Enter"});
