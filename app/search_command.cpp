@@ -1,4 +1,4 @@
-#include "find/search_command.h"
+#include "app/search_command.h"
 
 #include <utility>
 
