@@ -44,7 +44,7 @@ class HardcopyTest : public ::testing::Test {
               {"FIRST", "Maria"},
               {"LAST", "Lopez"},
               {"COMPANY", "Acme Widgets"},
-              {"BADDR1", "12 Harbour Road"},
+              {"BADDR1", "12 Seaview Road"},
               {"BCITY", "Boston"},
               {"BSTATE", "MA"},
               {"CODE1", "VIP"}});
