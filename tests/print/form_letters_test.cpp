@@ -275,6 +275,32 @@ TEST_F(FormLettersTest, AnImportIsCutAt4000CharactersAndSaysSo) {
   forms.Close();
 }
 
+// A text file that ends with the end-of-file mark (Ctrl-Z, as editors of
+// old wrote them) is imported up to the mark: the memo file could not hold
+// the mark, and saving the template must not end the program.
+TEST_F(FormLettersTest, AnImportEndsAtTheEndOfFileMark) {
+  TempCwd::WriteFile("DOS.TXT",
+                     "Dear \xAB"
+                     "FIRST\xBB,\r\nRegards\r\n\x1A");
+  Start();
+  auto& h = desk.harness;
+  h.Type("C").Type("dos").Key("Enter").Key("Enter").Key("Right").Key("Enter").Type("DOS.TXT").Key("Enter");
+  h.Key("F10").Key("Enter");
+  h.Continue();
+  ASSERT_FALSE(h.finished()) << h.Screen();
+  EXPECT_TRUE(Shows("CURRENT FORM ->DOS")) << h.Screen();
+  h.Type("Q");
+  h.Continue();
+  ASSERT_TRUE(h.finished());
+  WorkArea& forms = desk.rt.work_areas().area(3);
+  ASSERT_TRUE(forms.Use("FORM"));
+  forms.GoTop();
+  EXPECT_EQ(forms.GetField("MEMO_ORIG").text(),
+            "Dear \xAB"
+            "FIRST\xBB,\r\nRegards\r\n");
+  forms.Close();
+}
+
 // Deleting the current form clears its name: Edit and Print then have no
 // form to work on.
 TEST_F(FormLettersTest, DeletingTheCurrentFormClearsItsName) {
