@@ -135,6 +135,7 @@ TEST_F(FormLettersTest, ReviewSkipsEditsAndPrints) {
   EXPECT_TRUE(Shows("[ F10 to save changes - ESC to restore original ]")) << desk.harness.Screen();
   desk.harness.Key("Ctrl-PgDn").Key("End").Type(" Yours").Key("F10");
   desk.harness.Continue();
+  EXPECT_EQ(desk.harness.Line(1).find(']'), std::string::npos) << "the caption is not all cleared";
   desk.harness.Key("Esc").Key("Enter");  // print it
   desk.harness.Continue();
   desk.harness.Type("Q");
