@@ -1,6 +1,7 @@
 #include "app/contact_tables.h"
 
 #include <cerrno>
+#include <vector>
 
 #include "app/damage_notice.h"
 #include "runtime/core/fault.h"
@@ -50,6 +51,53 @@ void UseTable(Runtime& rt, const std::string& file) {
   }
 }
 
+namespace {
+
+// The contact indexes of `area` that cannot be used as they are: missing,
+// damaged, holding another key, or out of step with their table.
+std::vector<const ContactIndex*> IndexesToBuild(WorkArea& area, int number) {
+  std::vector<const ContactIndex*> due;
+  for (const ContactIndex& index : kContactIndexes) {
+    if (index.area == number && !area.IndexProblem({index.file, index.key}).empty()) due.push_back(&index);
+  }
+  return due;
+}
+
+// Builds `due` in one pass over the table of `area`, each one's progress
+// line going up before its file is written. While another user holds the
+// table's indexes, asks Retry? (Y/N) through the open-failure dialog.
+void BuildContactIndexes(Runtime& rt, WorkArea& area, const std::vector<const ContactIndex*>& due) {
+  auto show = [&](size_t i) {
+    if (due[i]->announce) ui::CenterOnDevice(rt, 8, kIndexNotice);
+    ui::CenterOnDevice(rt, 16, due[i]->progress);
+    rt.console().Refresh();
+  };
+  std::vector<IndexSet::IndexRequest> builds;
+  for (const ContactIndex* index : due) builds.push_back({index->file, index->key});
+  for (;;) {
+    show(0);
+    try {
+      area.BuildIndexes(builds, [&](size_t i) {
+        if (i > 0) show(i);
+      });
+      return;
+    } catch (const RuntimeFault& fault) {
+      if (fault.kind() != FaultKind::kInUse) throw;
+    }
+    FaultDialog(rt).OnOpenFailure(due[0]->file, EACCES);
+  }
+}
+
+std::vector<IndexSet::IndexRequest> ContactIndexRequests(int area) {
+  std::vector<IndexSet::IndexRequest> requests;
+  for (const ContactIndex& index : kContactIndexes) {
+    if (index.area == area) requests.push_back({index.file, index.key});
+  }
+  return requests;
+}
+
+}  // namespace
+
 void CreateMissingIndexes(Runtime& rt) {
   WorkAreas& areas = rt.work_areas();
   areas.Select(1);
@@ -57,14 +105,13 @@ void CreateMissingIndexes(Runtime& rt) {
   areas.Select(2);
   UseTable(rt, "STATE.DBF");
   areas.Select(1);
-  for (const ContactIndex& index : kContactIndexes) {
-    areas.Select(index.area);
-    if (!FindFileAnyCase(index.file).empty()) continue;
-    if (index.announce) ui::CenterOnDevice(rt, 8, kIndexNotice);
-    ui::CenterOnDevice(rt, 16, index.progress);
-    rt.console().Refresh();
-    areas.current().IndexOn(index.key, index.file);
+  for (int number : {1, 2}) {
+    areas.Select(number);
+    WorkArea& area = areas.current();
+    const std::vector<const ContactIndex*> due = IndexesToBuild(area, number);
+    if (!due.empty()) BuildContactIndexes(rt, area, due);
   }
+  areas.Select(1);
   areas.CloseDatabases();
   rt.console().Clear();
 }
@@ -73,11 +120,11 @@ void OpenContactTables(Runtime& rt) {
   WorkAreas& areas = rt.work_areas();
   areas.Select(1);
   UseTable(rt, "NAME.DBF");
-  areas.current().SetIndex({"LNAME", "COMPANY", "ACCT"});
+  areas.current().SetIndexWithKeys(ContactIndexRequests(1));
   areas.current().GoTop();
   areas.Select(2);
   UseTable(rt, "STATE.DBF");
-  areas.current().SetIndex({"ST"});
+  areas.current().SetIndexWithKeys(ContactIndexRequests(2));
   areas.current().GoTop();
   areas.Select(1);
   areas.current().GoTop();

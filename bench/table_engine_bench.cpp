@@ -55,6 +55,7 @@ struct BenchData {
   std::string dir;
   std::string table;                  // NAME.DBF with every row
   std::vector<std::string> prefixes;  // last names of existing rows, upper case
+  bool keep = false;                  // the directory belongs to another run
 
   explicit BenchData(size_t n) : rows(n) {
     char tmpl[] = "/tmp/table_engine_bench.XXXXXX";
@@ -79,7 +80,10 @@ struct BenchData {
       prefixes.push_back(hal::AsciiUpper(last));
     }
   }
+  // The data another run made in `existing`, left in place.
+  explicit BenchData(const std::string& existing) : rows(0), dir(existing), table(existing + "/NAME.DBF"), keep(true) {}
   ~BenchData() {
+    if (keep) return;
     std::string cmd = "rm -rf '" + dir + "'";
     if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
   }
@@ -124,6 +128,78 @@ void EngineBuildIndexes(benchmark::State& state, BenchData* data) {
   for (auto _ : state) data->BuildIndexes(a);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
   state.counters["peak_rss_mb"] = static_cast<double>(PeakRssMb());
+}
+
+// The start-up's build of the four contact indexes as the program runs it:
+// NAME.DBF opened shared, LNAME, COMPANY and ACCT from one pass over it,
+// then ST on a small STATE.DBF. (SQLite's peer builds the same three keys.)
+std::vector<hal::IndexSet::IndexRequest> StartupBuilds(const BenchData& data) {
+  return {{data.Path("S_LNAME"), kNameKey}, {data.Path("S_COMPANY"), kCompanyKey}, {data.Path("S_ACCT"), kAcctKey}};
+}
+
+void RunStartupBuild(const BenchData& data, hal::Runtime& rt) {
+  hal::WorkArea::UseOptions shared;
+  shared.index_options.sync = false;  // SQLite runs with synchronous=OFF too
+  hal::WorkArea& name = rt.work_areas().area(1);
+  name.Use(data.table, shared);
+  name.BuildIndexes(StartupBuilds(data), nullptr);
+  hal::WorkArea& state = rt.work_areas().area(2);
+  state.Use(data.Path("STATE.DBF"), shared);
+  state.BuildIndexes({{data.Path("S_ST"), "upper(state)"}}, nullptr);
+  name.Close();
+  state.Close();
+}
+
+void MakeStateTable(const BenchData& data) {
+  const std::string path = data.Path("STATE.DBF");
+  if (::access(path.c_str(), F_OK) == 0) return;
+  hal::DbfTable::Create(path, {{"STATE", 'C', 2, 0, 0}, {"NAME", 'C', 20, 0, 0}}, {});
+  auto t = hal::DbfTable::Open(path, {});
+  const hal::DbfField f_state = t->fields()[0], f_name = t->fields()[1];
+  for (int i = 0; i < 60; ++i) {
+    std::string rec = t->BlankRecord();
+    hal::bench::PutField(&rec, f_state, std::string{static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)});
+    hal::bench::PutField(&rec, f_name, "State " + std::to_string(i));
+    t->AppendRecord(rec);
+  }
+  t->Close();
+}
+
+// The peak memory of the start-up build alone, in a process of its own
+// started for it (this one holds the rows and SQLite's cache): the child
+// prints its peak and its resident memory after the build, in megabytes.
+int StartupBuildChild(const char* dir) {
+  const BenchData data{std::string(dir)};
+  {
+    hal::Runtime rt;
+    RunStartupBuild(data, rt);
+  }
+  long resident_pages = 0, size_pages = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &size_pages, &resident_pages) != 2) resident_pages = 0;
+    std::fclose(f);
+  }
+  std::printf("%ld %ld\n", PeakRssMb(), resident_pages * ::sysconf(_SC_PAGESIZE) / (1024 * 1024));
+  return 0;
+}
+
+void EngineStartupBuild(benchmark::State& state, BenchData* data) {
+  MakeStateTable(*data);
+  for (auto _ : state) {
+    hal::Runtime rt;
+    RunStartupBuild(*data, rt);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
+  char self[4096] = {};
+  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return;
+  const std::string cmd = std::string("'") + self + "' --startup-build-child='" + data->dir + "'";
+  long peak = -1, after = -1;
+  if (FILE* child = ::popen(cmd.c_str(), "r")) {
+    if (std::fscanf(child, "%ld %ld", &peak, &after) != 2) peak = after = -1;
+    ::pclose(child);
+  }
+  state.counters["build_peak_rss_mb"] = static_cast<double>(peak);
+  state.counters["rss_after_mb"] = static_cast<double>(after);
 }
 
 void EngineReindex(benchmark::State& state, BenchData* data) {
@@ -354,6 +430,10 @@ void SqlitePack(benchmark::State& state, BenchData* data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* kChild = "--startup-build-child=";
+  if (argc == 2 && std::strncmp(argv[1], kChild, std::strlen(kChild)) == 0) {
+    return StartupBuildChild(argv[1] + std::strlen(kChild));
+  }
   const size_t rows = RowsSetting(&argc, argv);
   benchmark::Initialize(&argc, argv);
   std::printf("Rows: %zu\n", rows);
@@ -361,6 +441,7 @@ int main(int argc, char** argv) {
   const auto ms = benchmark::kMillisecond;
   const auto us = benchmark::kMicrosecond;
   benchmark::RegisterBenchmark("engine/build_three_indexes", EngineBuildIndexes, &data)->Unit(ms)->Iterations(2);
+  benchmark::RegisterBenchmark("engine/startup_build_four", EngineStartupBuild, &data)->Unit(ms)->Iterations(2);
   benchmark::RegisterBenchmark("engine/reindex_three", EngineReindex, &data)->Unit(ms)->Iterations(2);
   benchmark::RegisterBenchmark("engine/seek_last_name", EngineSeek, &data)->Unit(us);
   benchmark::RegisterBenchmark("engine/skip_name_order", EngineSkip, &data)->Unit(ms)->Iterations(2);
@@ -377,6 +458,7 @@ int main(int argc, char** argv) {
 #endif
   RatioReporter reporter({
       {"engine/build_three_indexes", "sqlite/create_three_indexes"},
+      {"engine/startup_build_four", "sqlite/create_three_indexes"},
       {"engine/reindex_three", "sqlite/create_three_indexes"},
       {"engine/seek_last_name", "sqlite/seek_last_name"},
       {"engine/skip_name_order", "sqlite/scan_name_order"},

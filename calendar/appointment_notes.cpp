@@ -3,6 +3,7 @@
 #include <string>
 
 #include "calendar/appointment_store.h"
+#include "runtime/core/fault.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
@@ -17,6 +18,9 @@ namespace {
 
 constexpr const char* kNotesNotSaved = "Could not lock record, notes not saved";
 constexpr const char* kNotesChanged = "Another user changed this appointment, notes not saved";
+// Followed by the reason (a full disk, a file that cannot be written).
+constexpr const char* kNotesNotWritten = "Notes not saved: ";
+constexpr size_t kMessageWidth = 70;
 
 }  // namespace
 
@@ -64,7 +68,14 @@ void EditAppointmentNotes(Runtime& rt, AppointmentStore& store, int list_row) {
     case AppointmentStore::LockResult::kChanged: ui::ShowErrorBox(rt, kNotesChanged); return;
     case AppointmentStore::LockResult::kLocked: break;
   }
-  store.area().Replace("COMMENTS", Value::Memo(text));
+  try {
+    store.area().Replace("COMMENTS", Value::Memo(text));
+  } catch (const RuntimeFault& fault) {
+    // The record keeps the notes it had; the lock goes, the calendar goes on.
+    store.Unlock();
+    ui::ShowErrorBox(rt, (kNotesNotWritten + fault.description()).substr(0, kMessageWidth));
+    return;
+  }
   store.Unlock();
 }
 

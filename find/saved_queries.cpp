@@ -54,9 +54,15 @@ class QueriesTable {
   QueriesTable(const QueriesTable&) = delete;
   QueriesTable& operator=(const QueriesTable&) = delete;
 
-  // Selects a free work area; with `create`, makes QUERIES.DBF when it does
-  // not exist. Opens it; false, after a message, when it cannot be.
-  bool Open(bool create) {
+  enum class Access {
+    kCreate,  // made when it does not exist, opened for changes
+    kChange,  // opened for changes
+    kRead,    // opened for reading only: a file the user may not write will do
+  };
+
+  // Selects a free work area and opens QUERIES.DBF for `access`; false,
+  // after a message, when it cannot be.
+  bool Open(Access access) {
     const int free = rt_.work_areas().FreeArea();
     if (free == 0) {
       ui::ShowMessage(rt_, {"No free work area to open QUERIES.DBF"});
@@ -65,12 +71,14 @@ class QueriesTable {
     rt_.work_areas().Select(free);
     WorkArea& area = rt_.work_areas().current();
     try {
-      if (create && !FileExists(kQueriesFile) &&
+      if (access == Access::kCreate && !FileExists(kQueriesFile) &&
           !ui::CreateTableFromFieldList(rt_, std::string(kQueriesFile), Value::Chars(kQueriesStructure))) {
         ui::ShowMessage(rt_, {"QUERIES.DBF could not be created"});
         return false;
       }
-      if (!area.Use(std::string(kQueriesFile))) {
+      WorkArea::UseOptions options;
+      options.read_only = access == Access::kRead;
+      if (!area.Use(std::string(kQueriesFile), options)) {
         ui::ShowMessage(rt_, {"QUERIES.DBF is in use by another user"});
         return false;
       }
@@ -108,21 +116,13 @@ class QueriesTable {
   WorkArea* area_ = nullptr;
 };
 
-}  // namespace
-
-void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
-  QueriesTable table(rt);
-  if (!table.Open(true)) return;
-  Value description = Value::Chars(std::string(kDescriptionWidth, ' '));
-  ui::PopupFormField field{kDescriptionPrompt, description, "@!"};
-  ui::RunPopupForm(rt, true, std::span<const ui::PopupFormField>(&field, 1));
-  const std::string wanted(TrimBlanks(description.is_text() ? description.text() : std::string()));
-  if (wanted.empty()) return;
-  const std::string table_alias = AsciiUpper(alias);
+// Stores `values` under `description` for `alias`: over the entry that
+// holds them already when the user agrees, else as a new record. Throws
+// RuntimeFault when the file cannot be written.
+void StoreQuery(Runtime& rt, QueriesTable& table, const std::string& alias, const std::string& description,
+                const std::vector<FieldValue>& values) {
   WorkArea& area = table.area();
-  const std::vector<FieldValue> values = {
-      {"DBF", Value::Chars(table_alias)}, {"DES", Value::Chars(AsciiUpper(wanted))}, {"FQUERY", Value::Chars(query)}};
-  if (const uint32_t recno = table.Find(table_alias, AsciiUpper(wanted))) {
+  if (const uint32_t recno = table.Find(alias, description)) {
     if (!ui::AskQuestion(rt, kOverwriteQuestion)) return;
     area.Goto(recno);
     if (!area.Lock()) {
@@ -141,6 +141,29 @@ void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
   area.Unlock();
 }
 
+}  // namespace
+
+void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
+  QueriesTable table(rt);
+  if (!table.Open(QueriesTable::Access::kCreate)) return;
+  Value description = Value::Chars(std::string(kDescriptionWidth, ' '));
+  ui::PopupFormField field{kDescriptionPrompt, description, "@!"};
+  ui::RunPopupForm(rt, true, std::span<const ui::PopupFormField>(&field, 1));
+  const std::string wanted(TrimBlanks(description.is_text() ? description.text() : std::string()));
+  if (wanted.empty()) return;
+  const std::string table_alias = AsciiUpper(alias);
+  WorkArea& area = table.area();
+  const std::vector<FieldValue> values = {
+      {"DBF", Value::Chars(table_alias)}, {"DES", Value::Chars(AsciiUpper(wanted))}, {"FQUERY", Value::Chars(query)}};
+  try {
+    StoreQuery(rt, table, table_alias, AsciiUpper(wanted), values);
+  } catch (const RuntimeFault& fault) {
+    // A full disk or a file that cannot be written: what is stored stays.
+    area.Unlock();
+    ui::ShowMessage(rt, {"The query was not saved:", fault.description().substr(0, 60)});
+  }
+}
+
 std::optional<std::string> RestoreQuery(Runtime& rt, std::string_view alias) {
   if (!FileExists(kQueriesFile)) {
     ui::ShowMessage(rt, {kNoSavedQueries});
@@ -149,7 +172,7 @@ std::optional<std::string> RestoreQuery(Runtime& rt, std::string_view alias) {
   std::string text;
   {
     QueriesTable table(rt);
-    if (!table.Open(false)) return std::nullopt;
+    if (!table.Open(QueriesTable::Access::kRead)) return std::nullopt;
     WorkArea& area = table.area();
     const std::string wanted = AsciiUpper(alias);
     std::vector<std::string> lines;
@@ -187,7 +210,7 @@ void DeleteStoredQueries(Runtime& rt) {
     return;
   }
   QueriesTable table(rt);
-  if (!table.Open(false)) return;
+  if (!table.Open(QueriesTable::Access::kChange)) return;
   SearchMemory memory;
   ui::PurgeOptions options;
   options.pack = true;

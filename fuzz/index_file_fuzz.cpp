@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/core/crc32c.h"
 #include "runtime/core/fault.h"
 #include "runtime/storage/index/index_file.h"
 #include "runtime/storage/index/index_format.h"
@@ -60,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   if ((mode & 1) && bytes.size() >= hal::kIndexHeaderFixedSize + 4) {
     auto* b = reinterpret_cast<uint8_t*>(bytes.data());
-    size_t n = hal::Load16(b + 56);
+    size_t n = hal::Load16(b + hal::kKeyTextLengthOffset);
     if (hal::kIndexHeaderFixedSize + n + 4 <= bytes.size()) {
-      hal::Store32(b + hal::kIndexHeaderFixedSize + n, hal::Crc32(b, hal::kIndexHeaderFixedSize + n));
+      hal::Store32(b + hal::kIndexHeaderFixedSize + n, hal::Crc32c(b, hal::kIndexHeaderFixedSize + n));
     }
   }
   std::string path = FuzzPath();

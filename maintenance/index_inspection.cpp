@@ -57,6 +57,8 @@ std::vector<std::string> TablesForKey(const std::vector<std::string>& tables, co
     if (!UseForReading(rt, table)) continue;
     try {
       std::shared_ptr<Expression> key = Expression::Compile(rt, header.key_expression);
+      // A key text read from a file runs only if it calls nothing a key may not.
+      if (!key->ImpureCall(rt).empty()) continue;
       const Value& v = key->Evaluate(rt);
       if (KeyTypeOf(v) == header.key_type && KeyLengthOf(v) == header.key_length) out.push_back(table);
     } catch (const RuntimeFault&) {

@@ -305,6 +305,7 @@ class CallNode : public ExprNode {
       scan->unknown_function = true;
     else if (fn->kind == FunctionKind::kProgram)
       scan->program_function = true;
+    if (scan->impure.empty() && (fn == nullptr || !FunctionRegistry::IsPure(*fn))) scan->impure = name_;
     ExprNode::ScanCalls(rt, scan);
   }
 

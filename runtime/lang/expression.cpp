@@ -98,6 +98,12 @@ std::string Expression::TypeCode(Runtime& rt) {
   }
 }
 
+std::string Expression::ImpureCall(Runtime& rt) {
+  CallScan scan;
+  root_->ScanCalls(rt, &scan);
+  return scan.impure;
+}
+
 std::string TypeOfText(Runtime& rt, std::string_view text) {
   std::shared_ptr<Expression> compiled;
   try {

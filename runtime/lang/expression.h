@@ -50,6 +50,12 @@ class Expression {
   // Changes nothing: arrays given to functions are copies.
   std::string TypeCode(Runtime& rt);
 
+  // The name of the first function the text calls that is not pure
+  // (FunctionRegistry::IsPure), as written in upper case; "" when every
+  // call is. Calls nothing. For texts that arrive in files, such as the
+  // key of an index, which must not reach the console or wait.
+  std::string ImpureCall(Runtime& rt);
+
   // The text as given, before macro substitution.
   const std::string& text() const { return text_; }
   // The text that was parsed, after macro substitution.

@@ -66,6 +66,12 @@ class FunctionRegistry {
   void Register(FunctionInfo info);
   // The function of that name in any case, or nullptr.
   const FunctionInfo* Find(std::string_view name) const;
+  // True when `fn` may be called from a text that arrives in a file and is
+  // run unattended, such as an index key: a built-in that only computes its
+  // result from its arguments and the current record (string, number and
+  // date functions, RECNO(), DELETED() ...), never touching the console, a
+  // dialog, a file or the work areas, and never waiting.
+  static bool IsPure(const FunctionInfo& fn);
   // Incremented by every Register(); compiled calls re-resolve when it changes.
   uint64_t generation() const { return generation_; }
 

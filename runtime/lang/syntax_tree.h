@@ -38,6 +38,7 @@ struct ProgramFunctionReached {};
 struct CallScan {
   bool program_function = false;  // calls one of the program's own functions
   bool unknown_function = false;  // calls a name nothing is registered under
+  std::string impure;             // the first function called that is not pure (FunctionRegistry::IsPure)
 };
 
 class ExprNode {

@@ -3,15 +3,25 @@
 #include "runtime/storage/index_set.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/cp437_case.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/file_names.h"
 #include "runtime/core/full_io.h"
+#include "runtime/core/memory_release.h"
 #include "runtime/core/path_names.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
@@ -20,6 +30,7 @@
 #include "runtime/storage/index/index_builder.h"
 #include "runtime/storage/index/index_format.h"
 #include "runtime/storage/index/index_key.h"
+#include "runtime/storage/upper_fields_key.h"
 #include "runtime/storage/work_area_internal.h"
 
 namespace hal {
@@ -27,15 +38,26 @@ namespace hal {
 namespace {
 
 // The header of an index file that IndexFile::Open refused, when it can
-// still be read (a file left "not clean" by a crash keeps a sound header).
+// still be read: a file left "not clean" by a crash, or with a damaged
+// page, keeps a sound header, and one of the older format its key text.
 bool ReadRawIndexHeader(const std::string& path, IndexHeader* out) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return false;
   std::string bytes(kMaxIndexPageSize, '\0');
   size_t n = 0;
   ReadFullyAt(fd.get(), bytes.data(), bytes.size(), 0, &n);
-  if (n < kMinIndexPageSize) return false;
-  return DecodeIndexHeader(reinterpret_cast<const uint8_t*>(bytes.data()), n, out).empty();
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (n >= kIndexHeaderFixedSize + 4 && DecodeIndexHeader(data, n, out).empty()) return true;
+  return DecodeOldIndexHeader(data, n, out);
+}
+
+// The cause in a fault from IndexFile::Open, without the file's name.
+std::string DamageIn(const RuntimeFault& fault) {
+  std::string what = fault.what();
+  const size_t at = what.find(" is damaged: ");
+  if (at != std::string::npos) return "damaged: " + what.substr(at + 13);
+  if (what.find("interrupted update") != std::string::npos) return "left in the middle of an update";
+  return what;
 }
 
 // The definition an open index file was built with.
@@ -48,37 +70,117 @@ IndexDefinition DefinitionOf(const IndexFile& file) {
   return definition;
 }
 
-// True when a key text is UPPER(...) terms joined by "+" (any case and
-// spacing), as every contact key is: its keys then hold no lower-case
-// letter, so a SEEK value can be upper-cased without changing what it
-// matches except that typed lower case now finds the record.
-bool KeyIsUpperCased(std::string_view key_text) {
-  std::string text;
-  for (char c : key_text) {
-    if (c == ' ') continue;
-    text += AsciiLower(c);
-  }
-  if (text.empty()) return false;
-  // Split at the "+" outside parentheses; each term must be upper( ... ).
-  size_t start = 0;
-  int depth = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    const char c = i < text.size() ? text[i] : '+';
-    if (c == '(') ++depth;
-    if (c == ')' && --depth < 0) return false;
-    if (c == '+' && depth == 0) {
-      std::string_view term(text.data() + start, i - start);
-      if (term.size() < 7 || term.substr(0, 6) != "upper(" || term.back() != ')') return false;
-      // The parenthesis opened by upper( must be the one closing the term.
-      int d = 0;
-      for (size_t k = 5; k < term.size(); ++k) {
-        if (term[k] == '(') ++d;
-        if (term[k] == ')' && --d == 0 && k + 1 != term.size()) return false;
+// Records read at once by a build whose keys are computed on several
+// threads, and how many batches each thread may have waiting: the batches
+// alive at once stay within a few megabytes beside the sort budget.
+constexpr size_t kBuildBatchBytes = size_t{1} << 20;
+constexpr size_t kBatchesQueued = 3;
+
+// The one pass of a threaded build: a reader hands each batch of records to
+// every consumer; a consumer takes them in order from its own queue. The
+// reader waits while some queue is full; a consumer that fails stops the
+// reader and the others.
+class BatchPipeline {
+ public:
+  struct Batch {
+    uint32_t first;
+    uint32_t count;
+    std::string bytes;
+  };
+  // Hands a batch on; false when the pipeline was stopped.
+  using Push = std::function<bool(uint32_t first, uint32_t count, std::string&& bytes)>;
+
+  explicit BatchPipeline(size_t consumers) : queues_(consumers) {}
+  BatchPipeline(const BatchPipeline&) = delete;
+  BatchPipeline& operator=(const BatchPipeline&) = delete;
+
+  // Runs `read`, which pushes every batch, then ends the input (also when
+  // `read` throws, which passes on).
+  void Produce(const std::function<void(const Push&)>& read) {
+    struct End {
+      BatchPipeline* p;
+      ~End() {
+        std::lock_guard<std::mutex> hold(p->mutex_);
+        p->ended_ = true;
+        p->changed_.notify_all();
       }
-      start = i + 1;
+    } end{this};
+    read([this](uint32_t first, uint32_t count, std::string&& bytes) {
+      auto batch = std::make_shared<const Batch>(Batch{first, count, std::move(bytes)});
+      std::unique_lock<std::mutex> hold(mutex_);
+      changed_.wait(hold, [&] { return stopped_ || !AnyQueueFull(); });
+      if (stopped_) return false;
+      for (auto& q : queues_) q.push_back(batch);
+      changed_.notify_all();
+      return true;
+    });
+  }
+
+  // Calls `use` with each batch for consumer `c`, in order, until the input
+  // ends. When `use` throws, stops the pipeline and passes the fault on.
+  void Consume(size_t c, const std::function<void(const Batch&)>& use) {
+    try {
+      for (;;) {
+        std::shared_ptr<const Batch> batch;
+        {
+          std::unique_lock<std::mutex> hold(mutex_);
+          changed_.wait(hold, [&] { return stopped_ || ended_ || !queues_[c].empty(); });
+          if (stopped_ || queues_[c].empty()) return;
+          batch = std::move(queues_[c].front());
+          queues_[c].pop_front();
+          changed_.notify_all();
+        }
+        use(*batch);
+      }
+    } catch (...) {
+      std::lock_guard<std::mutex> hold(mutex_);
+      stopped_ = true;
+      changed_.notify_all();
+      throw;
     }
   }
-  return depth == 0;
+
+ private:
+  bool AnyQueueFull() const {
+    for (const auto& q : queues_) {
+      if (q.size() >= kBatchesQueued) return true;
+    }
+    return false;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::deque<std::shared_ptr<const Batch>>> queues_;
+  bool ended_ = false;
+  bool stopped_ = false;
+};
+
+// Runs work(0) .. work(n-1), each on a thread of its own but the first,
+// which runs on the calling thread; then, in order, calls before_wait(t)
+// (when given) and waits for work(t). Rethrows the first exception a work
+// threw, once all have ended.
+void RunOnThreads(size_t n, const std::function<void(size_t)>& work,
+                  const std::function<void(size_t)>& before_wait = nullptr) {
+  std::vector<std::exception_ptr> errors(n);
+  auto guarded = [&](size_t t) {
+    try {
+      work(t);
+    } catch (...) {
+      errors[t] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(n);
+  for (size_t t = 1; t < n; ++t) threads.emplace_back(guarded, t);
+  if (before_wait) before_wait(0);
+  guarded(0);
+  for (size_t t = 1; t < n; ++t) {
+    if (before_wait) before_wait(t);
+    threads[t - 1].join();
+  }
+  for (const std::exception_ptr& e : errors) {
+    if (e) std::rethrow_exception(e);
+  }
 }
 
 }  // namespace
@@ -136,30 +238,88 @@ void IndexSet::Flush() {
   for (auto& ix : indexes_) ix->file->Flush();
 }
 
-void IndexSet::BuildInto(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions) {
+void IndexSet::BuildInto(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions,
+                         const std::function<void(size_t)>& writing) {
   if (targets.empty()) return;
+  // Taken before the table is read: a change during the build (there is
+  // none under the write lock) would show at the next open.
+  const TableFigures figures = CurrentFigures();
+  const size_t n = targets.size();
   IndexOptions o = options_;
-  o.sort_memory = std::max<size_t>(size_t{8} << 20, o.sort_memory / targets.size());
+  // The sort budget is shared among the builds that run together.
+  o.sort_memory = std::max<size_t>(size_t{8} << 20, o.sort_memory / n);
   std::vector<std::unique_ptr<IndexBuilder>> builders;
-  for (size_t i = 0; i < targets.size(); ++i) {
+  std::vector<std::optional<UpperFieldsKey>> fast(n);
+  bool all_fast = true;
+  for (size_t i = 0; i < n; ++i) {
     builders.push_back(std::make_unique<IndexBuilder>(targets[i]->path, definitions[i], o));
+    builders.back()->RecordTable(figures);
+    if (definitions[i].key_type == KeyType::kCharacter) {
+      fast[i] = PlanUpperFieldsKey(definitions[i].key_expression, *table_);
+    }
+    if (!fast[i]) all_fast = false;
   }
-  for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_, kScanBatchBytes); batches.Next();) {
-    for (uint32_t i = 0; i < batches.count(); ++i) {
-      const uint32_t recno = batches.first() + i;
-      const std::string_view record = batches.record(i);
-      for (size_t t = 0; t < targets.size(); ++t) {
-        ComputeKey(*targets[t]->key, definitions[t].key_type, definitions[t].key_length, record, recno, &key_);
-        builders[t]->Add(key_, recno);
+  auto add_records = [&](size_t t, uint32_t first, uint32_t count, std::string_view bytes, std::string* key) {
+    const size_t length = static_cast<size_t>(table_->record_length());
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t recno = first + i;
+      const std::string_view record = bytes.substr(size_t{i} * length, length);
+      if (fast[t]) {
+        ComputeUpperFieldsKey(*fast[t], record, definitions[t].key_length, key);
+      } else {
+        ComputeKey(*targets[t]->key, definitions[t].key_type, definitions[t].key_length, record, recno, key);
       }
+      builders[t]->Add(*key, recno);
+    }
+  };
+  if (all_fast && n > 1 && std::thread::hardware_concurrency() > 1) {
+    // Keys the evaluator need not compute are computed by one thread per
+    // index, each taking the batches of the one pass from a queue of its
+    // own, so that one index's sorting a full run does not hold up the
+    // others.
+    BatchPipeline pipeline(n);
+    RunOnThreads(n + 1, [&](size_t t) {
+      if (t == n) {  // the reader
+        pipeline.Produce([&](const BatchPipeline::Push& push) {
+          for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_, kBuildBatchBytes); batches.Next();) {
+            if (!push(batches.first(), batches.count(), std::move(batch_))) return;
+          }
+        });
+        return;
+      }
+      std::string key;
+      pipeline.Consume(t, [&](const BatchPipeline::Batch& b) { add_records(t, b.first, b.count, b.bytes, &key); });
+    });
+  } else {
+    std::vector<std::string> keys(n);
+    for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_, kScanBatchBytes); batches.Next();) {
+      for (size_t t = 0; t < n; ++t) add_records(t, batches.first(), batches.count(), batch_, &keys[t]);
     }
   }
-  for (size_t t = 0; t < targets.size(); ++t) {
-    // The builder writes aside and renames over the old file; the old
-    // handle (if any) is dropped only once the new file is in place.
-    std::unique_ptr<IndexFile> built = builders[t]->Finish();
-    targets[t]->file = std::move(built);
+  std::string().swap(batch_);
+  // Each builder sorts and writes its file on a thread of its own; the
+  // progress line of file t goes up before waiting for it. The builder
+  // writes aside and renames over the old file; the old handle (if any) is
+  // dropped only once the new file is in place.
+  if (options_.io) {
+    // A file layer of the caller's (a test's) is not asked to serve several
+    // threads: one file after another.
+    for (size_t t = 0; t < n; ++t) {
+      if (writing) writing(t);
+      builders[t]->Write();
+    }
+  } else {
+    RunOnThreads(
+        n, [&](size_t t) { builders[t]->Write(); },
+        [&](size_t t) {
+          if (writing) writing(t);
+        });
   }
+  std::vector<std::unique_ptr<IndexFile>> built(n);
+  for (size_t t = 0; t < n; ++t) built[t] = builders[t]->Open();
+  builders.clear();
+  for (size_t t = 0; t < n; ++t) targets[t]->file = std::move(built[t]);
+  ReturnFreeMemoryToSystem();
 }
 
 IndexDefinition IndexSet::DefinitionFor(const std::string& key_text, Expression& key, bool unique) {
@@ -200,63 +360,158 @@ bool IndexSet::Agrees(const OpenIndex& index) {
   return true;
 }
 
-std::unique_ptr<IndexSet::OpenIndex> IndexSet::OpenChecked(const std::string& file) {
-  const std::string wanted = FileName(file);
-  const std::string path = FindFileAnyCase(wanted);
-  if (path.empty()) throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open index file " + wanted);
-  const std::string name = BaseName(path);
+TableFigures IndexSet::CurrentFigures() const {
+  TableFigures figures;
+  struct stat st {};
+  if (::stat(table_->path().c_str(), &st) != 0) return figures;  // unknown: the next open rebuilds
+  figures.size = static_cast<uint64_t>(st.st_size);
+  figures.modified_ns = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  const TableStamp stamp = table_->ReadStamp();
+  figures.change_stamp = stamp.change_stamp;
+  figures.records = stamp.record_count;
+  return figures;
+}
 
-  auto index = std::make_unique<OpenIndex>();
-  index->path = path;
-  IndexDefinition definition;
-  bool rebuild = false;
-  try {
-    index->file = IndexFile::Open(path, options_);
-    definition = DefinitionOf(*index->file);
-  } catch (const RuntimeFault& fault) {
-    if (fault.kind() != FaultKind::kData) throw;
-    IndexHeader header;
-    if (!ReadRawIndexHeader(path, &header)) {
-      throw RuntimeFault(FaultKind::kData, name + " is damaged and its key expression cannot be read (" + fault.what() +
-                                               "); build it again with INDEX ON");
+void IndexSet::RecordFigures() {
+  if (indexes_.empty()) return;
+  const TableFigures figures = CurrentFigures();
+  for (auto& ix : indexes_) ix->file->RecordTable(figures);
+}
+
+void IndexSet::NoteTableWritten() {
+  RecordFigures();
+  Flush();
+}
+
+IndexSet::Inspection IndexSet::Inspect(const IndexRequest& request) {
+  Inspection found;
+  const std::string wanted = FileName(request.file);
+  const std::string path = FindFileAnyCase(wanted);
+  found.index = std::make_unique<OpenIndex>();
+  OpenIndex& index = *found.index;
+  index.path = path.empty() ? ResolveFileName(wanted) : path;
+  const std::string name = BaseName(index.path);
+  const std::string& expected = request.expected_key;
+
+  // The file's own definition, when its header can be read.
+  IndexDefinition stored;
+  bool readable = false;
+  if (path.empty()) {
+    found.problem = "missing";
+  } else {
+    try {
+      index.file = IndexFile::Open(path, options_);
+      stored = DefinitionOf(*index.file);
+      readable = true;
+    } catch (const RuntimeFault& fault) {
+      if (fault.kind() != FaultKind::kData) throw;
+      found.problem = DamageIn(fault);
+      IndexHeader header;
+      if (ReadRawIndexHeader(path, &header)) {
+        stored.key_expression = header.key_expression;
+        stored.key_type = header.key_type;
+        stored.key_length = header.key_length;
+        stored.unique = header.unique;
+        readable = true;
+      }
     }
-    definition.key_expression = header.key_expression;
-    definition.key_type = header.key_type;
-    definition.key_length = header.key_length;
-    definition.unique = header.unique;
-    rebuild = true;
   }
-  index->folds_case = KeyIsUpperCased(definition.key_expression);
+  if (expected.empty()) {
+    if (path.empty()) throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open index file " + wanted);
+    if (!readable) {
+      throw RuntimeFault(FaultKind::kData,
+                         name + " is " + found.problem + ", and its key is not known, so it cannot be built again");
+    }
+  } else if (readable && stored.key_expression != expected && found.problem.empty()) {
+    found.problem = "built on the key \"" + stored.key_expression + "\" instead of \"" + expected + "\"";
+  }
+  const std::string& key_text = expected.empty() ? stored.key_expression : expected;
+  index.folds_case = KeyIsUpperCased(key_text);
   try {
-    index->key = Expression::Compile(rt_, definition.key_expression);
+    index.key = Expression::Compile(rt_, key_text);
   } catch (const RuntimeFault& fault) {
-    throw RuntimeFault(FaultKind::kData, name + " cannot be used: its key expression \"" + definition.key_expression +
+    throw RuntimeFault(FaultKind::kData, name + " cannot be used: its key expression \"" + key_text +
                                              "\" is not valid (" + fault.what() + ")");
+  }
+  if (expected.empty()) {
+    // A key that arrived in a file runs for every record, unattended.
+    const std::string impure = index.key->ImpureCall(rt_);
+    if (!impure.empty()) {
+      throw RuntimeFault(FaultKind::kData, name + " cannot be used: its key \"" + key_text + "\" calls " + impure +
+                                               "(), which an index key may not call");
+    }
   }
   // The key must evaluate on this table to the type the file holds; an
   // index of another table names fields this one lacks.
-  IndexDefinition actual;
+  const bool unique = readable && stored.key_expression == key_text ? stored.unique : false;
   try {
-    actual = DefinitionFor(definition.key_expression, *index->key, definition.unique);
+    found.definition = DefinitionFor(key_text, *index.key, unique);
   } catch (const RuntimeFault& fault) {
-    throw RuntimeFault(FaultKind::kData, name + " does not belong to " + table_->label() + ": its key \"" +
-                                             definition.key_expression + "\" fails on it (" + fault.what() + ")");
+    throw RuntimeFault(FaultKind::kData, name + " does not belong to " + table_->label() + ": its key \"" + key_text +
+                                             "\" fails on it (" + fault.what() + ")");
   }
-  if (actual.key_type != definition.key_type) {
-    definition.key_type = actual.key_type;
-    definition.key_length = actual.key_length;
-    rebuild = true;
+  if (!found.problem.empty()) return found;
+  IndexFile& f = *index.file;
+  if (found.definition.key_type != f.key_type()) {
+    found.problem = "of another key type";
+  } else if (f.collation() != CollationFor(f.key_type())) {
+    found.problem = "sorted in another order";
+  } else if (!f.table_figures().recorded() || !(f.table_figures() == CurrentFigures())) {
+    found.problem = "out of step with " + table_->label() + ", which was changed without it";
+  } else if (!Agrees(index)) {
+    found.problem = "out of step with " + table_->label();
+  } else {
+    found.definition = DefinitionOf(f);
   }
-  if (!rebuild && !Agrees(*index)) rebuild = true;
-  if (rebuild) {
+  return found;
+}
+
+std::unique_ptr<IndexSet::OpenIndex> IndexSet::OpenChecked(const IndexRequest& request) {
+  Inspection found = Inspect(request);
+  if (found.problem == "missing") {
+    throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open index file " + FileName(request.file));
+  }
+  if (!found.problem.empty()) {
     IndexLock::Guard write(*lock_, LockMode::kExclusive);
     table_->Refresh();
-    BuildInto({index.get()}, {definition});
+    BuildInto({found.index.get()}, {found.definition});
   }
-  return index;
+  return std::move(found.index);
+}
+
+std::string IndexSet::Examine(const IndexRequest& request) {
+  IndexLock::Guard read(*lock_, LockMode::kShared);
+  if (!table_->exclusive()) table_->Refresh();
+  return Inspect(request).problem;
+}
+
+void IndexSet::BuildSeveral(const std::vector<IndexRequest>& builds, const std::function<void(size_t)>& writing) {
+  std::vector<std::unique_ptr<OpenIndex>> made;
+  std::vector<OpenIndex*> targets;
+  std::vector<IndexDefinition> definitions;
+  IndexLock::Guard write(*lock_, LockMode::kExclusive);
+  if (!table_->exclusive()) table_->Refresh();
+  for (const IndexRequest& b : builds) {
+    auto index = std::make_unique<OpenIndex>();
+    const std::string wanted = FileName(b.file);
+    const std::string existing = FindFileAnyCase(wanted);
+    index->path = existing.empty() ? ResolveFileName(wanted) : existing;
+    index->key = Expression::Compile(rt_, b.expected_key);
+    definitions.push_back(DefinitionFor(b.expected_key, *index->key, false));
+    targets.push_back(index.get());
+    made.push_back(std::move(index));
+  }
+  BuildInto(targets, definitions, writing);
+  for (auto& ix : made) ix->file->Close();
 }
 
 void IndexSet::Open(const std::vector<std::string>& files) {
+  std::vector<IndexRequest> requests;
+  for (const std::string& f : files) requests.push_back(IndexRequest{f, ""});
+  Open(requests);
+}
+
+void IndexSet::Open(const std::vector<IndexRequest>& files) {
   for (auto& ix : indexes_) ix->file->Close();
   indexes_.clear();
   order_ = 0;
@@ -265,7 +520,7 @@ void IndexSet::Open(const std::vector<std::string>& files) {
     IndexLock::Guard read(*lock_, LockMode::kShared);
     if (!table_->exclusive()) table_->Refresh();
     std::vector<std::unique_ptr<OpenIndex>> opened;
-    for (const std::string& f : files) opened.push_back(OpenChecked(f));
+    for (const IndexRequest& f : files) opened.push_back(OpenChecked(f));
     indexes_ = std::move(opened);
   }
   order_ = indexes_.empty() ? 0 : 1;
@@ -358,6 +613,20 @@ bool IndexSet::Prepare(bool all) {
   return moved;
 }
 
+bool IndexSet::RepairDamaged(const RuntimeFault& fault) {
+  if (fault.kind() != FaultKind::kData) return false;
+  const std::string what = fault.what();
+  for (auto& ix : indexes_) {
+    if (what.find(ix->path) == std::string::npos && what.find(BaseName(ix->path)) == std::string::npos) continue;
+    IndexLock::Guard write(*lock_, LockMode::kExclusive);
+    table_->Refresh();
+    BuildInto({ix.get()}, {DefinitionOf(*ix->file)});
+    notice_ = BaseName(ix->path) + " was damaged and has been built again.";
+    return true;
+  }
+  return false;
+}
+
 // --- changes ---------------------------------------------------------------------
 
 // The record is written between the index updates so that a kill at any
@@ -395,6 +664,7 @@ void IndexSet::Rewrite(uint32_t recno, std::string_view old, std::string_view no
     for (size_t i = 0; i < n; ++i) {
       if (old_keys[i] != new_keys[i]) indexes_[i]->file->Insert(new_keys[i], recno);
     }
+    RecordFigures();
     Flush();
   });
 }
@@ -455,6 +725,7 @@ uint32_t IndexSet::Append(std::string_view record, const std::function<uint32_t(
         indexes_[i]->file->Insert(keys[i], recno);
       }
     }
+    RecordFigures();
     Flush();
   });
   return recno;
@@ -472,6 +743,7 @@ void IndexSet::AddRecords(uint32_t first, uint32_t last) {
       }
     }
   }
+  RecordFigures();
   Flush();
 }
 

@@ -41,6 +41,7 @@ namespace hal {
 class DbfTable;
 class Expression;
 class Runtime;
+class RuntimeFault;
 
 class IndexSet {
  public:
@@ -59,6 +60,15 @@ class IndexSet {
 
   // The default extension of index files, INDEXEXT().
   static constexpr const char* kExtension = ".ntx";
+
+  // An index file to open or build, with the key text the caller knows it
+  // must have: the program knows the keys of its own indexes. Without one
+  // (""), the key stored in the file is used, once it is found to call only
+  // functions a key may call (Expression::ImpureCall).
+  struct IndexRequest {
+    std::string file;
+    std::string expected_key;
+  };
 
   // A set with no table, evaluating keys with `evaluate`. Texts are
   // compiled with `rt`; callers select the area first.
@@ -83,14 +93,30 @@ class IndexSet {
 
   // SET INDEX TO: closes the open indexes and opens `files` (".ntx" added
   // when a name has no extension); the first becomes controlling; an empty
-  // list leaves record order. Each index is checked against the table
-  // first, and rebuilt from its stored key text when the file is damaged,
-  // was left in the middle of an update, or disagrees with the table (entry
-  // count, first and last entries). Throws RuntimeFault: kOpenFailed for a
-  // missing file, kData when an index is damaged and its key text cannot
-  // be read or does not compile (a rebuild is impossible); no index is
-  // open then.
+  // list leaves record order. Each index is examined first (Examine()) and
+  // rebuilt from its key when it is not fit to use. Throws RuntimeFault:
+  // kOpenFailed for a missing file, kData when an index must be rebuilt
+  // and its key is not known (the header is unreadable and no key was
+  // expected), or its stored key is refused; no index is open then.
+  void Open(const std::vector<IndexRequest>& files);
   void Open(const std::vector<std::string>& files);
+
+  // Looks at `request` as Open() would, building nothing: "" when the file
+  // can be used as it is, else why it must be built: it is missing, its
+  // header or a page is damaged, it is of an older format, it was left in
+  // the middle of an update, it holds another key than the one expected,
+  // its keys are in another collation, or the table changed since the index
+  // last agreed with it (its size, time or record count differ from what
+  // the index recorded, or the entry count or the two ends disagree).
+  // Throws RuntimeFault(kData) when it is unfit and cannot be rebuilt for
+  // want of a key, or its stored key is refused; the message names the file.
+  std::string Examine(const IndexRequest& request);
+
+  // Builds `builds` (each file on its expected key) from one pass over the
+  // table under the write lock, replacing the files, and closes them again;
+  // the open indexes stay as they were. `writing(i)` is called before
+  // build i's file is written (nullptr: nothing).
+  void BuildSeveral(const std::vector<IndexRequest>& builds, const std::function<void(size_t)>& writing);
 
   // INDEX ON: builds the index of `key_text` over every record (with SET
   // UNIQUE only the first record of each key), replaces `file` with it and
@@ -139,6 +165,14 @@ class IndexSet {
   // check: every change of an index entry comes with a change of the table.
   // Before a change (`all`) every index is always checked.
   bool Prepare(bool all);
+  // After `fault` (kData) ended a read: when it names an open index file
+  // (a page that fails its checksum or its checks, an entry for a record
+  // the table lacks), builds that index again from its key under the write
+  // lock, keeps a notice for the user and returns true, so
+  // the read can be made again on the sound file; false when the fault
+  // concerns no open index. The notice (TakeNotice()) names the file.
+  bool RepairDamaged(const RuntimeFault& fault);
+
   // The key `index` holds for `record`, numbered `recno`.
   void ComputeKey(const OpenIndex& index, std::string_view record, uint32_t recno, std::string* out);
 
@@ -161,8 +195,9 @@ class IndexSet {
 
   // When the record was written but an index could not take its entries
   // afterwards (Rewrite(), Append()): the message saying so, that the
-  // record is saved and the index is rebuilt when next opened. The index
-  // stays marked not clean on disk. Taking it clears it.
+  // record is saved and the index is rebuilt when next opened (the index
+  // stays marked not clean on disk); or an index found damaged during a
+  // read and built again (RepairDamaged()). Taking it clears it.
   std::string TakeNotice() { return std::exchange(notice_, std::string()); }
 
   // Files records `first` .. `last`, already in the table, in every index
@@ -170,12 +205,28 @@ class IndexSet {
   // the record count, which the next open notices.
   void AddRecords(uint32_t first, uint32_t last);
 
+  // After a change to the table that moved no entry (a memo compaction):
+  // records the table's figures in every open index, so that the next open
+  // knows the indexes still agree with it.
+  void NoteTableWritten();
+
  private:
+  // What Inspect() found: the index ready to open or to build.
+  struct Inspection {
+    std::unique_ptr<OpenIndex> index;  // path, key and, when readable, the file
+    IndexDefinition definition;        // what to build it on
+    std::string problem;               // "" when fit to use as it is
+  };
+
   std::string FileName(const std::string& file) const;
-  std::unique_ptr<OpenIndex> OpenChecked(const std::string& file);
+  Inspection Inspect(const IndexRequest& request);
+  std::unique_ptr<OpenIndex> OpenChecked(const IndexRequest& request);
   IndexDefinition DefinitionFor(const std::string& key_text, Expression& key, bool unique);
   bool Agrees(const OpenIndex& index);
-  void BuildInto(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions);
+  TableFigures CurrentFigures() const;
+  void RecordFigures();
+  void BuildInto(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions,
+                 const std::function<void(size_t)>& writing = nullptr);
   void ComputeKey(Expression& key, KeyType type, size_t length, std::string_view record, uint32_t recno,
                   std::string* out);
   // Runs `file_entries` (the entries of a record already written go in and

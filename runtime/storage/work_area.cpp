@@ -147,6 +147,29 @@ void WorkArea::SetIndex(const std::vector<std::string>& files) {
   GoTop();
 }
 
+void WorkArea::SetIndexWithKeys(const std::vector<IndexSet::IndexRequest>& files) {
+  RequireTable("SET INDEX");
+  cursor_synced_ = false;
+  {
+    WorkAreas::ScopedSelect select(areas_, number_);
+    indexes_.Open(files);
+  }
+  GoTop();
+}
+
+std::string WorkArea::IndexProblem(const IndexSet::IndexRequest& request) {
+  RequireTable("SET INDEX");
+  WorkAreas::ScopedSelect select(areas_, number_);
+  return indexes_.Examine(request);
+}
+
+void WorkArea::BuildIndexes(const std::vector<IndexSet::IndexRequest>& builds,
+                            const std::function<void(size_t)>& writing) {
+  RequireTable("INDEX ON");
+  WorkAreas::ScopedSelect select(areas_, number_);
+  indexes_.BuildSeveral(builds, writing);
+}
+
 void WorkArea::IndexOn(const std::string& key_text, const std::string& file) {
   RequireTable("INDEX ON");
   WorkAreas::ScopedSelect select(areas_, number_);

@@ -114,14 +114,28 @@ class WorkArea {
 
   // SET INDEX TO f1, f2, ...: closes the open indexes and opens these
   // (".ntx" added when a name has no extension); the first becomes
-  // controlling; an empty list leaves record order. Each index is checked
-  // against the table first, and rebuilt from its stored key text when the
-  // file is damaged, was left in the middle of an update, or disagrees with
-  // the table (entry count, first and last entries). Throws RuntimeFault:
-  // kOpenFailed for a missing file, kData when an index is damaged and its
-  // key text cannot be read or does not compile (a rebuild is impossible).
-  // Goes to the first record in the new order.
+  // controlling; an empty list leaves record order. Each index is examined
+  // first (IndexSet::Examine) and rebuilt from its stored key text when it
+  // is not fit to use. Throws RuntimeFault: kOpenFailed for a missing file,
+  // kData when an index must be rebuilt and its key cannot be read, or its
+  // key is refused (IndexSet::Open). Goes to the first record in the new
+  // order.
   void SetIndex(const std::vector<std::string>& files);
+  // The same with the key each file must have (IndexSet::IndexRequest): a
+  // file holding another key, or whose header is unreadable, is rebuilt on
+  // the expected one.
+  void SetIndexWithKeys(const std::vector<IndexSet::IndexRequest>& files);
+
+  // Whether index `request` can be opened as it is: "" when it can, else
+  // why it must be built first (IndexSet::Examine). Throws as
+  // IndexSet::Examine().
+  std::string IndexProblem(const IndexSet::IndexRequest& request);
+
+  // Builds the index files `builds` on their expected keys in one pass over
+  // the table (IndexSet::BuildSeveral), calling `writing(i)` before build
+  // i's file is written. The open indexes and the record pointer stay as
+  // they were.
+  void BuildIndexes(const std::vector<IndexSet::IndexRequest>& builds, const std::function<void(size_t)>& writing);
 
   // INDEX ON key TO file: builds the index of `key_text` over every record
   // (with SET UNIQUE only the first record of each key), replaces `file`
@@ -284,9 +298,9 @@ class WorkArea {
   // whole (DbfTable::MemoDamage()); "" when it can, or it is no memo.
   std::string MemoDamage(int field) const { return table_ ? table_->MemoDamage(view(), field) : std::string(); }
 
-  // What the last change wants the user told although it was made: an
-  // index that could not be written (it is rebuilt when next opened). ""
-  // when nothing; taking it clears it.
+  // What the last change or read wants the user told although it was made:
+  // an index that could not be written (it is rebuilt when next opened), or
+  // one found damaged and built again. "" when nothing; taking it clears it.
   std::string TakeWriteNotice() { return indexes_.TakeNotice(); }
 
   // --- changes ---------------------------------------------------------------
@@ -381,6 +395,10 @@ class WorkArea {
   void SetEof();
   bool SyncCursor(OpenIndex& index);
   void ScanForward(Start start, const Visitor& visit);
+  // Runs `move`; when an index it reads turns out damaged, builds that
+  // index again and runs `move` once more on the sound file.
+  template <typename Move>
+  auto RepairingIndexes(const Move& move) -> decltype(move());
   void SkipBack(int64_t n, bool from_bottom);
   bool DoLocate(Start start);
 

@@ -146,6 +146,10 @@ void WorkArea::Zap() {
 void WorkArea::CompactMemo() {
   RequireTable("PACK");
   table_->CompactMemo();
+  {
+    WorkAreas::ScopedSelect select(areas_, number_);
+    indexes_.NoteTableWritten();
+  }
   GoTop();
 }
 

@@ -20,20 +20,33 @@ bool AllBlanks(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
 }
 
-// Whether an index key satisfies a SEEK for `seek` (as EncodeSeekKey gave
-// it): character keys begin with it (equal it, blank-padded, when `exact`),
-// other keys equal it.
-bool KeyMatches(std::string_view key, std::string_view seek, bool exact, KeyType type) {
-  if (type != KeyType::kCharacter) return key == seek;
+// Whether an entry's key satisfies a SEEK for `seek` (as EncodeSeekKey gave
+// it): character keys begin with it under the index's collation (equal it,
+// blank-padded, when `exact`), other keys equal it.
+bool KeyMatches(std::string_view key, std::string_view seek, bool exact, const IndexFile& index) {
+  if (index.key_type() != KeyType::kCharacter) return key == seek;
   if (seek.size() > key.size()) {
     if (!AllBlanks(seek.substr(key.size()))) return false;
     seek = seek.substr(0, key.size());
   }
-  if (key.substr(0, seek.size()) != seek) return false;
-  return !exact || AllBlanks(key.substr(seek.size()));
+  // A whole-key seek matches the key's own bytes; a partial one, the
+  // letters accents aside as the index's collation has them.
+  if (exact) return key.substr(0, seek.size()) == seek && AllBlanks(key.substr(seek.size()));
+  return KeyBegins(key, seek, index.collation());
 }
 
 }  // namespace
+
+template <typename Move>
+auto WorkArea::RepairingIndexes(const Move& move) -> decltype(move()) {
+  try {
+    return move();
+  } catch (const RuntimeFault& fault) {
+    if (!indexes_.RepairDamaged(fault)) throw;
+  }
+  cursor_synced_ = false;
+  return move();
+}
 
 bool WorkArea::Visible(std::string_view record, uint32_t recno) {
   if (rt_.switches().deleted && DbfTable::IsDeleted(record)) return false;
@@ -215,15 +228,17 @@ void WorkArea::Skip(int64_t n) {
     return;
   }
   bof_ = false;  // a move back past the first record sets it again
-  if (n > 0) {
-    if (eof_) return;
-    int64_t left = n;
-    ScanForward(Start::kAfterCurrent, [&](uint32_t, std::string_view, std::string_view) {
-      return --left == 0 ? Step::kStopHere : Step::kNext;
-    });
-    return;
-  }
-  SkipBack(-n, false);
+  RepairingIndexes([&] {
+    if (n > 0) {
+      if (eof_) return;
+      int64_t left = n;
+      ScanForward(Start::kAfterCurrent, [&](uint32_t, std::string_view, std::string_view) {
+        return --left == 0 ? Step::kStopHere : Step::kNext;
+      });
+      return;
+    }
+    SkipBack(-n, false);
+  });
 }
 
 uint32_t WorkArea::Refresh() {
@@ -233,13 +248,14 @@ uint32_t WorkArea::Refresh() {
 
 void WorkArea::GoTop() {
   if (!table_) return;
-  ScanForward(Start::kTop, [](uint32_t, std::string_view, std::string_view) { return Step::kStopHere; });
+  RepairingIndexes(
+      [&] { ScanForward(Start::kTop, [](uint32_t, std::string_view, std::string_view) { return Step::kStopHere; }); });
   bof_ = eof_;  // an empty (or wholly hidden) table is at both ends
 }
 
 void WorkArea::GoBottom() {
   if (!table_) return;
-  SkipBack(1, true);
+  RepairingIndexes([&] { SkipBack(1, true); });
   if (!eof_) bof_ = false;
 }
 
@@ -267,17 +283,20 @@ bool WorkArea::Seek(const Value& value) {
   OpenIndex* ix = indexes_.controlling();
   if (ix == nullptr) throw RuntimeFault(FaultKind::kOther, "SEEK: no index is controlling in " + alias_);
   WorkAreas::ScopedSelect select(areas_, number_);
-  IndexLock::Guard read(indexes_.lock(), LockMode::kShared);
-  PrepareIndexes(false);
-  IndexFile& f = *ix->file;
-  std::string seek = EncodeSeekKey(value, f.key_type(), f.key_length());
-  if (ix->folds_case && f.key_type() == KeyType::kCharacter) Cp437UpperInPlace(&seek);
-  const bool exact = rt_.switches().exact;
-  f.SeekFirst(seek, exact);
-  bool found = false;
-  ScanForward(Start::kCursor, [&](uint32_t, std::string_view, std::string_view key) {
-    found = KeyMatches(key, seek, exact, f.key_type());
-    return Step::kStopHere;
+  const bool found = RepairingIndexes([&] {
+    IndexLock::Guard read(indexes_.lock(), LockMode::kShared);
+    PrepareIndexes(false);
+    IndexFile& f = *ix->file;
+    std::string seek = EncodeSeekKey(value, f.key_type(), f.key_length());
+    if (ix->folds_case && f.key_type() == KeyType::kCharacter) Cp437UpperInPlace(&seek);
+    const bool exact = rt_.switches().exact;
+    f.SeekFirst(seek, exact);
+    bool matched = false;
+    ScanForward(Start::kCursor, [&](uint32_t, std::string_view, std::string_view key) {
+      matched = KeyMatches(key, seek, exact, f);
+      return Step::kStopHere;
+    });
+    return matched;
   });
   found_ = found;
   bof_ = false;
@@ -389,20 +408,25 @@ bool WorkArea::DoLocate(Start start) {
   if (whilst == nullptr && (start == Start::kTop || start == Start::kAfterCurrent)) {
     // Without WHILE the order in which records are tested does not matter:
     // the batched search.
-    const FindResult result = Find(start == Start::kTop ? FindFrom::kTop : FindFrom::kAfterCurrent,
-                                   [&] { return cond->EvaluateCondition(rt_); });
+    const FindResult result = RepairingIndexes([&] {
+      return Find(start == Start::kTop ? FindFrom::kTop : FindFrom::kAfterCurrent,
+                  [&] { return cond->EvaluateCondition(rt_); });
+    });
     found_ = result == FindResult::kFound;
     if (!found_) SetEof();
     return found_;
   }
-  bool found = false;
-  ScanForward(start, [&](uint32_t, std::string_view, std::string_view) {
-    if (whilst != nullptr && !whilst->EvaluateCondition(rt_)) return Step::kStopHere;
-    if (cond->EvaluateCondition(rt_)) {
-      found = true;
-      return Step::kStopHere;
-    }
-    return Step::kNext;
+  const bool found = RepairingIndexes([&] {
+    bool hit = false;
+    ScanForward(start, [&](uint32_t, std::string_view, std::string_view) {
+      if (whilst != nullptr && !whilst->EvaluateCondition(rt_)) return Step::kStopHere;
+      if (cond->EvaluateCondition(rt_)) {
+        hit = true;
+        return Step::kStopHere;
+      }
+      return Step::kNext;
+    });
+    return hit;
   });
   found_ = found;
   return found;
@@ -449,10 +473,10 @@ uint64_t WorkArea::Count(std::string_view for_text, std::string_view while_text)
   std::shared_ptr<Expression> whilst;
   if (!AllBlanks(for_text)) cond = Expression::Compile(rt_, for_text);
   if (!AllBlanks(while_text)) whilst = Expression::Compile(rt_, while_text);
-  uint64_t n = 0;
   if (!whilst) {
     // Every visible record is looked at once whatever the order: read them
     // in record order, in large batches.
+    uint64_t n = 0;
     RefreshTable();
     for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_); batches.Next();) {
       for (uint32_t i = 0; i < batches.count(); ++i) {
@@ -466,12 +490,15 @@ uint64_t WorkArea::Count(std::string_view for_text, std::string_view while_text)
     SetEof();
     return n;
   }
-  ScanForward(Start::kCurrent, [&](uint32_t, std::string_view, std::string_view) {
-    if (whilst && !whilst->EvaluateCondition(rt_)) return Step::kStopHere;
-    if (!cond || cond->EvaluateCondition(rt_)) ++n;
-    return Step::kNext;
+  return RepairingIndexes([&] {
+    uint64_t n = 0;
+    ScanForward(Start::kCurrent, [&](uint32_t, std::string_view, std::string_view) {
+      if (whilst && !whilst->EvaluateCondition(rt_)) return Step::kStopHere;
+      if (!cond || cond->EvaluateCondition(rt_)) ++n;
+      return Step::kNext;
+    });
+    return n;
   });
-  return n;
 }
 
 }  // namespace hal

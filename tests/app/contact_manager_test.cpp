@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +23,13 @@
 #include "runtime/screen/console.h"
 #include "runtime/screen/headless_backend.h"
 #include "runtime/screen/key_codes.h"
+#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/index/index_file.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/work_area_fixtures.h"
 
 namespace hal {
 namespace {
@@ -149,7 +152,14 @@ struct ProgressCase {
   std::vector<std::string> remove;  // index files taken away before the run
   std::vector<std::string> row8;
   std::vector<std::string> row16;
+  std::function<void()> spoil = nullptr;  // then done to the files
 };
+
+void SwapFiles(const std::string& a, const std::string& b) {
+  std::filesystem::rename(a, "swap.tmp");
+  std::filesystem::rename(b, a);
+  std::filesystem::rename("swap.tmp", b);
+}
 
 class IndexProgressTest : public ::testing::TestWithParam<ProgressCase> {};
 
@@ -164,6 +174,7 @@ TEST_P(IndexProgressTest, OnlyMissingIndexesAreBuiltWithTheirLines) {
   }
   const auto before = std::filesystem::last_write_time("ACCT.NTX");
   for (const std::string& f : c.remove) std::filesystem::remove(f);
+  if (c.spoil) c.spoil();
 
   Runtime rt;
   auto owned = std::make_unique<ProgressCamera>(rt);
@@ -173,27 +184,58 @@ TEST_P(IndexProgressTest, OnlyMissingIndexesAreBuiltWithTheirLines) {
   EXPECT_EQ(camera->row8, c.row8);
   EXPECT_EQ(camera->row16, c.row16);
   for (const ContactIndex& index : kContactIndexes) EXPECT_TRUE(TempCwd::Exists(index.file)) << index.file;
-  if (std::find(c.remove.begin(), c.remove.end(), "ACCT.NTX") == c.remove.end()) {
+  if (std::find(c.row16.begin(), c.row16.end(), "Creating ACCT.NTX") == c.row16.end()) {
     EXPECT_EQ(std::filesystem::last_write_time("ACCT.NTX"), before);
   }
   EXPECT_FALSE(rt.work_areas().area(1).used());
+  // Each one opens as it is now, on its own key.
+  for (const ContactIndex& index : kContactIndexes) {
+    EXPECT_EQ(IndexFile::Open(index.file)->key_expression(), index.key) << index.file;
+  }
+  OpenContactTables(rt);
+  for (int area : {1, 2}) {
+    rt.work_areas().Select(area);
+    EXPECT_EQ(testing::CheckIndexes(rt, rt.work_areas().current()), "") << area;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Indexes, IndexProgressTest,
-                         ::testing::Values(ProgressCase{"OnlyCompany", {"COMPANY.NTX"}, {}, {"Creating COMPANY.NTX"}},
-                                           ProgressCase{"NameAndState",
-                                                        {"LNAME.NTX", "ST.NTX"},
-                                                        {"We need to create the Index files. Please wait..."},
-                                                        {"Creating LNAME.NTX", "Creating ST.NTX"}},
-                                           ProgressCase{"None", {}, {}, {}},
-                                           ProgressCase{"All",
-                                                        {"LNAME.NTX", "COMPANY.NTX", "ACCT.NTX", "ST.NTX"},
-                                                        {"We need to create the Index files. Please wait..."},
-                                                        {"Creating LNAME.NTX", "Creating COMPANY.NTX",
-                                                         "Creating ACCT.NTX", "Creating ST.NTX"}}),
-                         [](const ::testing::TestParamInfo<ProgressCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, IndexProgressTest,
+    ::testing::Values(
+        ProgressCase{"OnlyCompany", {"COMPANY.NTX"}, {}, {"Creating COMPANY.NTX"}},
+        ProgressCase{"NameAndState",
+                     {"LNAME.NTX", "ST.NTX"},
+                     {"We need to create the Index files. Please wait..."},
+                     {"Creating LNAME.NTX", "Creating ST.NTX"}},
+        ProgressCase{"None", {}, {}, {}},
+        ProgressCase{"NameAndAccountSwapped",
+                     {},
+                     {"We need to create the Index files. Please wait..."},
+                     {"Creating LNAME.NTX", "Creating ACCT.NTX"},
+                     [] { SwapFiles("LNAME.NTX", "ACCT.NTX"); }},
+        ProgressCase{"CompanyEmptied", {}, {}, {"Creating COMPANY.NTX"}, [] { TempCwd::WriteFile("COMPANY.NTX", ""); }},
+        ProgressCase{"StateWithBadMagic",
+                     {},
+                     {},
+                     {"Creating ST.NTX"},
+                     [] {
+                       std::string b = TempCwd::ReadFile("ST.NTX");
+                       b[1] = 'x';
+                       TempCwd::WriteFile("ST.NTX", b);
+                     }},
+        ProgressCase{"ContactAddedByAnotherProgram",
+                     {},
+                     {"We need to create the Index files. Please wait..."},
+                     {"Creating LNAME.NTX", "Creating COMPANY.NTX", "Creating ACCT.NTX"},
+                     [] {
+                       auto t = DbfTable::Open("NAME.DBF", {});
+                       t->AppendRecord(t->BlankRecord());
+                     }},
+        ProgressCase{"All",
+                     {"LNAME.NTX", "COMPANY.NTX", "ACCT.NTX", "ST.NTX"},
+                     {"We need to create the Index files. Please wait..."},
+                     {"Creating LNAME.NTX", "Creating COMPANY.NTX", "Creating ACCT.NTX", "Creating ST.NTX"}}),
+    [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, IndexFilesInOtherLetterCaseAreUsedNotRebuilt) {
   Install();

@@ -9,6 +9,7 @@
 #include "runtime/storage/work_areas.h"
 #include "tests/calendar/calendar_desk.h"
 #include "tests/calendar/other_user.h"
+#include "tests/support/file_size_limit.h"
 
 namespace hal::calendar {
 namespace {
@@ -177,6 +178,26 @@ TEST_F(DayListTest, NotesAreSavedWithCtrlWAndNotWithEsc) {
   AppointmentStore store(other, AppointmentFiles());
   ASSERT_EQ(store.Open(), StoreOpening::kOpen);
   EXPECT_EQ(store.Current().notes, "Bring the card");
+}
+
+TEST_F(DayListTest, NotesThatCannotBeWrittenAreAMessageAndTheOldNotesStay) {
+  Add("ALICE", Today(), "09:00", "10:00", "Dentist", "Card");
+  Start();
+  Press({"Enter", "N"});
+  ASSERT_TRUE(Shows("Ctrl-W to save, Esc to exit"));
+  {
+    ::hal::testing::FileSizeLimit full(4096);  // the memo cannot grow: a full disk
+    Press({"'" + std::string(6000, 'x'), "Ctrl-W"});
+  }
+  EXPECT_TRUE(Shows("Notes not saved: Cannot write APPT.DBT")) << harness.Screen();
+  Press({"Enter"});
+  EXPECT_TRUE(ListOpen());
+  Press({"Esc", "Esc"});
+  EXPECT_TRUE(harness.finished());
+  Runtime other;
+  AppointmentStore store(other, AppointmentFiles());
+  ASSERT_EQ(store.Open(), StoreOpening::kOpen);
+  EXPECT_EQ(store.Current().notes, "Card");
 }
 
 TEST_F(DayListTest, ChangesRefusedWhileAnotherUserHoldsTheRecordLoseNothing) {

@@ -5,7 +5,10 @@
 #include "find/saved_queries.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -16,6 +19,7 @@
 #include "runtime/storage/work_areas.h"
 #include "tests/support/contact_desk.h"
 #include "tests/support/dbf_fixtures.h"
+#include "tests/support/file_size_limit.h"
 #include "ui/records/build_table.h"
 
 namespace hal {
@@ -121,6 +125,31 @@ TEST_F(SavedQueriesTest, OverwriteIsAskedForTheSameTableOnly) {
   Save("TODO", "(DONE)");
   ASSERT_TRUE(keys().finished()) << keys().Screen();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"NAME|MINE|(LAST=\"New\")", "TODO|MINE|(DONE)"}));
+}
+
+TEST_F(SavedQueriesTest, ASaveThatCannotBeWrittenSaysSoAndKeepsWhatIsStored) {
+  Store({{"NAME", "MINE", "(LAST=\"Old\")"}});
+  {
+    testing::FileSizeLimit full(std::filesystem::file_size("QUERIES.DBF"));  // no room for a record
+    keys().Type("yours").Key("Enter");
+    Save("NAME", "(LAST=\"New\")");
+  }
+  EXPECT_TRUE(Shows("The query was not saved:")) << keys().Screen();
+  keys().Key("Enter");
+  keys().Continue();
+  ASSERT_TRUE(keys().finished());
+  EXPECT_EQ(desk.rt.work_areas().current_number(), 1);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"NAME|MINE|(LAST=\"Old\")"}));
+}
+
+TEST_F(SavedQueriesTest, RestoreReadsAFileTheUserMayNotWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  Store({{"NAME", "SHARED", "(LAST=\"Smith\")"}});
+  ASSERT_EQ(::chmod("QUERIES.DBF", 0444), 0);
+  keys().Key("Enter");
+  Restore("NAME");
+  ASSERT_TRUE(keys().finished()) << keys().Screen();
+  EXPECT_EQ(restored, "(LAST=\"Smith\")");
 }
 
 TEST_F(SavedQueriesTest, AMarkedEntryIsNeitherOverwrittenNorOffered) {

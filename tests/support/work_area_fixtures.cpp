@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "runtime/core/cp437_collation.h"
 #include "runtime/lang/expression.h"
 #include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/index/index_file.h"
@@ -57,7 +58,13 @@ std::string CheckIndexes(Runtime& rt, WorkArea& area) {
     for (area.GoTop(); !area.eof(); area.Skip(1)) {
       std::string k = key->Evaluate(rt).text();
       if (!seen.insert(area.recno()).second) return where + "record " + std::to_string(area.recno()) + " twice";
-      if (!previous.empty() && k < previous) return where + "out of order at record " + std::to_string(area.recno());
+      // Keys of one length in the index's own order (accents beside their base letter).
+      const bool before = k.size() == previous.size() &&
+                          Cp437CollatedCompare(reinterpret_cast<const uint8_t*>(k.data()),
+                                               reinterpret_cast<const uint8_t*>(previous.data()), k.size()) < 0;
+      if (!previous.empty() && (k.size() == previous.size() ? before : k < previous)) {
+        return where + "out of order at record " + std::to_string(area.recno());
+      }
       previous = k;
     }
     if (seen.size() != area.LastRec()) {

@@ -126,8 +126,13 @@ int MemoPadKeyHandler(Runtime& rt, MemoPadState& pad, EditorMode mode, int line,
     case EditorMode::kIdle: {
       const std::string line_text = "Line: " + Digits4(line);
       SayOnScreen(console, pad.box.top, pad.box.left + 15, line_text);
-      SayOnScreen(console, pad.box.top, pad.box.left + 15 + static_cast<int>(line_text.size()) + 2,
-                  "Col: " + Digits4(column));
+      const std::string column_text = "Col: " + Digits4(column);
+      const int column_at = pad.box.left + 15 + static_cast<int>(line_text.size()) + 2;
+      SayOnScreen(console, pad.box.top, column_at, column_text);
+      // The program runs with the scoreboard off, so the pad says itself
+      // whether typing inserts or overwrites (Ins toggles it).
+      SayOnScreen(console, pad.box.top, column_at + static_cast<int>(column_text.size()) + 2,
+                  rt.switches().insert ? "Ins" : "Ovr");
       return kEditorDefault;
     }
     case EditorMode::kKeyUnchanged:

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/core/cp437_collation.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/full_io.h"
@@ -25,6 +26,19 @@ uint64_t LoadWord(const uint8_t* p, size_t available) {
   }
   uint64_t v = 0;
   for (size_t i = 0; i < available; ++i) v |= uint64_t{p[i]} << (56 - 8 * i);
+  return v;
+}
+
+// LoadWord() of the base letters of the bytes at `p` (cp437_collation.h),
+// `collated` of them; the bytes beyond count as zero.
+uint64_t LoadBaseLetterWord(const uint8_t* p, size_t collated) {
+  if (collated >= 8) {
+    uint64_t raw;
+    std::memcpy(&raw, p, 8);
+    if ((raw & 0x8080808080808080ull) == 0) return __builtin_bswap64(raw);  // no accented letter
+  }
+  uint64_t v = 0;
+  for (size_t i = 0; i < 8 && i < collated; ++i) v |= uint64_t{Cp437BaseLetter(p[i])} << (56 - 8 * i);
   return v;
 }
 
@@ -57,8 +71,8 @@ struct ExternalSorter::Run {
 // heap of the runs' current records picks the smallest.
 class ExternalSorter::Merger {
  public:
-  Merger(std::vector<std::unique_ptr<Run>> runs, size_t record_size, size_t buffer_bytes)
-      : runs_(std::move(runs)), record_size_(record_size) {
+  Merger(const ExternalSorter& sorter, std::vector<std::unique_ptr<Run>> runs, size_t record_size, size_t buffer_bytes)
+      : sorter_(sorter), runs_(std::move(runs)), record_size_(record_size) {
     size_t per_run = buffer_bytes / record_size_;
     if (per_run < 64) per_run = 64;
     readers_.resize(runs_.size());
@@ -106,7 +120,7 @@ class ExternalSorter::Merger {
   struct Greater {
     Merger* m;
     bool operator()(size_t a, size_t b) const {
-      return std::memcmp(m->Current(m->readers_[a]), m->Current(m->readers_[b]), m->record_size_) > 0;
+      return m->sorter_.Compare(m->Current(m->readers_[a]), m->Current(m->readers_[b])) > 0;
     }
   };
 
@@ -130,6 +144,7 @@ class ExternalSorter::Merger {
     return true;
   }
 
+  const ExternalSorter& sorter_;
   std::vector<std::unique_ptr<Run>> runs_;
   size_t record_size_;
   std::vector<Reader> readers_;
@@ -139,6 +154,7 @@ class ExternalSorter::Merger {
 
 ExternalSorter::ExternalSorter(size_t record_size, ExternalSorterOptions options)
     : record_size_(record_size == 0 ? 1 : record_size), options_(std::move(options)) {
+  if (options_.collated_prefix > record_size_) options_.collated_prefix = record_size_;
   if (options_.max_fan_in < 2) options_.max_fan_in = 2;
   run_capacity_ = options_.memory_bytes / (record_size_ + sizeof(SortItem));
   if (run_capacity_ < 1024) run_capacity_ = 1024;
@@ -151,21 +167,45 @@ void ExternalSorter::Add(const void* record) {
   if (finished_) throw RuntimeFault(FaultKind::kOther, "ExternalSorter::Add after Finish");
   if (buffered_ == run_capacity_) SpillBuffer();
   size_t at = buffered_ * record_size_;
-  if (buffer_.size() < at + record_size_) {
-    // Grow geometrically up to the run's capacity, so small sorts stay small.
-    size_t want = std::max(buffer_.size() * 2, size_t{4096} * record_size_);
-    want = std::min(want, run_capacity_ * record_size_);
-    buffer_.resize(std::max(want, at + record_size_));
+  if (!buffer_) {
+    // The whole run is allocated once, so the buffer never moves (a copy
+    // would hold it twice); its memory is taken from the system only as
+    // the records fill it, so small sorts stay small.
+    buffer_ = std::make_unique_for_overwrite<uint8_t[]>(run_capacity_ * record_size_);
   }
-  std::memcpy(buffer_.data() + at, record, record_size_);
+  std::memcpy(buffer_.get() + at, record, record_size_);
   ++buffered_;
   ++count_;
 }
 
+int ExternalSorter::Compare(const uint8_t* a, const uint8_t* b) const {
+  const size_t collated = options_.collated_prefix;
+  if (collated == 0) return std::memcmp(a, b, record_size_);
+  const int c = Cp437CollatedCompare(a, b, collated);
+  return c != 0 ? c : std::memcmp(a + collated, b + collated, record_size_ - collated);
+}
+
 void ExternalSorter::SortBuffer() {
   items_.resize(buffered_);
-  const uint8_t* base = buffer_.data();
+  const uint8_t* base = buffer_.get();
   const size_t size = record_size_;
+  if (options_.collated_prefix > 0) {
+    const size_t collated = options_.collated_prefix;
+    for (size_t i = 0; i < buffered_; ++i) {
+      const uint8_t* rec = base + i * size;
+      items_[i] = SortItem{LoadBaseLetterWord(rec, collated),
+                           collated > 8 ? LoadBaseLetterWord(rec + 8, collated - 8) : 0, static_cast<uint32_t>(i)};
+    }
+    std::sort(items_.begin(), items_.end(), [base, size, collated](const SortItem& a, const SortItem& b) {
+      if (a.prefix0 != b.prefix0) return a.prefix0 < b.prefix0;
+      if (a.prefix1 != b.prefix1) return a.prefix1 < b.prefix1;
+      const uint8_t* x = base + size_t{a.index} * size;
+      const uint8_t* y = base + size_t{b.index} * size;
+      const int c = Cp437CollatedCompare(x, y, collated);
+      return c != 0 ? c < 0 : std::memcmp(x + collated, y + collated, size - collated) < 0;
+    });
+    return;
+  }
   for (size_t i = 0; i < buffered_; ++i) {
     const uint8_t* rec = base + i * size;
     items_[i] = SortItem{LoadWord(rec, size), size > 8 ? LoadWord(rec + 8, size - 8) : 0, static_cast<uint32_t>(i)};
@@ -201,7 +241,7 @@ void ExternalSorter::SpillBuffer() {
   std::vector<uint8_t> out;
   out.reserve(size_t{1} << 20);
   for (const SortItem& item : items_) {
-    const uint8_t* rec = buffer_.data() + size_t{item.index} * record_size_;
+    const uint8_t* rec = buffer_.get() + size_t{item.index} * record_size_;
     out.insert(out.end(), rec, rec + record_size_);
     if (out.size() >= (size_t{1} << 20)) {
       WriteAll(run->fd.get(), out.data(), out.size());
@@ -221,7 +261,7 @@ std::unique_ptr<ExternalSorter::Run> ExternalSorter::MergeRuns(std::vector<std::
   uint64_t total = 0;
   for (const auto& r : runs) total += r->records;
   size_t per_reader = options_.memory_bytes / (runs.size() + 1);
-  Merger merger(std::move(runs), record_size_, per_reader);
+  Merger merger(*this, std::move(runs), record_size_, per_reader);
   std::vector<uint8_t> buf;
   buf.reserve(size_t{1} << 20);
   const uint8_t* rec;
@@ -247,8 +287,7 @@ void ExternalSorter::Finish() {
     return;
   }
   if (buffered_ > 0) SpillBuffer();
-  buffer_.clear();
-  buffer_.shrink_to_fit();
+  buffer_.reset();
   items_.clear();
   items_.shrink_to_fit();
   while (runs_.size() > options_.max_fan_in) {
@@ -262,7 +301,7 @@ void ExternalSorter::Finish() {
     runs_ = std::move(merged);
   }
   size_t per_reader = options_.memory_bytes / (runs_.size() + 1);
-  merger_ = std::make_unique<Merger>(std::move(runs_), record_size_, per_reader);
+  merger_ = std::make_unique<Merger>(*this, std::move(runs_), record_size_, per_reader);
   runs_.clear();
 }
 
@@ -270,7 +309,7 @@ bool ExternalSorter::Next(const uint8_t** record) {
   if (!finished_) throw RuntimeFault(FaultKind::kOther, "ExternalSorter::Next before Finish");
   if (merger_) return merger_->Next(record);
   if (next_item_ >= items_.size()) return false;
-  *record = buffer_.data() + size_t{items_[next_item_++].index} * record_size_;
+  *record = buffer_.get() + size_t{items_[next_item_++].index} * record_size_;
   return true;
 }
 

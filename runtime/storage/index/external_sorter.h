@@ -1,6 +1,8 @@
 // Sorting of fixed-length records that may not fit in memory.
 //
-// Records are compared as unsigned byte strings (memcmp). They are collected
+// Records are compared as unsigned byte strings (memcmp), or with their
+// first bytes under the CP437 letter collation (runtime/core/cp437_collation.h)
+// and the rest as bytes, as index entries of character keys are. They are collected
 // in a buffer of bounded size; a full buffer is sorted and written out as a
 // run to an anonymous temporary file (created in a chosen directory and
 // unlinked at once, so nothing is left behind by a crash). Finish() merges
@@ -20,12 +22,17 @@ namespace hal {
 
 struct ExternalSorterOptions {
   // Memory for collecting and merging records, in bytes (the buffer, the
-  // sort's index array and the merge's read buffers together).
+  // sort's index array and the merge's read buffers together). The buffer
+  // is allocated once at its full size and filled as records come, so the
+  // budget is never exceeded by a buffer being copied while it grows.
   size_t memory_bytes = size_t{64} << 20;
   // Where the temporary run files are created.
   std::string temp_dir = ".";
   // The most runs merged in one pass.
   size_t max_fan_in = 64;
+  // The bytes at the start of each record (an index entry's key) that
+  // compare under the CP437 letter collation; 0: every byte as it is.
+  size_t collated_prefix = 0;
 };
 
 class ExternalSorter {
@@ -56,9 +63,10 @@ class ExternalSorter {
 
  private:
   struct Run;
-  // A record's first 16 bytes as two big-endian words, and where it is in
-  // the buffer: most comparisons are decided by the words alone, without
-  // touching the buffer.
+  // A record's first 16 bytes as two big-endian words (under a collation,
+  // the base letters of its collated bytes, zero beyond them), and where it
+  // is in the buffer: most comparisons are decided by the words alone,
+  // without touching the buffer.
   struct SortItem {
     uint64_t prefix0;
     uint64_t prefix1;
@@ -66,6 +74,8 @@ class ExternalSorter {
   };
   class Merger;
 
+  // Orders two records: < 0, 0 or > 0.
+  int Compare(const uint8_t* a, const uint8_t* b) const;
   void SortBuffer();
   void SpillBuffer();
   std::unique_ptr<Run> NewRunFile();
@@ -73,8 +83,8 @@ class ExternalSorter {
 
   size_t record_size_;
   ExternalSorterOptions options_;
-  size_t run_capacity_;  // records per in-memory run
-  std::vector<uint8_t> buffer_;
+  size_t run_capacity_;                // records per in-memory run
+  std::unique_ptr<uint8_t[]> buffer_;  // run_capacity_ records, allocated at the first Add()
   size_t buffered_ = 0;
   std::vector<SortItem> items_;
   std::vector<std::unique_ptr<Run>> runs_;

@@ -15,10 +15,12 @@ namespace hal {
 
 namespace {
 
-ExternalSorterOptions SorterOptions(const std::string& path, const IndexOptions& options) {
+ExternalSorterOptions SorterOptions(const std::string& path, const IndexDefinition& definition,
+                                    const IndexOptions& options) {
   ExternalSorterOptions o;
   o.memory_bytes = options.sort_memory;
   o.temp_dir = DirectoryName(path);
+  if (CollationFor(definition.key_type) == KeyCollation::kCp437Letters) o.collated_prefix = definition.key_length;
   return o;
 }
 
@@ -113,6 +115,7 @@ class PageWriter {
     if (next_page_ == UINT32_MAX) throw RuntimeFault(FaultKind::kOther, "Index file " + name_ + " is too large");
     uint32_t no = next_page_++;
     buffer_.insert(buffer_.end(), page, page + layout_.page_size);
+    SealPage(buffer_.data() + buffer_.size() - layout_.page_size, layout_.page_size);
     if (buffer_.size() >= (size_t{1} << 20)) FlushBuffer();
     return no;
   }
@@ -140,7 +143,7 @@ IndexBuilder::IndexBuilder(const std::string& path, const IndexDefinition& defin
     : path_(ResolveFileName(path)),
       definition_(definition),
       options_(options),
-      sorter_(definition.key_length + 4, SorterOptions(path_, options)) {
+      sorter_(definition.key_length + 4, SorterOptions(path_, definition, options)) {
   std::string err = CheckIndexGeometry(options_.page_size, definition_.key_type, definition_.key_length);
   if (!err.empty()) throw RuntimeFault(FaultKind::kBadArgument, "Cannot build index " + path_ + ": " + err);
   if (definition_.key_expression.size() > MaxKeyExpressionLength(options_.page_size)) {
@@ -167,6 +170,13 @@ void IndexBuilder::Add(std::string_view key, uint32_t recno) {
 }
 
 std::unique_ptr<IndexFile> IndexBuilder::Finish() {
+  Write();
+  return Open();
+}
+
+std::unique_ptr<IndexFile> IndexBuilder::Open() const { return IndexFile::Open(path_, options_); }
+
+void IndexBuilder::Write() {
   if (finished_) throw RuntimeFault(FaultKind::kOther, "IndexBuilder::Finish called twice");
   finished_ = true;
   sorter_.Finish();
@@ -204,12 +214,13 @@ std::unique_ptr<IndexFile> IndexBuilder::Finish() {
   h.page_count = writer.page_count();
   h.entry_count = entries;
   h.change_counter = 1;
+  h.collation = CollationFor(definition_.key_type);
+  h.table = table_;
   h.key_expression = definition_.key_expression;
   std::vector<uint8_t> page(h.page_size);
   EncodeIndexHeader(h, page.data());
   WriteAt(*io, file->fd(), page.data(), page.size(), 0, path_);
   if (!file->Commit()) ThrowWrite(path_);
-  return IndexFile::Open(path_, options_);
 }
 
 }  // namespace hal

@@ -39,12 +39,22 @@ class IndexBuilder {
   // record number, kOther / kOpenFailed when the sort cannot spill to disk.
   void Add(std::string_view key, uint32_t recno);
 
+  // The table's figures to record in the file (index_format.h), taken
+  // before the table was read for the build; none by default.
+  void RecordTable(const TableFigures& figures) { table_ = figures; }
+
   // Sorts, writes the file, replaces `path` with it and opens it. Under a
   // unique definition only the entry with the lowest record number of each key is
   // kept; the same (key, recno) added twice is kept once. Throws
   // RuntimeFault(kOpenFailed, kOther) when the file cannot be written; the
   // old file is then left as it was.
   std::unique_ptr<IndexFile> Finish();
+
+  // Finish() without opening the file: sorts, writes and replaces `path`.
+  // Then Open() opens it. For builds that write on other threads and open
+  // on their own. Throws as Finish().
+  void Write();
+  std::unique_ptr<IndexFile> Open() const;
 
   // The entries added so far.
   uint64_t added() const { return sorter_.count(); }
@@ -55,6 +65,7 @@ class IndexBuilder {
   IndexOptions options_;
   ExternalSorter sorter_;
   std::string record_;
+  TableFigures table_;
   bool finished_ = false;
 };
 

@@ -80,7 +80,7 @@ IndexFile::IndexFile(std::string path, FileDescriptor fd, bool read_only, const 
       read_only_(read_only),
       options_(options),
       header_(header),
-      layout_(header.page_size, header.key_length) {
+      layout_(header.page_size, header.key_length, header.collation) {
   if (!options_.io) options_.io = std::make_shared<PosixFileIo>();
   cache_ = std::make_unique<PageCache>(fd_.get(), *options_.io, header_.page_size, options_.cache_pages, path_);
   struct stat st {};
@@ -151,10 +151,10 @@ void IndexFile::CheckFileSize(int fd, const IndexHeader& h, const std::string& n
 }
 
 void IndexFile::Adopt(const IndexHeader& h) {
-  bool same_shape =
-      h.key_length == header_.key_length && h.key_type == header_.key_type && h.page_size == header_.page_size;
+  bool same_shape = h.key_length == header_.key_length && h.key_type == header_.key_type &&
+                    h.page_size == header_.page_size && h.collation == header_.collation;
   header_ = h;
-  layout_ = PageLayout(h.page_size, h.key_length);
+  layout_ = PageLayout(h.page_size, h.key_length, h.collation);
   cache_ = std::make_unique<PageCache>(fd_.get(), *options_.io, header_.page_size, options_.cache_pages, path_);
   ++generation_;
   if (!same_shape) {
@@ -204,6 +204,19 @@ void IndexFile::WriteHeader() {
   size_t length = std::min<size_t>(page.size(), (used + 511) / 512 * 512);
   if (!options_.io->WriteAt(fd_.get(), page.data(), length, 0))
     throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + path_ + ": " + std::strerror(errno));
+}
+
+void IndexFile::RecordTable(const TableFigures& figures) {
+  CheckOpen();
+  if (read_only_ || failed_) return;
+  if (changing_) {
+    header_.table = figures;
+    return;
+  }
+  SyncWithDisk();
+  if (header_.table == figures) return;
+  header_.table = figures;
+  WriteHeader();
 }
 
 void IndexFile::SyncData() {
@@ -334,7 +347,6 @@ void IndexFile::FreePage(uint32_t page_no) {
 void IndexFile::Descend(const uint8_t* target, std::vector<Step>* path) {
   path->clear();
   if (header_.root == 0) return;
-  const uint32_t es = layout_.entry_size;
   const uint8_t* lo = nullptr;
   const uint8_t* hi = nullptr;
   uint32_t page = header_.root;
@@ -343,13 +355,13 @@ void IndexFile::Descend(const uint8_t* target, std::vector<Step>* path) {
     PageView v(Fetch(page, level), &layout_);
     uint32_t n = v.count();
     if (level == 0) {
-      if ((lo && std::memcmp(v.entry(0), lo, es) < 0) || (hi && std::memcmp(v.entry(n - 1), hi, es) >= 0)) {
+      if ((lo && layout_.Compare(v.entry(0), lo) < 0) || (hi && layout_.Compare(v.entry(n - 1), hi) >= 0)) {
         Damaged("keys outside their parent's bounds in page " + std::to_string(page));
       }
       uint32_t a = 0, b = n;
       while (a < b) {
         uint32_t mid = (a + b) / 2;
-        if (std::memcmp(v.entry(mid), target, es) < 0) {
+        if (layout_.Compare(v.entry(mid), target) < 0) {
           a = mid + 1;
         } else {
           b = mid;
@@ -359,13 +371,13 @@ void IndexFile::Descend(const uint8_t* target, std::vector<Step>* path) {
       return;
     }
     if (n >= 2 &&
-        ((lo && std::memcmp(v.separator(1), lo, es) < 0) || (hi && std::memcmp(v.separator(n - 1), hi, es) >= 0))) {
+        ((lo && layout_.Compare(v.separator(1), lo) < 0) || (hi && layout_.Compare(v.separator(n - 1), hi) >= 0))) {
       Damaged("keys outside their parent's bounds in page " + std::to_string(page));
     }
     uint32_t a = 1, b = n;  // the child is the number of separators <= target
     while (a < b) {
       uint32_t mid = (a + b) / 2;
-      if (std::memcmp(v.separator(mid), target, es) <= 0) {
+      if (layout_.Compare(v.separator(mid), target) <= 0) {
         a = mid + 1;
       } else {
         b = mid;
@@ -647,10 +659,13 @@ void IndexFile::Rebalance(size_t depth) {
 bool IndexFile::LoadCurrent(int direction) {
   const Step& leaf = path_steps_.back();
   const uint8_t* e = PageView(Fetch(leaf.page, 0), &layout_).entry(leaf.pos);
-  if (direction != 0 && current_.size() == layout_.entry_size) {
-    int c = std::memcmp(e, current_.data(), layout_.entry_size);
+  // Within one leaf the order was checked when the page was read; a step
+  // onto another leaf is checked here.
+  if (direction != 0 && leaf.page != current_leaf_ && current_.size() == layout_.entry_size) {
+    int c = layout_.Compare(e, reinterpret_cast<const uint8_t*>(current_.data()));
     if ((direction > 0 && c <= 0) || (direction < 0 && c >= 0)) Damaged("keys out of order across pages");
   }
+  current_leaf_ = leaf.page;
   current_.assign(reinterpret_cast<const char*>(e), layout_.entry_size);
   state_ = State::kOnEntry;
   return true;
@@ -703,7 +718,7 @@ bool IndexFile::SeekFirst(std::string_view key, bool exact) {
   }
   target.assign(key);
   target.append(kl - key.size() + 4, '\0');
-  return PositionAt(reinterpret_cast<const uint8_t*>(target.data())) && this->key().substr(0, key.size()) == key;
+  return PositionAt(reinterpret_cast<const uint8_t*>(target.data())) && KeyBegins(this->key(), key, collation());
 }
 
 bool IndexFile::SeekEntry(std::string_view key, uint32_t recno) {
@@ -827,7 +842,8 @@ void IndexFile::VerifySubtree(uint32_t page, uint32_t level, const std::string* 
   PageView v(Fetch(page, level), &layout_);
   uint32_t n = v.count();
   auto out_of_bounds = [&](const uint8_t* first, const uint8_t* last) {
-    return (lo && std::memcmp(first, lo->data(), es) < 0) || (hi && std::memcmp(last, hi->data(), es) >= 0);
+    return (lo && layout_.Compare(first, reinterpret_cast<const uint8_t*>(lo->data())) < 0) ||
+           (hi && layout_.Compare(last, reinterpret_cast<const uint8_t*>(hi->data())) >= 0);
   };
   if (level == 0) {
     if (out_of_bounds(v.entry(0), v.entry(n - 1))) Damaged("keys outside their parent's bounds");

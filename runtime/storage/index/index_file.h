@@ -94,6 +94,18 @@ class IndexFile {
   uint64_t change_counter() const { return header_.change_counter; }
   uint32_t page_size() const { return header_.page_size; }
   uint32_t tree_height() const { return header_.height; }
+  // The order the file's character keys were built in.
+  KeyCollation collation() const { return header_.collation; }
+  // What the file recorded of its table when it last agreed with it.
+  const TableFigures& table_figures() const { return header_.table; }
+
+  // Records `figures`, the table's as they are now that this index agrees
+  // with it again after a change. Within a change the figures go out with
+  // the flush that ends it; otherwise the header is written at once (after
+  // reading what other users wrote to it). The caller holds the write lock.
+  // Throws RuntimeFault(kOther) when the header cannot be written, kData
+  // when the file on disk is damaged.
+  void RecordTable(const TableFigures& figures);
 
   // Adds the entry (key, recno). `key` must be key_length() bytes, `recno`
   // 1 .. 0xFFFFFFFE. Returns false, changing nothing, when the entry is
@@ -233,7 +245,8 @@ class IndexFile {
   State state_ = State::kEof;
   std::vector<Step> path_steps_;
   uint64_t path_generation_ = 0;
-  std::string current_;  // entry bytes the cursor is on
+  std::string current_;        // entry bytes the cursor is on
+  uint32_t current_leaf_ = 0;  // the leaf page current_ was read from
   std::vector<Step> scratch_path_;
   std::vector<uint8_t> scratch_;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/core/cp437_collation.h"
 #include "runtime/core/fault.h"
 
 namespace hal {
@@ -67,6 +68,13 @@ int32_t DecodeDateKey(const uint8_t in[kDateKeyLength]) {
   uint32_t u = 0;
   for (int i = 0; i < 4; ++i) u = (u << 8) | in[i];
   return static_cast<int32_t>(u ^ 0x80000000u);
+}
+
+bool KeyBegins(std::string_view key, std::string_view prefix, KeyCollation collation) {
+  if (prefix.size() > key.size()) return false;
+  if (collation == KeyCollation::kBytes) return key.substr(0, prefix.size()) == prefix;
+  return Cp437SameBaseLetters(reinterpret_cast<const uint8_t*>(key.data()),
+                              reinterpret_cast<const uint8_t*>(prefix.data()), prefix.size());
 }
 
 namespace {

@@ -1,8 +1,10 @@
 // Index keys as fixed-length byte strings.
 //
 // An index orders its entries by comparing keys byte by byte as unsigned
-// bytes (memcmp). Every key value is therefore encoded so that this byte
-// order is the order the language gives the values:
+// bytes (memcmp), except that character keys compare under the collation
+// recorded in the file (KeyCollation: accented letters beside their base
+// letter). Every key value is encoded so that this order is the order the
+// language gives the values:
 //   - character (and memo) text: the bytes padded with blanks, or cut, to the
 //     index's key length; DESCEND() text arrives already inverted byte by
 //     byte and sorts correctly as it is;
@@ -30,6 +32,18 @@ enum class KeyType : uint8_t {
   kDate = 'D',
 };
 
+// The order of an index's character keys, recorded in the file so that an
+// index built under another order is rebuilt rather than misread.
+enum class KeyCollation : uint8_t {
+  kBytes = 0,         // unsigned bytes (memcmp); numeric and date keys always
+  kCp437Letters = 1,  // accented letters beside their base letter (runtime/core/cp437_collation.h)
+};
+
+// The collation this engine gives new indexes with keys of `type`.
+inline KeyCollation CollationFor(KeyType type) {
+  return type == KeyType::kCharacter ? KeyCollation::kCp437Letters : KeyCollation::kBytes;
+}
+
 // Byte lengths of the fixed-size key types.
 inline constexpr size_t kNumericKeyLength = 8;
 inline constexpr size_t kDateKeyLength = 4;
@@ -56,6 +70,11 @@ void EncodeKey(const Value& value, KeyType type, size_t length, std::string* out
 // keys that begin with it), the full encoded key otherwise. Throws as
 // EncodeKey().
 std::string EncodeSeekKey(const Value& value, KeyType type, size_t length);
+
+// True when character key `key` begins with `prefix` (no longer than the
+// key) in an index of `collation`: the same bytes, or under kCp437Letters
+// the same letters with accents aside, so that a seek for MUL finds MÜLLER.
+bool KeyBegins(std::string_view key, std::string_view prefix, KeyCollation collation);
 
 // The order-preserving 8 bytes of a number, written to `out`.
 void EncodeNumberKey(double n, uint8_t out[kNumericKeyLength]);

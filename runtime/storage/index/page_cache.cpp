@@ -7,6 +7,7 @@
 
 #include "runtime/core/fault.h"
 #include "runtime/core/full_io.h"
+#include "runtime/storage/index/index_format.h"
 
 namespace hal {
 
@@ -16,11 +17,11 @@ PageCache::PageCache(int fd, FileIo& io, uint32_t page_size, size_t capacity, st
 PageCache::Page& PageCache::Get(uint32_t page_no) {
   auto it = pages_.find(page_no);
   if (it != pages_.end()) {
-    it->second.last_use = ++tick_;
+    by_use_.splice(by_use_.begin(), by_use_, it->second.use);
     return it->second;
   }
   Page page;
-  page.data = std::make_unique<uint8_t[]>(page_size_);
+  page.data = std::make_unique_for_overwrite<uint8_t[]>(page_size_);  // read over at once
   const uint64_t offset = uint64_t{page_no} * page_size_;
   size_t got = 0;
   if (!ReadFullyAt(fd_, page.data.get(), page_size_, offset, &got))
@@ -29,21 +30,33 @@ PageCache::Page& PageCache::Get(uint32_t page_no) {
     throw RuntimeFault(FaultKind::kData,
                        "Index file " + name_ + " is damaged: truncated at page " + std::to_string(page_no));
   }
-  page.last_use = ++tick_;
+  if (!PageSealIntact(page.data.get(), page_size_)) {
+    throw RuntimeFault(FaultKind::kData,
+                       "Index file " + name_ + " is damaged: checksum mismatch in page " + std::to_string(page_no));
+  }
+  by_use_.push_front(page_no);
+  page.use = by_use_.begin();
   return pages_.emplace(page_no, std::move(page)).first->second;
 }
 
 PageCache::Page& PageCache::GetNew(uint32_t page_no) {
-  Page& page = pages_[page_no];
-  if (!page.data) page.data = std::make_unique<uint8_t[]>(page_size_);
+  auto [it, added] = pages_.try_emplace(page_no);
+  Page& page = it->second;
+  if (added) {
+    page.data = std::make_unique<uint8_t[]>(page_size_);
+    by_use_.push_front(page_no);
+    page.use = by_use_.begin();
+  } else {
+    by_use_.splice(by_use_.begin(), by_use_, page.use);
+  }
   std::memset(page.data.get(), 0, page_size_);
   MarkDirty(page_no, page);
   page.checked = true;
-  page.last_use = ++tick_;
   return page;
 }
 
-void PageCache::WritePage(uint32_t page_no, const Page& page) {
+void PageCache::WritePage(uint32_t page_no, Page& page) {
+  SealPage(page.data.get(), page_size_);
   if (!io_.WriteAt(fd_, page.data.get(), page_size_, uint64_t{page_no} * page_size_))
     throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + name_ + ": " + std::strerror(errno));
 }
@@ -64,25 +77,23 @@ void PageCache::WriteDirty() {
 
 void PageCache::Trim() {
   if (pages_.size() <= capacity_) return;
-  // Evict down to three quarters of the capacity, so that trimming is rare.
-  size_t keep = capacity_ - capacity_ / 4;
-  std::vector<std::pair<uint64_t, uint32_t>> by_age;
-  by_age.reserve(pages_.size());
-  for (const auto& [no, page] : pages_) by_age.emplace_back(page.last_use, no);
-  size_t drop = pages_.size() - keep;
-  std::nth_element(by_age.begin(), by_age.begin() + static_cast<ptrdiff_t>(drop - 1), by_age.end());
-  for (size_t i = 0; i < drop; ++i) {
-    auto it = pages_.find(by_age[i].second);
+  // Evict down to three quarters of the capacity, the least recently used
+  // first, so that trimming is rare.
+  const size_t keep = capacity_ - capacity_ / 4;
+  while (pages_.size() > keep) {
+    auto it = pages_.find(by_use_.back());
     if (it->second.dirty) {
       WritePage(it->first, it->second);
       it->second.dirty = false;
     }
     pages_.erase(it);
+    by_use_.pop_back();
   }
 }
 
 void PageCache::Clear() {
   pages_.clear();
+  by_use_.clear();
   dirty_.clear();
 }
 

@@ -1,4 +1,8 @@
-// A file of fixed-size pages, read and written through a cache.
+// The pages of an index file, read and written through a cache.
+//
+// Every page is sealed with its checksum (index_format.h) as it is written
+// and checked as it is read, so a page damaged on disk is refused before
+// anything looks at its entries.
 //
 // Pages are kept in memory once read; changed pages are marked dirty and
 // written back by WriteDirty() or when Trim() evicts them. Trim() keeps the
@@ -10,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,7 +32,7 @@ class PageCache {
     std::unique_ptr<uint8_t[]> data;
     bool dirty = false;
     bool checked = false;
-    uint64_t last_use = 0;
+    std::list<uint32_t>::iterator use;  // its place in the cache's order of use
   };
 
   // A cache over the open file `fd` (not owned) of pages of `page_size`
@@ -38,8 +43,8 @@ class PageCache {
   PageCache& operator=(const PageCache&) = delete;
 
   // Page `page_no`, read from the file when not cached. Throws
-  // RuntimeFault(kData) when the file ends before the page,
-  // RuntimeFault(kOther) on a read error.
+  // RuntimeFault(kData) when the file ends before the page or the page's
+  // checksum does not match, RuntimeFault(kOther) on a read error.
   Page& Get(uint32_t page_no);
 
   // A zero-filled page `page_no` that is not read from the file (a page
@@ -69,15 +74,15 @@ class PageCache {
   uint32_t page_size() const { return page_size_; }
 
  private:
-  void WritePage(uint32_t page_no, const Page& page);
+  void WritePage(uint32_t page_no, Page& page);
 
   int fd_;
   FileIo& io_;
   uint32_t page_size_;
   size_t capacity_;
   std::string name_;
-  uint64_t tick_ = 0;
   std::unordered_map<uint32_t, Page> pages_;
+  std::list<uint32_t> by_use_;   // page numbers, the most recently used first
   std::vector<uint32_t> dirty_;  // pages marked dirty since the last WriteDirty()
 };
 

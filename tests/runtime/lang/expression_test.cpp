@@ -468,6 +468,29 @@ TEST_F(ExpressionTest, TypeChangesNothing) {
   EXPECT_EQ(program_calls_, 1);
 }
 
+// What an index key read from a file may call: built-ins that only compute,
+// nothing of the console, the program or the work areas.
+TEST_F(ExpressionTest, ImpureCallNamesTheFirstCallAKeyMayNotMake) {
+  rt_.functions().Register(FunctionInfo{"EVALTEXT",
+                                        [](Runtime& rt, std::span<Value> a) { return EvaluateText(rt, a[0].text()); },
+                                        FunctionKind::kBuiltin, 1, 1});
+  const std::pair<const char*, const char*> cases[] = {
+      {"upper(last)+upper(first)+upper(mi)", ""},
+      {"STR(RECNO(), 7) + DTOS(DATE()) + IIF(DELETED(), 'D', ' ')", ""},
+      {"LEFT(LAST, 3) + SUBSTR(TRANSFORM(1, '999'), 2)", ""},
+      {"STR(INKEY(0))+LAST", "INKEY"},
+      {"helpbrow(1) + LAST", "HELPBROW"},
+      {"UPPER(nosuchfunction(LAST))", "NOSUCHFUNCTION"},
+      {"EVALTEXT('1')", "EVALTEXT"},
+      {"TYPE('LAST')", "TYPE"},
+  };
+  for (const auto& [text, impure] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Expression::Compile(rt_, text)->ImpureCall(rt_), impure);
+  }
+  EXPECT_EQ(program_calls_, 0);
+}
+
 TEST_F(ExpressionTest, PcountTellsTheArgumentsOfTheProcedure) {
   MemvarStore::Frame frame(rt_.memvars(), "SFLB_READL", {"FILE", "EXTRA"}, {Value::Chars("a.lbl")});
   EXPECT_EQ(Show(Eval("PCOUNT()")), "N:1");

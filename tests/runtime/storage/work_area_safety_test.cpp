@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -219,68 +221,214 @@ void EditIndexHeader(const std::string& path, const std::function<void(IndexHead
   TempCwd::WriteFile(path, bytes);
 }
 
+// A header of the older format (version 1: no page checksums, the key text
+// at offset 58, sealed with CRC-32), as earlier builds of the program wrote.
+std::string OldFormatHeader(const std::string& key_text, uint32_t key_length) {
+  std::string b(4096, '\0');
+  auto* p = reinterpret_cast<uint8_t*>(b.data());
+  std::memcpy(p, kIndexMagic, 8);
+  Store16(p + 8, 1);
+  Store32(p + 12, 4096);
+  Store32(p + 16, key_length);
+  p[20] = 'C';
+  p[22] = 1;
+  Store32(p + 28, 1);
+  Store16(p + 56, static_cast<uint16_t>(key_text.size()));
+  std::memcpy(p + 58, key_text.data(), key_text.size());
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < 58 + key_text.size(); ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  Store32(p + 58 + key_text.size(), c ^ 0xFFFFFFFFu);
+  return b;
+}
+
+// Changes the last name of record `recno` in NAME.DBF's bytes, as another
+// program that knows nothing of the indexes would.
+void RenameBehindTheIndexes(uint32_t recno, const std::string& last) {
+  auto t = DbfTable::Open("NAME.DBF", {});
+  std::string r;
+  t->ReadRecord(recno, &r);
+  t->SetField(&r, t->FieldIndex("LAST"), Value::Chars(last));
+  ASSERT_TRUE(t->LockRecord(recno));
+  t->WriteRecord(recno, r);
+}
+
+// Every kind of untrustworthy LNAME.ntx, opened twice: by a caller that does
+// not know the file's key (rebuilt from the key stored in it, or reported
+// naming the file when that key cannot be read or is refused) and by one
+// that does, as the program does for its own indexes (always rebuilt, on
+// the expected key).
 TEST(WorkAreaSafetyTest, IndexesThatCannotBeTrustedAreRebuiltOrReported) {
   // clang-format off
   struct Case {
     const char* what;
     std::function<void()> damage;
-    bool rebuilt;  // else reported with RuntimeFault(kData), the file left alone
+    bool rebuilt;           // without knowing the key; else reported with RuntimeFault(kData), the file left alone
+    const char* stored_key;  // the key it is rebuilt on without knowing it (nullptr: the name key)
   } cases[] = {
       {"garbage from the first byte",
-       [] { TempCwd::WriteFile("LNAME.ntx", std::string(9000, '\x5a')); }, false},
+       [] { TempCwd::WriteFile("LNAME.ntx", std::string(9000, '\x5a')); }, false, nullptr},
+      {"an empty file", [] { TempCwd::WriteFile("LNAME.ntx", ""); }, false, nullptr},
+      {"bad magic number", [] {
+         std::string b = TempCwd::ReadFile("LNAME.ntx");
+         b[0] = 'X';
+         TempCwd::WriteFile("LNAME.ntx", b);
+       }, false, nullptr},
       {"left in the middle of an update",
-       [] { EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->clean = false; }); }, true},
+       [] { EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->clean = false; }); }, true, nullptr},
       {"cut short", [] {
          std::string b = TempCwd::ReadFile("LNAME.ntx");
          TempCwd::WriteFile("LNAME.ntx", b.substr(0, b.size() / 2 + 100));
-       }, true},
+       }, true, nullptr},
       {"garbage in the tree pages", [] {
          std::string b = TempCwd::ReadFile("LNAME.ntx");
          for (size_t i = 4096; i < b.size(); ++i) b[i] = static_cast<char>(i * 7);
          TempCwd::WriteFile("LNAME.ntx", b);
-       }, true},
+       }, true, nullptr},
+      {"one record number changed in a leaf", [] {
+         std::string b = TempCwd::ReadFile("LNAME.ntx");
+         b[4096 + kPageHeaderSize + 35 + 31 + 3] ^= 0x03;  // the second entry of the first leaf
+         TempCwd::WriteFile("LNAME.ntx", b);
+       }, true, nullptr},
+      {"an index of the older format",
+       [] { TempCwd::WriteFile("LNAME.ntx", OldFormatHeader(testing::kNameKey, 31)); }, true, nullptr},
       {"a key text that does not compile",
-       [] { EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->key_expression = "upper(last"; }); }, false},
+       [] { EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->key_expression = "upper(last"; }); }, false, nullptr},
       {"a key naming fields the table lacks",
-       [] { EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->key_expression = "upper(surname)"; }); }, false},
+       [] { EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->key_expression = "upper(surname)"; }); }, false,
+       nullptr},
+      {"a key that waits for a key press",
+       [] { EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->key_expression = "STR(INKEY(0))+upper(last)"; }); },
+       false, nullptr},
       {"a tree built on another key",
-       [] { EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->key_expression = "upper(company)"; }); }, true},
+       [] { EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->key_expression = "upper(company)"; }); }, true,
+       "upper(company)"},
+      {"swapped with ACCT.ntx", [] { TempCwd::WriteFile("LNAME.ntx", TempCwd::ReadFile("ACCT.ntx")); }, true,
+       "upper(acct)"},
       {"fewer entries than records", [] {
          auto t = DbfTable::Open("NAME.DBF", {});
          std::string r = t->BlankRecord();
          t->AppendRecord(r);
-       }, true},
+       }, true, nullptr},
+      {"a key field changed in place by another program", [] { RenameBehindTheIndexes(20, "Aaron"); }, true, nullptr},
+      {"sorted under another collation",
+       [] { EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->collation = KeyCollation::kBytes; }); }, true,
+       nullptr},
+      {"an unrecorded table", [] { EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->table = {}; }); }, true,
+       nullptr},
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempCwd cwd;
-    MakeTable(40, false);
-    c.damage();
-    const std::string before = TempCwd::ReadFile("LNAME.ntx");
+    for (bool knowing : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (knowing ? ", key known" : ", key not known"));
+      TempCwd cwd;
+      MakeTable(40, false);
+      c.damage();
+      const std::string before = TempCwd::ReadFile("LNAME.ntx");
+      Runtime rt;
+      WorkArea& a = rt.work_areas().current();
+      ASSERT_TRUE(a.Use("NAME"));
+      if (knowing) {
+        ASSERT_NE(a.IndexProblem({"LNAME", testing::kNameKey}), "");
+        ASSERT_NO_THROW(a.SetIndexWithKeys(
+            {{"LNAME", testing::kNameKey}, {"COMPANY", testing::kCompanyKey}, {"ACCT", testing::kAcctKey}}));
+        EXPECT_EQ(a.IndexKey(1), testing::kNameKey);
+        EXPECT_EQ(CheckIndexes(rt, a), "");
+        EXPECT_EQ(a.IndexProblem({"LNAME", testing::kNameKey}), "");
+      } else if (c.rebuilt) {
+        ASSERT_NO_THROW(a.SetIndex({"LNAME", "COMPANY", "ACCT"}));
+        EXPECT_EQ(a.IndexKey(1), c.stored_key ? c.stored_key : testing::kNameKey);
+        EXPECT_EQ(CheckIndexes(rt, a), "");
+      } else {
+        try {
+          a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+          ADD_FAILURE() << "opened";
+        } catch (const RuntimeFault& f) {
+          EXPECT_EQ(f.kind(), FaultKind::kData);
+          EXPECT_NE(std::string(f.what()).find("LNAME.ntx"), std::string::npos) << f.what();
+          EXPECT_EQ(std::string(f.what()).find("INDEX ON"), std::string::npos) << f.what();
+        }
+        EXPECT_EQ(TempCwd::ReadFile("LNAME.ntx"), before);
+        EXPECT_EQ(a.index_count(), 0);
+        // The table itself stays usable, and INDEX ON makes a good index again.
+        a.IndexOn(testing::kNameKey, "LNAME");
+        EXPECT_EQ(CheckIndexes(rt, a), "");
+      }
+    }
+  }
+}
+
+TEST(WorkAreaSafetyTest, AKeyThatNeedsOtherFunctionsIsRefusedNamingTheFile) {
+  TempCwd cwd;
+  MakeTable(3, false);
+  EditIndexHeader("LNAME.ntx", [](IndexHeader* h) { h->key_expression = "STR(INKEY(0))+upper(last)"; });
+  Runtime rt;
+  WorkArea& a = rt.work_areas().current();
+  ASSERT_TRUE(a.Use("NAME"));
+  try {
+    a.SetIndex({"LNAME"});
+    ADD_FAILURE() << "opened";
+  } catch (const RuntimeFault& f) {
+    EXPECT_EQ(std::string(f.what()),
+              "LNAME.ntx cannot be used: its key \"STR(INKEY(0))+upper(last)\" calls INKEY(), which an index key may "
+              "not call");
+  }
+}
+
+// A page found damaged while the table is in use (here after the index was
+// opened) is not read as it is: the index is built again, the read is made
+// on the sound file, and the user is told which file it was.
+TEST(WorkAreaSafetyTest, APageDamagedInUseIsRebuiltAndReported) {
+  TempCwd cwd;
+  MakeTable(600, false);
+  Runtime rt;
+  WorkArea& a = rt.work_areas().current();
+  ASSERT_TRUE(a.Use("NAME"));
+  a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+  // Every leaf but the first and the last: whatever a seek reads there.
+  std::string b = TempCwd::ReadFile("LNAME.ntx");
+  const size_t pages = b.size() / 4096;
+  ASSERT_GT(pages, 4u);
+  for (size_t p = 2; p + 2 < pages; ++p) b[p * 4096 + 100] ^= 0x20;
+  TempCwd::WriteFile("LNAME.ntx", b);
+  ASSERT_TRUE(a.Seek(Value::Chars("LAST300")));
+  EXPECT_EQ(a.recno(), 300u);
+  EXPECT_EQ(a.TakeWriteNotice(), "LNAME.ntx was damaged and has been built again.");
+  EXPECT_EQ(a.TakeWriteNotice(), "");
+  EXPECT_EQ(CheckIndexes(rt, a), "");
+}
+
+// Changes made through the engine keep the indexes' record of their table,
+// so the next open uses them as they are, without reading the table.
+TEST(WorkAreaSafetyTest, IndexesKeptInStepAreNotRebuiltAtTheNextOpen) {
+  TempCwd cwd;
+  MakeTable(10, false);
+  {
     Runtime rt;
     WorkArea& a = rt.work_areas().current();
     ASSERT_TRUE(a.Use("NAME"));
-    if (c.rebuilt) {
-      ASSERT_NO_THROW(a.SetIndex({"LNAME", "COMPANY", "ACCT"}));
-      EXPECT_EQ(a.IndexKey(1),
-                c.what == std::string("a tree built on another key") ? "upper(company)" : testing::kNameKey);
-      EXPECT_EQ(CheckIndexes(rt, a), "");
-    } else {
-      try {
-        a.SetIndex({"LNAME", "COMPANY", "ACCT"});
-        ADD_FAILURE() << "opened";
-      } catch (const RuntimeFault& f) {
-        EXPECT_EQ(f.kind(), FaultKind::kData);
-        EXPECT_NE(std::string(f.what()).find("LNAME.ntx"), std::string::npos) << f.what();
-      }
-      EXPECT_EQ(TempCwd::ReadFile("LNAME.ntx"), before);
-      EXPECT_EQ(a.index_count(), 0);
-      // The table itself stays usable, and INDEX ON makes a good index again.
-      a.IndexOn(testing::kNameKey, "LNAME");
-      EXPECT_EQ(CheckIndexes(rt, a), "");
-    }
+    testing::IndexContacts(a);
+    AddContact(a, Person(11));
+    a.Goto(3);
+    ASSERT_TRUE(a.Lock());
+    a.Delete();
+    a.Goto(4);
+    ASSERT_TRUE(a.Lock());
+    a.Replace("BSTATE", Value::Chars("NY"));  // no key changes
+    a.Replace("LAST", Value::Chars("Zed"));   // a key changes
   }
+  const std::string files[] = {"LNAME.ntx", "COMPANY.ntx", "ACCT.ntx"};
+  std::vector<std::string> before;
+  for (const std::string& f : files) before.push_back(TempCwd::ReadFile(f));
+  Runtime rt;
+  WorkArea& a = rt.work_areas().current();
+  ASSERT_TRUE(a.Use("NAME"));
+  for (const std::string& f : files) EXPECT_EQ(a.IndexProblem({f, ""}), "") << f;
+  a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(TempCwd::ReadFile(files[i]), before[i]) << files[i];
+  EXPECT_EQ(CheckIndexes(rt, a), "");
 }
 
 }  // namespace

@@ -105,6 +105,27 @@ TEST_F(WorkAreaTest, SeekOnTheContactKeys) {
   }
 }
 
+// Accented names (CP437: \x81 u umlaut, \x9A U umlaut) in the name order:
+// beside their unaccented spellings, not after Z, and found by a seek typed
+// without the accent or in lower case.
+TEST_F(WorkAreaTest, AccentedNamesSortAndSeekWithTheirBaseLetters) {
+  const uint32_t mueller = AddContact(area(), {"M\x81ller", "Hans", "", "", "D100", "NY"});
+  const uint32_t muller = AddContact(area(), {"Muller", "Ann", "", "", "D101", "NY"});
+  const uint32_t mullins = AddContact(area(), {"Mullins", "Bo", "", "", "D102", "NY"});
+  area().SetOrder(1);
+  std::vector<uint32_t> names;
+  for (uint32_t r : WalkForward(area())) {
+    if (r == mueller || r == muller || r == mullins) names.push_back(r);
+  }
+  EXPECT_EQ(names, (std::vector<uint32_t>{muller, mueller, mullins}));
+  for (const char* typed : {"MUL", "mul", "m\x81l", "M\x9ALLER"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_TRUE(area().Seek(Value::Chars(typed)));
+    EXPECT_EQ(area().recno(), muller);
+  }
+  EXPECT_EQ(CheckIndexes(rt_, area()), "");
+}
+
 // Tables and indexes named with a backslash, as a directory setting and a
 // backslash build them, live in that directory; the alias is the bare name.
 TEST_F(WorkAreaTest, ABackslashInATableOrIndexNameSeparatesDirectories) {

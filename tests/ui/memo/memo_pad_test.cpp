@@ -100,6 +100,14 @@ TEST_F(MemoPadTest, EditingSavesWithCtrlWAndShowsWhereTheCursorIs) {
   Press({"Down", "End"});
   EXPECT_EQ(harness.Text(5, 20, 10), "Line:    2");
   EXPECT_EQ(harness.Text(5, 32, 9), "Col:   11");
+  // Whether typing inserts or overwrites is shown beside the column, and
+  // follows the Ins key.
+  const std::string first_state = harness.Text(5, 43, 3);
+  EXPECT_TRUE(first_state == "Ins" || first_state == "Ovr") << harness.Screen();
+  Press({"Ins", "Left", "Right"});
+  EXPECT_EQ(harness.Text(5, 43, 3), first_state == "Ins" ? "Ovr" : "Ins");
+  Press({"Ins", "Left", "Right"});
+  EXPECT_EQ(harness.Text(5, 43, 3), first_state);
   harness.Type("!");
   Press({"Ctrl-W"});
   ASSERT_TRUE(harness.finished());

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/cp437_collation.h"
+
 namespace hal {
 namespace {
 
@@ -34,7 +36,8 @@ class ExternalSorterTest : public ::testing::Test {
     return n;
   }
 
-  // Sorts `records` with the sorter and checks the output against std::sort.
+  // Sorts `records` with the sorter and checks the output against std::sort
+  // (under the collation for the first options.collated_prefix bytes).
   void SortAndCompare(std::vector<std::string> records, size_t size, ExternalSorterOptions options,
                       size_t expect_min_runs) {
     options.temp_dir = dir_;
@@ -42,7 +45,13 @@ class ExternalSorterTest : public ::testing::Test {
     for (const std::string& r : records) sorter.Add(r.data());
     sorter.Finish();
     EXPECT_GE(sorter.runs_written(), expect_min_runs);
-    std::sort(records.begin(), records.end());
+    const size_t collated = options.collated_prefix;
+    std::sort(records.begin(), records.end(), [collated](const std::string& a, const std::string& b) {
+      const auto* x = reinterpret_cast<const uint8_t*>(a.data());
+      const auto* y = reinterpret_cast<const uint8_t*>(b.data());
+      const int c = Cp437CollatedCompare(x, y, collated);
+      return c != 0 ? c < 0 : a.substr(collated) < b.substr(collated);
+    });
     const uint8_t* rec;
     size_t i = 0;
     while (sorter.Next(&rec)) {
@@ -83,6 +92,26 @@ TEST_F(ExternalSorterTest, ShortRecordsAndEdgeInputs) {
   SortAndCompare(RandomRecords(3000, 1, 256, 3), 1, o, 2);
   SortAndCompare({}, 8, o, 0);
   SortAndCompare(std::vector<std::string>(2500, "same"), 4, o, 2);
+}
+
+// Index entries of character keys: the key under the letter collation
+// (accented letters beside their base letter), then the record number.
+TEST_F(ExternalSorterTest, CollatedKeysInMemoryAndMerged) {
+  const char letters[] = {'M', 'U', 'L', '\x9A', '\x81', 'u', ' ', '\x90', 'E'};
+  std::mt19937 rng(7);
+  for (size_t key_length : {3u, 8u, 20u}) {
+    SCOPED_TRACE(key_length);
+    std::vector<std::string> records(6000, std::string(key_length + 4, '\0'));
+    for (auto& r : records) {
+      for (size_t i = 0; i < key_length; ++i) r[i] = letters[rng() % sizeof letters];
+      for (size_t i = key_length; i < r.size(); ++i) r[i] = static_cast<char>(rng() % 4);
+    }
+    ExternalSorterOptions o;
+    o.collated_prefix = key_length;
+    SortAndCompare(records, key_length + 4, o, 0);
+    o.memory_bytes = 1;
+    SortAndCompare(records, key_length + 4, o, 5);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/crc32c.h"
 #include "runtime/core/fault.h"
 #include "runtime/storage/index/index_builder.h"
 #include "runtime/storage/index/index_format.h"
@@ -671,8 +672,8 @@ TEST_F(IndexFileTest, GarbageAndDamagedHeadersAreRefused) {
   ASSERT_EQ(good.size() % 512, 0u);
 
   auto reseal = [](std::string bytes) {
-    size_t n = Load16(reinterpret_cast<const uint8_t*>(bytes.data()) + 56);
-    uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(bytes.data()), kIndexHeaderFixedSize + n);
+    size_t n = Load16(reinterpret_cast<const uint8_t*>(bytes.data()) + kKeyTextLengthOffset);
+    uint32_t crc = Crc32c(reinterpret_cast<const uint8_t*>(bytes.data()), kIndexHeaderFixedSize + n);
     Store32(reinterpret_cast<uint8_t*>(bytes.data()) + kIndexHeaderFixedSize + n, crc);
     return bytes;
   };
@@ -706,6 +707,103 @@ TEST_F(IndexFileTest, GarbageAndDamagedHeadersAreRefused) {
   }
 }
 
+// Character keys sort with accented letters beside their base letter, in
+// files built entry by entry and in bulk alike; a partial seek matches the
+// letters accents aside, an exact one the key's own bytes.
+TEST_F(IndexFileTest, AccentedLettersSortAndSeekWithTheirBaseLetter) {
+  const size_t kLen = 8;
+  // CP437: \x9A U umlaut, \x8E A umlaut, \x90 E acute.
+  const std::vector<std::string> in_order = {"ADAMS",
+                                             "\x8E"
+                                             "DAMS",
+                                             "MULLER",
+                                             "M\x9ALLER",
+                                             "MULLINS",
+                                             "NADEL",
+                                             "REN\x90",
+                                             "RENEE",
+                                             "ZED"};
+  std::vector<std::pair<std::string, uint32_t>> rows;
+  for (size_t i = 0; i < in_order.size(); ++i) rows.emplace_back(Pad(in_order[i], kLen), static_cast<uint32_t>(i + 1));
+  std::mt19937 rng(3);
+  std::shuffle(rows.begin(), rows.end(), rng);
+  auto by_insert = IndexFile::Create(Path("insert.ntx"), CharSpec(kLen), options_);
+  for (const auto& [k, r] : rows) ASSERT_TRUE(by_insert->Insert(k, r));
+  size_t next = 0;
+  auto bulk = IndexFile::BulkBuild(
+      Path("bulk.ntx"), CharSpec(kLen),
+      [&](std::string* key, uint32_t* recno) {
+        if (next == rows.size()) return false;
+        *key = rows[next].first;
+        *recno = rows[next++].second;
+        return true;
+      },
+      options_);
+  for (IndexFile* index : {by_insert.get(), bulk.get()}) {
+    SCOPED_TRACE(index->path());
+    EXPECT_EQ(index->collation(), KeyCollation::kCp437Letters);
+    std::vector<uint32_t> order;
+    for (bool on = index->First(); on; on = index->Next()) order.push_back(index->recno());
+    EXPECT_EQ(order, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    index->Verify();
+    const SeekCase cases[] = {
+        {"MUL", false, true, "MULLER", 3},
+        {"M\x9AL", false, true, "MULLER", 3},  // typed with the accent: the same letters
+        {"M\x9ALLER", true, true, "M\x9ALLER", 4},
+        {"MULLI", false, true, "MULLINS", 5},
+        {"\x8E", false, true, "ADAMS", 1},
+        {"RENE", false, true, "REN\x90", 7},
+        {"REN\x90", true, true, "REN\x90", 7},
+        {"RENEE", false, true, "RENEE", 8},
+        {"MUM", false, false, "NADEL", 6},
+    };
+    for (const SeekCase& c : cases) {
+      SCOPED_TRACE(std::string("seek '") + c.key + "'" + (c.exact ? " exact" : ""));
+      EXPECT_EQ(index->SeekFirst(c.key, c.exact), c.found);
+      ASSERT_TRUE(index->on_entry());
+      EXPECT_EQ(std::string(index->key()), Pad(c.lands_on, kLen));
+      EXPECT_EQ(index->recno(), c.recno);
+    }
+  }
+}
+
+// A page changed on disk behind the file's back - one record number in a
+// leaf, one byte of a key, a separator - no longer matches its checksum and
+// is refused when read, instead of sending a seek to the wrong record.
+TEST_F(IndexFileTest, PageChecksumCatchesAnyChangedByte) {
+  auto index = IndexFile::Create(Path("good.ntx"), CharSpec(8), options_);
+  for (uint32_t r = 1; r <= 2000; ++r) ASSERT_TRUE(index->Insert(Pad(std::to_string(r), 8), r));
+  index.reset();
+  const std::string good = ReadFile(Path("good.ntx"));
+  const uint32_t page_size = Load32(reinterpret_cast<const uint8_t*>(good.data()) + 12);
+  const size_t kEntry = 12;
+  const struct {
+    const char* what;
+    size_t offset;  // within page 1, a leaf
+  } damages[] = {
+      {"record number of the first entry", kPageHeaderSize + 8 + 3},
+      {"last byte of a key", kPageHeaderSize + kEntry + 7},
+      {"the checksum itself", kPageChecksumOffset},
+      {"the count", 2},
+      {"the unused end of the page", 511},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.what);
+    ASSERT_EQ(good[page_size], kLeafPage);
+    std::string bad = good;
+    bad[page_size + d.offset] ^= 0x01;
+    WriteFile(Path("bad.ntx"), bad);
+    auto f = IndexFile::Open(Path("bad.ntx"), options_);
+    try {
+      f->SeekFirst(Pad("1", 8), true);
+      ADD_FAILURE() << "read a damaged page; record " << f->recno();
+    } catch (const RuntimeFault& fault) {
+      EXPECT_EQ(fault.kind(), FaultKind::kData);
+      EXPECT_NE(std::string(fault.what()).find("checksum mismatch in page 1"), std::string::npos) << fault.what();
+    }
+  }
+}
+
 // Damage inside tree pages passes the header check and must be caught when
 // the pages are read: by a walk, a seek, a change or a full check.
 TEST_F(IndexFileTest, DamagedPagesAreDetectedWhenRead) {
@@ -722,7 +820,7 @@ TEST_F(IndexFileTest, DamagedPagesAreDetectedWhenRead) {
     const uint8_t* page = g + size_t{p} * 512;
     // The leaf with the highest keys: it has a lower bound to break.
     if (page[0] == kLeafPage && Load16(page + 2) >= 3 &&
-        (leaf == 0 || std::memcmp(page + 8, g + size_t{leaf} * 512 + 8, 12) > 0)) {
+        (leaf == 0 || std::memcmp(page + kPageHeaderSize, g + size_t{leaf} * 512 + kPageHeaderSize, 12) > 0)) {
       leaf = p;
     }
     if (page[0] == kInnerPage && inner == 0 && p != root) inner = p;
@@ -741,20 +839,24 @@ TEST_F(IndexFileTest, DamagedPagesAreDetectedWhenRead) {
       {"leaf level", leaf, 1, "\x03"},
       {"leaf count zero", leaf, 2, std::string("\0\0", 2)},
       {"leaf count too big", leaf, 2, "\xFF\x7F"},
-      {"leaf keys out of order", leaf, 8, "\xFF\xFF"},
-      {"leaf first key below bound", leaf, 8, std::string(8, '\0')},
-      {"inner child out of range", inner, 8, "\xFF\xFF\xFF\x00"},
-      {"inner child pointing at the root (a cycle)", inner, 8, std::string(reinterpret_cast<const char*>(g + 24), 4)},
-      {"inner child pointing at itself", inner, 8,
+      {"leaf keys out of order", leaf, kPageHeaderSize, "\xFF\xFF"},
+      {"leaf first key below bound", leaf, kPageHeaderSize, std::string(8, '\0')},
+      {"inner child out of range", inner, kPageHeaderSize, "\xFF\xFF\xFF\x00"},
+      {"inner child pointing at the root (a cycle)", inner, kPageHeaderSize,
+       std::string(reinterpret_cast<const char*>(g + 24), 4)},
+      {"inner child pointing at itself", inner, kPageHeaderSize,
        std::string{static_cast<char>(inner & 0xFF), static_cast<char>(inner >> 8), 0, 0}},
-      {"inner child pointing at the header", inner, 8, std::string(4, '\0')},
-      {"inner separators out of order", inner, 12 + kEntry + 4, "\x01"},
+      {"inner child pointing at the header", inner, kPageHeaderSize, std::string(4, '\0')},
+      {"inner separators out of order", inner, kPageHeaderSize + 4 + kEntry + 4, "\x01"},
       {"root type", root, 0, "\x03"},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
     std::string bad = good;
     bad.replace(size_t{d.page} * 512 + d.offset, d.bytes.size(), d.bytes);
+    // Sealed again, as a faulty writer would leave it: the structure checks
+    // must catch what the checksum cannot.
+    SealPage(reinterpret_cast<uint8_t*>(bad.data()) + size_t{d.page} * 512, 512);
     WriteFile(Path("bad.ntx"), bad);
     auto walk_all = [&] {
       auto f = IndexFile::Open(Path("bad.ntx"), options_);
