@@ -322,6 +322,37 @@ TEST_F(FormLettersTest, DeletingTheCurrentFormClearsItsName) {
   ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
 }
 
+// A form another user changed while it was being edited here is not
+// overwritten: the save is refused and said so.
+TEST_F(FormLettersTest, AFormChangedByAnotherUserMeanwhileIsNotOverwritten) {
+  Start();
+  CreateTemplate();
+  desk.harness.Type("E");
+  desk.harness.Continue();
+  ASSERT_TRUE(Shows("F1:HELP")) << desk.harness.Screen();
+  {
+    Runtime other;
+    WorkArea& forms = other.work_areas().area(1);
+    ASSERT_TRUE(forms.Use("FORM"));
+    forms.GoTop();
+    ASSERT_TRUE(forms.Lock());
+    ASSERT_TRUE(forms.Replace("MEMO_ORIG", Value::Memo("Theirs")));
+    forms.Unlock();
+    forms.Close();
+  }
+  desk.harness.Type("Mine ").Key("F10").Key("Enter");
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("Another user changed this form")) << desk.harness.Screen();
+  desk.harness.Key("Enter").Type("Q");
+  desk.harness.Continue();
+  ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+  WorkArea& forms = desk.rt.work_areas().area(3);
+  ASSERT_TRUE(forms.Use("FORM"));
+  forms.GoTop();
+  EXPECT_EQ(forms.GetField("MEMO_ORIG").text(), "Theirs");
+  forms.Close();
+}
+
 // A run that could not go on is refused in the forms: a width below 1, and
 // a left margin as wide as the form.
 TEST_F(FormLettersTest, AWidthBelowOneAndAMarginAsWideAsTheFormAreRefused) {
