@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -44,6 +45,11 @@ std::string CommandWords(const CLI::App* app) {
 int ReportCommandError(const CommandStreams& streams, const std::string& message) {
   std::fprintf(streams.err, "haldor: %s\n", OneLine(message).c_str());
   return kCommandFailed;
+}
+
+std::string CallerPath(const CommandStreams& streams, const std::string& name) {
+  if (name.empty() || name == "-" || name[0] == '/' || streams.caller_directory.empty()) return name;
+  return streams.caller_directory + "/" + name;
 }
 
 int RunCommandLine(int argc, const char* const* argv, std::span<const CommandEntry> commands,
@@ -97,13 +103,18 @@ int RunCommandLine(int argc, const char* const* argv, std::span<const CommandEnt
     return kUsageError;
   }
 
+  std::string caller_directory;
+  if (char* here = getcwd(nullptr, 0); here != nullptr) {
+    caller_directory = here;
+    std::free(here);
+  }
   if (!directory.empty() && chdir(directory.c_str()) != 0) {
     std::fprintf(stderr, "haldor: cannot use the data directory %s: %s\n", directory.c_str(), std::strerror(errno));
     return kCommandFailed;
   }
   for (auto& [command, action] : leaves) {
     if (!command->parsed()) continue;
-    CommandStreams streams{stdout, stderr, isatty(STDERR_FILENO) == 1};
+    CommandStreams streams{stdout, stderr, isatty(STDERR_FILENO) == 1, caller_directory};
     int status = action(streams);
     std::fflush(stdout);
     return status;

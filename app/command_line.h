@@ -36,7 +36,15 @@ struct CommandStreams {
   // Long imports and exports report progress on `err` only when this is
   // set: standard error is a terminal, not a script's pipe or file.
   bool show_progress;
+  // The directory the program was started in, against which the file
+  // names on the command line are meant (see CallerPath).
+  std::string caller_directory;
 };
+
+// A file name from the command line as a path that holds in the data
+// directory: a relative name is taken from the caller's directory; an
+// absolute one, and "-", stay as they are.
+std::string CallerPath(const CommandStreams& streams, const std::string& name);
 
 // What a command does once its options are parsed: returns the exit
 // status. An error is reported by the action itself, one line on

@@ -13,7 +13,7 @@ constexpr CommandEntry kCommands[] = {
     {"import contacts", "Add the contacts of a vCard or CSV file", DeclareImportContacts},
     {"find", "List the contacts whose name, company, city or phone contains TEXT", DeclareFindContacts},
     {"export calendar", "Write the appointments and to-do items as iCalendar", DeclareExportCalendar},
-    {"import calendar", "Add the appointments of an iCalendar file", DeclareImportCalendar},
+    {"import calendar", "Add the appointments and to-do items of an iCalendar file", DeclareImportCalendar},
     {"agenda", "List the appointments from today on, grouped by day", DeclareAgenda},
     {"check", "Report what is wrong with the tables, memo files and indexes, changing nothing", DeclareCheckData},
     {"repair", "Mend the tables, memo files and indexes where that needs no guess", DeclareRepairData},

@@ -1,26 +1,13 @@
 #include "app/hardcopy_pages.h"
 
 #include "print/print_run.h"
+#include "runtime/core/ascii_text.h"
 #include "runtime/lang/memo_wrap.h"
 #include "runtime/lang/picture_format.h"
+#include "ui/helpers/text_utils.h"
 #include "ui/helpers/value_text.h"
 
 namespace hal {
-
-namespace {
-
-std::string PadOrCut(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
-
-std::string TrimRight(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? "" : std::string(text.substr(0, end + 1));
-}
-
-}  // namespace
 
 std::vector<std::string> RecordHardcopyLines(std::span<const HardcopyField> fields, int label_width) {
   const size_t width = static_cast<size_t>(std::max(label_width, 0));
@@ -28,7 +15,7 @@ std::vector<std::string> RecordHardcopyLines(std::span<const HardcopyField> fiel
   std::vector<std::string> lines;
   lines.reserve(fields.size());
   for (const HardcopyField& field : fields) {
-    std::string line = PadOrCut(field.label, width) + ": ";
+    std::string line = ui::FitToWidth(field.label, width) + ": ";
     if (field.type == "M") {
       line += "(memo)";
     } else if (field.type == "C") {
@@ -45,7 +32,7 @@ std::vector<std::string> RecordHardcopyLines(std::span<const HardcopyField> fiel
 
 std::vector<std::string> MemoHeadingLines(std::string_view first, std::string_view last, std::string_view account) {
   return {" ",
-          "     ATTACHED MEMO FOR: " + TrimRight(first) + " " + std::string(last) +
+          "     ATTACHED MEMO FOR: " + std::string(TrimTrailingBlanks(first)) + " " + std::string(last) +
               "     ACCOUNT #: " + std::string(account),
           " ", " "};
 }

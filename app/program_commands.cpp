@@ -13,26 +13,21 @@
 #include "calendar/calendar_settings.h"
 #include "find/key_seek.h"
 #include "find/query_builder.h"
-#include "find/search_command.h"
+#include "app/search_command.h"
 #include "find/search_memory.h"
-#include "print/form_letters_entry.h"
+#include "app/form_letters_entry.h"
 #include "print/label_designer.h"
 #include "print/list_builder.h"
-#include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_areas.h"
 #include "todo/todo_manager.h"
 #include "ui/dialogs/record_change_lock.h"
+#include "ui/helpers/variable_value.h"
 #include "ui/memo/memo_pad.h"
 
 namespace hal {
 
 namespace {
-
-Value Variable(Runtime& rt, const char* name) {
-  const Value* value = rt.memvars().Find(name);
-  return value != nullptr ? *value : Value();
-}
 
 // The query builder's view of a contact: the record screen.
 QueryBuilderHooks ContactQueryHooks(RecordContext& context) {
@@ -50,7 +45,8 @@ QueryBuilderHooks ContactQueryHooks(RecordContext& context) {
 // record screen.
 void QueryContacts(RecordContext& context) {
   Runtime& rt = context.rt;
-  QueryBuilderArgs args{Variable(rt, "FLDSX"), Variable(rt, "DESX"), Variable(rt, "TYPX"), "Quit to Main Menu"};
+  QueryBuilderArgs args{ui::VariableValue(rt, "FLDSX"), ui::VariableValue(rt, "DESX"), ui::VariableValue(rt, "TYPX"),
+                        "Quit to Main Menu"};
   BuildQuery(rt, args, ContactQueryHooks(context));
 }
 
@@ -59,11 +55,11 @@ void QueryContacts(RecordContext& context) {
 AuxiliaryModules AuxiliaryModulesOfTheProgram(RecordContext& context) {
   AuxiliaryModules modules;
   modules.lists = [&context](Runtime& rt) {
-    RunLister(rt, {Variable(rt, "FLDSX"), Variable(rt, "DESX"), ContactQueryHooks(context)});
+    RunLister(rt, {ui::VariableValue(rt, "FLDSX"), ui::VariableValue(rt, "DESX"), ContactQueryHooks(context)});
   };
   modules.appointments = [](Runtime& rt) { calendar::ShowCalendar(rt, calendar::ReadCalendarSettings()); };
   modules.labels = [](Runtime& rt) {
-    RunLabelDesigner(rt, Variable(rt, "FLDSX"), Variable(rt, "DESX"), Variable(rt, "TYPX"));
+    RunLabelDesigner(rt, ui::VariableValue(rt, "FLDSX"), ui::VariableValue(rt, "DESX"), ui::VariableValue(rt, "TYPX"));
   };
   modules.todo = [](Runtime& rt) {
     TodoHooks hooks;

@@ -7,9 +7,9 @@
 #include "find/record_search.h"
 #include "find/search_memory.h"
 #include "find/table_view.h"
-#include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "ui/dialogs/array_pick.h"
+#include "ui/helpers/variable_value.h"
 #include "ui/video/heap_preconditioner.h"
 
 namespace hal {
@@ -27,11 +27,6 @@ constexpr ContactView kViews[] = {
     {9, "FLDS2", "DES2"},
     {28, "FLDSX", "DESX"},
 };
-
-Value Variable(Runtime& rt, const char* name) {
-  const Value* value = rt.memvars().Find(name);
-  return value != nullptr ? *value : Value();
-}
 
 // Draws the record screen for the current contact, runs `form` over it and
 // shows the deletion banner as the form left the record.
@@ -58,15 +53,15 @@ void TableCommand(RecordContext& context, const std::shared_ptr<SearchMemory>& s
     TableViewArgs args;
     args.add_ok = true;
     args.count = Value::Number(view.count);
-    args.fields = Variable(rt, view.fields);
-    args.headings = Variable(rt, view.headings);
+    args.fields = ui::VariableValue(rt, view.fields);
+    args.headings = ui::VariableValue(rt, view.headings);
     TableViewHooks hooks;
     hooks.edit_contact = [&context](Runtime&) { OnRecordScreen(context, UpdateContact); };
     hooks.add_contact = [&context](Runtime&) { OnRecordScreen(context, AddContact); };
     hooks.locate = [&search](Runtime& r) {
-      SearchForRecord(
-          r, *search,
-          SearchFieldsFromArrays(Variable(r, "FLDSX"), Variable(r, "TYPX"), Variable(r, "LENX"), Variable(r, "DESX")));
+      SearchForRecord(r, *search,
+                      SearchFieldsFromArrays(ui::VariableValue(r, "FLDSX"), ui::VariableValue(r, "TYPX"),
+                                             ui::VariableValue(r, "LENX"), ui::VariableValue(r, "DESX")));
     };
     context.heap.Precondition();
     RunTableView(rt, args, hooks);

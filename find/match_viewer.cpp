@@ -174,7 +174,7 @@ class MatchViewer {
     const std::string box = ui::OpenPopup(rt_, 0, 15, 24, 79);
     console_.Say(0, 18, "[VIEWING MEMO FIELD: " + memo_ + " -- Press ESCAPE when done]");
     const Value memo = area_.GetField(memo_);
-    TextEditor editor(rt_, memo.is_text() ? memo.text() : std::string(), 1, 16, 23, 78);
+    TextEditor editor(rt_, ui::TextOrEmpty(memo), 1, 16, 23, 78);
     editor.set_editable(false);
     editor.set_line_width(kMemoWidth);
     editor.Run();

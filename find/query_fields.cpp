@@ -6,15 +6,13 @@
 #include "runtime/storage/dbf/dbf_field.h"
 #include "runtime/storage/work_area.h"
 #include "ui/helpers/array_measures.h"
+#include "ui/helpers/value_text.h"
 
 namespace hal {
 
 namespace {
 
-std::string TextAt(const Value& array, size_t i) {
-  const Value& v = array.array().at(i);
-  return v.is_text() ? v.text() : std::string();
-}
+std::string TextAt(const Value& array, size_t i) { return ui::TextOrEmpty(array.array().at(i)); }
 
 }  // namespace
 

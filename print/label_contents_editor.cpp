@@ -16,18 +16,13 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/helpers/screen_text.h"
+#include "ui/helpers/text_utils.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/windows/popup_window.h"
 
 namespace hal {
 
 namespace {
-
-std::string Fitted(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 // The expression's value for the current record, blanks squeezed, and
 // whether its full length passes the label width.
@@ -51,8 +46,8 @@ void ShowContents(Runtime& rt, const LabelFieldList& list, int width) {
   }
   bool too_wide = false;
   const std::string sample = Sample(rt, list.expression(), width, &too_wide);
-  ui::SayOnScreen(console, 20, 3, "[CONTENTS:" + Fitted(list.expression(), 60) + "]");
-  ui::SayOnScreen(console, 21, 3, "[SAMPLE  :" + Fitted(sample, 60) + "]");
+  ui::SayOnScreen(console, 20, 3, "[CONTENTS:" + ui::FitToWidth(list.expression(), 60) + "]");
+  ui::SayOnScreen(console, 21, 3, "[SAMPLE  :" + ui::FitToWidth(sample, 60) + "]");
   ui::SayOnScreen(console, 23, 3, too_wide ? "!Warning! Label width exceeded" : std::string(30, ' '));
 }
 
@@ -95,7 +90,7 @@ void FieldList(Runtime& rt, const LabelDesignerState& state) {
   if (list.expression().empty()) return;
   keyboard.StuffKey(key::kHome);
   keyboard.StuffKey(key::kCtrlY);
-  keyboard.Stuff(Fitted(list.expression(), kLabelLineWidth));
+  keyboard.Stuff(ui::FitToWidth(list.expression(), kLabelLineWidth));
 }
 
 // SFLB_HELP.
@@ -149,7 +144,7 @@ void RunLabelContentsEditor(Runtime& rt, LabelDesignerState& state) {
   const Value* edited = rt.memvars().Find("LINES");
   for (int k = 1; k <= kLabelMaxLines && edited != nullptr && edited->is_array(); ++k) {
     const Value& line = edited->array().at(k);
-    state.def.lines[k - 1] = Fitted(line.is_text() ? line.text() : "", kLabelLineWidth);
+    state.def.lines[k - 1] = ui::FitToWidth(line.is_text() ? line.text() : "", kLabelLineWidth);
   }
   if (ui::AskQuestion(rt, "Save changes ?")) {
     SaveLabelDefinition(rt, state);

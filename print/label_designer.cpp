@@ -24,9 +24,9 @@
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/array_pick.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/prompt_menu.h"
 #include "ui/dialogs/question_box.h"
+#include "ui/dialogs/upper_text_prompt.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
@@ -161,10 +161,7 @@ void OpenLabelFile(Runtime& rt, LabelDesignerState& state) {
 }
 
 void NewLabelFile(Runtime& rt, LabelDesignerState& state) {
-  Value answer = Value::Chars(std::string(8, ' '));
-  const ui::PopupFormField field{"Name of label file:", answer, "@!"};
-  ui::RunPopupForm(rt, false, std::span(&field, 1));
-  const std::string stem(TrimBlanks(answer.text()));
+  const std::string stem = ui::AskUpperText(rt, false, "Name of label file:", 8);
   if (stem.empty()) return;
   const std::string name = stem + ".lbl";
   const bool exists = FileExists(name);

@@ -14,6 +14,7 @@
 #include "runtime/core/full_io.h"
 #include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
+#include "ui/helpers/text_utils.h"
 
 namespace hal {
 
@@ -26,12 +27,6 @@ constexpr size_t kDimensionsOffset = 61;  // six words
 constexpr size_t kLastSignature = kLabelFileSize - 1;
 
 size_t LineOffset(int k) { return 13 + 60 * static_cast<size_t>(k); }  // k = 1 .. 16
-
-std::string Fitted(const std::string& line) {
-  std::string out = line.substr(0, kLabelLineWidth);
-  out.resize(kLabelLineWidth, ' ');
-  return out;
-}
 
 uint8_t LowByte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
 
@@ -57,6 +52,16 @@ LabelFileResult ReadImage(int fd, std::string* image, int* error) {
   return LabelFileResult::kOk;
 }
 
+// Opens `path` with `flags` into `fd` and reads its whole layout into
+// `image`: kMissing when there is no such file, kFailed (errno in *error)
+// when it cannot be opened or read, kNotLabelFile as ReadImage tells.
+LabelFileResult OpenImage(const std::string& path, int flags, FileDescriptor* fd, std::string* image, int* error) {
+  const int opened = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+  if (opened < 0) return errno == ENOENT ? LabelFileResult::kMissing : Fail(error);
+  *fd = FileDescriptor(opened);
+  return ReadImage(fd->get(), image, error);
+}
+
 }  // namespace
 
 std::string LabelFileImage(const LabelDefinition& def) {
@@ -67,7 +72,8 @@ std::string LabelFileImage(const LabelDefinition& def) {
     image[kDimensionsOffset + 2 * i] = static_cast<char>(LowByte(*Dimension(copy, i)));
     image[kDimensionsOffset + 2 * i + 1] = '\0';
   }
-  for (int k = 1; k <= kLabelMaxLines; ++k) image.replace(LineOffset(k), kLabelLineWidth, Fitted(def.lines[k - 1]));
+  for (int k = 1; k <= kLabelMaxLines; ++k)
+    image.replace(LineOffset(k), kLabelLineWidth, ui::FitToWidth(def.lines[k - 1], kLabelLineWidth));
   image[kLastSignature] = kSignature;
   static_assert(kRemarksOffset + kRemarksSize == kDimensionsOffset);
   return image;
@@ -96,10 +102,9 @@ LabelFileResult CreateLabelFile(const std::string& path, const LabelDefinition& 
 }
 
 LabelFileResult ReadLabelFile(const std::string& path, LabelDefinition* def, int* error) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!fd.valid()) return errno == ENOENT ? LabelFileResult::kMissing : Fail(error);
+  FileDescriptor fd;
   std::string image;
-  const LabelFileResult read = ReadImage(fd.get(), &image, error);
+  const LabelFileResult read = OpenImage(path, O_RDONLY, &fd, &image, error);
   if (read != LabelFileResult::kOk) return read;
   LabelDefinition loaded;
   for (int i = 0; i < 6; ++i) *Dimension(loaded, i) = static_cast<uint8_t>(image[kDimensionsOffset + 2 * i]);
@@ -116,10 +121,9 @@ LabelFileResult ReadLabelFile(const std::string& path, LabelDefinition* def, int
 }
 
 LabelFileResult SaveLabelFile(const std::string& path, const LabelDefinition& def, int* error) {
-  FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
-  if (!fd.valid()) return errno == ENOENT ? LabelFileResult::kMissing : Fail(error);
+  FileDescriptor fd;
   std::string image;
-  const LabelFileResult read = ReadImage(fd.get(), &image, error);
+  const LabelFileResult read = OpenImage(path, O_RDWR, &fd, &image, error);
   if (read != LabelFileResult::kOk) return read;
   LabelDefinition copy = def;
   for (int i = 0; i < 6; ++i) {
@@ -128,7 +132,7 @@ LabelFileResult SaveLabelFile(const std::string& path, const LabelDefinition& de
   }
   const int height = std::clamp(def.height, 0, kLabelMaxLines);
   for (int k = 1; k <= height; ++k) {
-    const std::string line = Fitted(def.lines[k - 1]);
+    const std::string line = ui::FitToWidth(def.lines[k - 1], kLabelLineWidth);
     if (!WriteFullyAt(fd.get(), line.data(), line.size(), LineOffset(k))) return Fail(error);
   }
   if (::fsync(fd.get()) != 0 || !fd.Close()) return Fail(error);

@@ -12,6 +12,7 @@
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
+#include "ui/helpers/text_utils.h"
 #include "ui/helpers/value_text.h"
 
 namespace hal {
@@ -19,12 +20,6 @@ namespace hal {
 namespace {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-std::string Padded(std::string_view text, int width) {
-  std::string out(text.substr(0, static_cast<size_t>(std::max(width, 0))));
-  out.resize(static_cast<size_t>(std::max(width, 0)), ' ');
-  return out;
-}
 
 std::string Blanks(int n) { return std::string(static_cast<size_t>(std::max(n, 0)), ' '); }
 
@@ -139,7 +134,8 @@ LabelRunResult PrintLabels(Runtime& rt, PrintJob& job, const LabelDefinition& de
         if (!value.empty()) values.push_back(std::move(value));
       }
       for (int f = 0; f < height; ++f) {
-        const std::string text = Padded(f < static_cast<int>(values.size()) ? values[f] : "", def.width);
+        const std::string text = ui::FitToWidth(f < static_cast<int>(values.size()) ? values[f] : "",
+                                                static_cast<size_t>(std::max(def.width, 0)));
         if (position == 1) {
           row[f] = Blanks(def.margin) + text;
         } else {

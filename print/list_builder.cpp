@@ -33,6 +33,7 @@
 #include "ui/dialogs/vertical_menu.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
+#include "ui/helpers/value_text.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/memo/view_text_file.h"
 #include "ui/records/record_tagging.h"
@@ -325,7 +326,7 @@ class ListBuilder {
     Value name = Value::Chars(std::string(12, ' '));
     ui::PopupFormField field{"File name to write to: ", name, "@!"};
     if (!ui::RunPopupForm(rt_, false, std::span<const ui::PopupFormField>(&field, 1))) return std::nullopt;
-    std::string file = AsciiUpper(TrimBlanks(name.is_text() ? name.text() : std::string()));
+    std::string file = AsciiUpper(TrimBlanks(ui::TextOrEmpty(name)));
     if (file.empty()) return std::nullopt;
     if (file.find('.') == std::string::npos) {
       file += ".TXT";

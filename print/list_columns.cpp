@@ -18,8 +18,7 @@ namespace {
 
 std::string TextAt(const Value& array, size_t i) {
   if (!array.is_array() || i > array.array().size()) return std::string();
-  const Value& v = array.array().at(i);
-  return v.is_text() ? v.text() : std::string();
+  return ui::TextOrEmpty(array.array().at(i));
 }
 
 }  // namespace

@@ -26,8 +26,10 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/vertical_menu.h"
 #include "ui/helpers/date_words.h"
+#include "ui/helpers/text_utils.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
+#include "ui/helpers/value_text.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/records/record_deletion.h"
 #include "ui/records/work_area_mark.h"
@@ -150,7 +152,7 @@ class TodoManager {
 
   void ShowLongDescription() {
     const Value text = area_.eof() ? Value::Chars("") : area_.GetField("LONG_DESC");
-    const std::vector<std::string> lines = WrapMemo(text.is_text() ? text.text() : std::string(), kLongWidth);
+    const std::vector<std::string> lines = WrapMemo(ui::TextOrEmpty(text), kLongWidth);
     for (int r = kLongTop; r <= kLongBottom; ++r) {
       const size_t i = static_cast<size_t>(r - kLongTop);
       console_.Say(r, 1, i < lines.size() ? lines[i] : std::string(kLongWidth, ' '));
@@ -159,16 +161,11 @@ class TodoManager {
 
   void LoadForm(const TodoItem& task) {
     MemvarStore& vars = rt_.memvars();
-    vars.DeclarePrivate("MITEM") = Value::Chars(Fit(task.item, 60));
-    vars.DeclarePrivate("MCATEGORY") = Value::Chars(Fit(task.category, 10));
-    vars.DeclarePrivate("MPRIORITY") = Value::Chars(Fit(task.priority, 2));
+    vars.DeclarePrivate("MITEM") = Value::Chars(ui::FitToWidth(task.item, 60));
+    vars.DeclarePrivate("MCATEGORY") = Value::Chars(ui::FitToWidth(task.category, 10));
+    vars.DeclarePrivate("MPRIORITY") = Value::Chars(ui::FitToWidth(task.priority, 2));
     vars.DeclarePrivate("MDOBY") = Value::Date(task.doby);
     vars.DeclarePrivate("MDONE") = Value::Logical(task.done);
-  }
-
-  static std::string Fit(std::string text, size_t width) {
-    text.resize(width, ' ');
-    return text;
   }
 
   std::string TextOf(const char* variable) {

@@ -7,16 +7,12 @@
 #include "runtime/output/file_ops.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
+#include "ui/helpers/value_text.h"
 #include "ui/records/build_table.h"
 
 namespace hal {
 
 namespace {
-
-std::string TextField(const WorkArea& area, std::string_view name) {
-  const Value v = area.GetField(name);
-  return v.is_text() ? v.text() : std::string();
-}
 
 std::vector<FieldValue> Values(const TodoItem& task) {
   return {{"CATEGORY", Value::Chars(task.category)},
@@ -76,9 +72,9 @@ bool StoreLongDescription(WorkArea& area, std::string_view text) {
 
 TodoItem CurrentTodoItem(const WorkArea& area) {
   TodoItem task;
-  task.category = TextField(area, "CATEGORY");
-  task.item = TextField(area, "ITEM");
-  task.priority = TextField(area, "PRIORITY");
+  task.category = ui::TextOrEmpty(area.GetField("CATEGORY"));
+  task.item = ui::TextOrEmpty(area.GetField("ITEM"));
+  task.priority = ui::TextOrEmpty(area.GetField("PRIORITY"));
   const Value doby = area.GetField("DOBY");
   task.doby = doby.is_date() ? doby.day() : 0;
   const Value done = area.GetField("DONE");

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev libsqlite3-dev sqlite3 tmux clang libclang-rt-14-dev libcli11-dev
-          python3 python3-dbf python3-dbfread)
+          libical-dev python3 python3-dbf python3-dbfread abook calcurse python3-vobject python3-icalendar)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -13,15 +13,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
-  # The outside dBase readers are wanted by the round-trip tests only, which
-  # skip without them; never let them block the build.
+  # The outside dBase readers and the address book and calendar peers are
+  # wanted by the round-trip tests only, which skip without them; never let
+  # them block the build.
+  peers=(python3-dbf python3-dbfread abook calcurse python3-vobject python3-icalendar)
   required=()
   for p in "${missing[@]}"; do
-    case "$p" in python3-dbf|python3-dbfread) ;; *) required+=("$p") ;; esac
+    case " ${peers[*]} " in *" $p "*) ;; *) required+=("$p") ;; esac
   done
   if [ ${#required[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${required[@]}"
   fi
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq python3-dbf python3-dbfread ||
-    echo "python3-dbf/python3-dbfread unavailable: the round-trip tests will skip"
+  for p in "${peers[@]}"; do
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$p" ||
+      echo "$p unavailable: the round-trip tests that need it will skip"
+  done
 fi

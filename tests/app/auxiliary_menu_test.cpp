@@ -10,7 +10,7 @@
 #include "app/not_available_yet.h"
 #include "app/record_context.h"
 #include "app/work_area_contacts.h"
-#include "print/form_letters_entry.h"
+#include "app/form_letters_entry.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"

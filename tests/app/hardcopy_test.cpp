@@ -44,7 +44,7 @@ class HardcopyTest : public ::testing::Test {
               {"FIRST", "Maria"},
               {"LAST", "Lopez"},
               {"COMPANY", "Acme Widgets"},
-              {"BADDR1", "12 Harbour Road"},
+              {"BADDR1", "12 Seaview Road"},
               {"BCITY", "Boston"},
               {"BSTATE", "MA"},
               {"CODE1", "VIP"}});
@@ -53,20 +53,11 @@ class HardcopyTest : public ::testing::Test {
     before = desk.rt.console().screen().Save(0, 0, 23, 79);
   }
   void SetMemo(const std::string& text) { ASSERT_TRUE(desk.contacts().Replace("COMMENTS", Value::Memo(text))); }
-  bool Shows(std::string_view text) { return desk.harness.Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return desk.harness.Shows(text); }
   void Start() {
     desk.harness.Start([this] { PrintHardcopy(desk.rt, contacts); });
   }
-  void Press(std::initializer_list<std::string_view> keys) {
-    for (std::string_view k : keys) {
-      if (k.size() == 1) {
-        desk.harness.Type(k);
-      } else {
-        desk.harness.Key(k);
-      }
-    }
-    desk.harness.Continue();
-  }
+  void Press(std::initializer_list<std::string_view> keys) { desk.harness.Press(keys); }
   // Runs the command to its end with `keys`.
   void RunWith(std::initializer_list<std::string_view> keys) {
     Start();

@@ -46,7 +46,7 @@ class ContactViewerTest : public ::testing::Test {
     desk.harness.Continue();
   }
   std::string LastName() { return desk.harness.Text(3, 55, 5); }
-  bool Shows(std::string_view text) { return desk.harness.Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return desk.harness.Shows(text); }
 
   ContactDesk desk;
   WorkAreaContacts contacts;
@@ -134,7 +134,7 @@ class FieldViewerTest : public ::testing::Test {
     desk.harness.Continue();
   }
   std::string Header() { return desk.harness.TrimmedLine(1); }
-  bool Shows(std::string_view text) { return desk.harness.Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return desk.harness.Shows(text); }
 
   ContactDesk desk;
 };

@@ -51,7 +51,7 @@ class QueryBuilderTest : public ::testing::Test {
     });
   }
   void Go() { keys().Continue(); }
-  bool Shows(std::string_view text) { return keys().Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return keys().Shows(text); }
   std::string Query() { return desk.Var("QUERY_EXP"); }
 
   // "Build a new query", field `field`, operator `op`, typed value `value`.

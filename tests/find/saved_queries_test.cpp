@@ -37,7 +37,7 @@ class SavedQueriesTest : public ::testing::Test {
   SavedQueriesTest() { desk.Add({{"LAST", "Smith"}, {"BCITY", "Boston"}}); }
 
   ScreenHarness& keys() { return desk.harness; }
-  bool Shows(std::string_view text) { return keys().Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return keys().Shows(text); }
 
   // Writes `rows` into QUERIES.DBF (created when missing) from area 9.
   void Store(const std::vector<Stored>& rows) {

@@ -72,7 +72,7 @@ class TableViewTest : public ::testing::Test {
     std::string text = area().GetField(name).text();
     return text.erase(text.find_last_not_of(' ') + 1);
   }
-  bool Shows(std::string_view text) { return harness.Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return harness.Shows(text); }
   void Start() {
     harness.Start([this] { RunTableView(rt, args, hooks); });
   }
@@ -229,14 +229,7 @@ TEST_F(TableViewTest, TheLegendFrameStaysAfterTheDialogs) {
   const std::vector<std::vector<std::string_view>> dialogs = {{"D", "Esc"}, {"L", "Esc"}, {"F1"}};
   for (const auto& keys : dialogs) {
     SCOPED_TRACE(keys[0]);
-    for (std::string_view k : keys) {
-      if (k.size() == 1) {
-        harness.Type(k);
-      } else {
-        harness.Key(k);
-      }
-    }
-    harness.Continue();
+    harness.Press(keys);
     EXPECT_EQ(harness.Line(24), frame) << harness.Screen();
   }
   Quit();

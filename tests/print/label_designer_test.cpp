@@ -14,17 +14,12 @@
 #include "tests/support/printer_env.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_cwd.h"
+#include "ui/helpers/text_utils.h"
 
 namespace hal {
 namespace {
 
 using testing::TempCwd;
-
-std::string Pad(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 class LabelDesignerTest : public ::testing::Test {
  protected:
@@ -36,7 +31,7 @@ class LabelDesignerTest : public ::testing::Test {
     desk.contacts().GoTop();
     desk.rt.console().Clear();
   }
-  bool Shows(std::string_view text) { return desk.harness.Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return desk.harness.Shows(text); }
   void Start() {
     desk.harness.Start([this] {
       auto array = [this](const char* name) { return *desk.rt.memvars().Find(name); };
@@ -44,16 +39,7 @@ class LabelDesignerTest : public ::testing::Test {
     });
   }
   // Queues keys (single characters typed, longer ones by name) and goes on.
-  void Press(std::initializer_list<std::string_view> keys) {
-    for (std::string_view k : keys) {
-      if (k.size() == 1) {
-        desk.harness.Type(k);
-      } else {
-        desk.harness.Key(k);
-      }
-    }
-    desk.harness.Continue();
-  }
+  void Press(std::initializer_list<std::string_view> keys) { desk.harness.Press(keys); }
   void Type(std::string_view text) { desk.harness.Type(text); }
   void NewFile(std::string_view stem) {
     Press({"N"});
@@ -88,8 +74,8 @@ TEST_F(LabelDesignerTest, NewFileContentsLabelsAndTestPattern) {
   LabelDefinition saved;
   int error = 0;
   ASSERT_EQ(ReadLabelFile("MAIL.lbl", &saved, &error), LabelFileResult::kOk);
-  EXPECT_EQ(saved.lines[0], Pad("FIRST+' '+LAST", 60));
-  EXPECT_EQ(saved.lines[4], Pad("BZIP", 60));
+  EXPECT_EQ(saved.lines[0], ui::FitToWidth("FIRST+' '+LAST", 60));
+  EXPECT_EQ(saved.lines[4], ui::FitToWidth("BZIP", 60));
 
   Press({"G"});
   EXPECT_TRUE(Shows("Maximum labels to Print (ENTER for rest) :")) << desk.harness.Screen();
@@ -102,7 +88,7 @@ TEST_F(LabelDesignerTest, NewFileContentsLabelsAndTestPattern) {
   Press({"Enter"});
   auto label = [](std::initializer_list<const char*> lines) {
     std::string out;
-    for (const char* line : lines) out += "\r\n" + Pad(line, 35);
+    for (const char* line : lines) out += "\r\n" + ui::FitToWidth(line, 35);
     return out + "\r\n";
   };
   EXPECT_EQ(TempCwd::ReadFile("lpt1.prn"),
@@ -121,7 +107,7 @@ TEST_F(LabelDesignerTest, TagsAndTheQueryChooseTheRecords) {
   def.height = 1;
   def.width = 10;
   def.lines_between = 0;
-  def.lines[0] = Pad("LAST", 60);
+  def.lines[0] = ui::FitToWidth("LAST", 60);
   int error = 0;
   ASSERT_EQ(CreateLabelFile("ONE.lbl", def, &error), LabelFileResult::kOk);
   desk.rt.memvars().Assign("QUERY_EXP", Value::Chars("LAST = 'Smith'"));
@@ -134,7 +120,7 @@ TEST_F(LabelDesignerTest, TagsAndTheQueryChooseTheRecords) {
   Press({"Enter", "Enter", "Enter"});  // the maximum, one of each, no sheets
   EXPECT_TRUE(Shows("Process Complete")) << desk.harness.Screen();
   Press({"Enter"});
-  EXPECT_EQ(TempCwd::ReadFile("lpt1.prn"), "\r\n" + Pad("Smith", 10));
+  EXPECT_EQ(TempCwd::ReadFile("lpt1.prn"), "\r\n" + ui::FitToWidth("Smith", 10));
 
   // A query that is no condition is refused before anything is asked.
   desk.rt.memvars().Assign("QUERY_EXP", Value::Chars("LAST"));
@@ -152,7 +138,7 @@ TEST_F(LabelDesignerTest, TagsAndTheQueryChooseTheRecords) {
   Press({"Enter"});  // YES
   Press({"Enter", "Enter", "Enter"});
   Press({"Enter"});  // Process Complete
-  EXPECT_EQ(TempCwd::ReadFile("lpt1.prn"), "\r\n" + Pad("Lopez", 10));
+  EXPECT_EQ(TempCwd::ReadFile("lpt1.prn"), "\r\n" + ui::FitToWidth("Lopez", 10));
   Press({"Q"});
   ASSERT_TRUE(desk.harness.finished());
 }
@@ -176,7 +162,7 @@ TEST_F(LabelDesignerTest, FieldListBuildsTheLine) {
   LabelDefinition saved;
   int error = 0;
   ASSERT_EQ(ReadLabelFile("PICK.lbl", &saved, &error), LabelFileResult::kOk);
-  EXPECT_EQ(saved.lines[0], Pad("FIRST+\" \"+LAST", 60));
+  EXPECT_EQ(saved.lines[0], ui::FitToWidth("FIRST+\" \"+LAST", 60));
   Press({"Q"});
   ASSERT_TRUE(desk.harness.finished());
 }
@@ -201,7 +187,7 @@ TEST_F(LabelDesignerTest, AnInvalidLineKeepsTheCursorAndHelpShows) {
   LabelDefinition saved;
   int error = 0;
   ASSERT_EQ(ReadLabelFile("BAD.lbl", &saved, &error), LabelFileResult::kOk);
-  EXPECT_EQ(saved.lines[0], Pad("", 60));
+  EXPECT_EQ(saved.lines[0], ui::FitToWidth("", 60));
   Press({"Q"});
   ASSERT_TRUE(desk.harness.finished());
 }
@@ -221,7 +207,7 @@ TEST_F(LabelDesignerTest, FilesItRefusesAndItemsThatNeedAFile) {
 
   // A file whose lines name fields the table does not have.
   LabelDefinition other;
-  other.lines[0] = Pad("NOSUCHFIELD", 60);
+  other.lines[0] = ui::FitToWidth("NOSUCHFIELD", 60);
   int error = 0;
   ASSERT_EQ(CreateLabelFile("OTHER.lbl", other, &error), LabelFileResult::kOk);
   Press({"O", "Down", "Enter"});

@@ -13,17 +13,12 @@
 #include "tests/support/contact_desk.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_cwd.h"
+#include "ui/helpers/text_utils.h"
 
 namespace hal {
 namespace {
 
 using testing::TempCwd;
-
-std::string Pad(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
-}
 
 // CR LF before each line, as printed.
 std::string Lines(const std::vector<std::string>& lines) {
@@ -35,7 +30,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 LabelDefinition Definition(std::initializer_list<const char*> lines) {
   LabelDefinition def;
   int k = 0;
-  for (const char* line : lines) def.lines[k++] = Pad(line, kLabelLineWidth);
+  for (const char* line : lines) def.lines[k++] = ui::FitToWidth(line, kLabelLineWidth);
   return def;
 }
 
@@ -76,7 +71,8 @@ TEST_F(LabelPrintingTest, StandardStockMovesABlankLineUp) {
   desk.Add({{"FIRST", "John"}, {"LAST", "Smith"}, {"BADDR1", "1 Main St"}, {"BCITY", "Boston"}, {"BZIP", "02110"}});
   const LabelDefinition def = Definition({"LAST+' '+FIRST", "BADDR1", "BCITY", "BADDR2", "BZIP"});
   EXPECT_EQ(Print(def, {10, 1, ""}),
-            Lines({Pad("Smith John", 35), Pad("1 Main St", 35), Pad("Boston", 35), Pad("02110", 35), Pad("", 35), ""}));
+            Lines({ui::FitToWidth("Smith John", 35), ui::FitToWidth("1 Main St", 35), ui::FitToWidth("Boston", 35),
+                   ui::FitToWidth("02110", 35), ui::FitToWidth("", 35), ""}));
   EXPECT_EQ(result.printed, 1);
 }
 
@@ -90,8 +86,8 @@ TEST_F(LabelPrintingTest, CheshireRowsOfThreeAndAShortLastRow) {
     for (int k = 1; k <= 3 && row * 3 + k <= 7; ++k) {
       const int i = row * 3 + k;
       const std::string nn = (i < 10 ? "0" : "") + std::to_string(i);
-      names += (k > 1 ? "  " : "") + Pad("LAST" + nn, 32);
-      cities += (k > 1 ? "  " : "") + Pad("CITY" + nn, 32);
+      names += (k > 1 ? "  " : "") + ui::FitToWidth("LAST" + nn, 32);
+      cities += (k > 1 ? "  " : "") + ui::FitToWidth("CITY" + nn, 32);
     }
     const std::string blank = row < 2 ? std::string(32, ' ') + "  " + std::string(32, ' ') + "  " + std::string(32, ' ')
                                       : std::string(32, ' ');
@@ -191,7 +187,8 @@ TEST_F(LabelPrintingTest, LinesOfOtherTypesAreShownAsTextAndAFaultEndsTheRun) {
   def.height = 4;
   def.width = 10;
   def.lines_between = 0;
-  EXPECT_EQ(Print(def, {1, 1, ""}), Lines({Pad("03/09/26", 10), Pad("15", 10), Pad(".F.", 10), Pad("Smith", 10)}));
+  EXPECT_EQ(Print(def, {1, 1, ""}), Lines({ui::FitToWidth("03/09/26", 10), ui::FitToWidth("15", 10),
+                                           ui::FitToWidth(".F.", 10), ui::FitToWidth("Smith", 10)}));
 
   // A condition that faults on a record ends the run, not the program.
   def = Definition({"LAST"});

@@ -195,7 +195,7 @@ class ListerTest : public ::testing::Test {
     desk.contacts().GoTop();
   }
   ScreenHarness& keys() { return desk.harness; }
-  bool Shows(std::string_view text) { return keys().Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return keys().Shows(text); }
   void Start() {
     keys().Start([&] { RunLister(desk.rt, {*desk.rt.memvars().Find("FLDSX"), *desk.rt.memvars().Find("DESX"), {}}); });
   }

@@ -39,7 +39,7 @@ class PrintRunTest : public ::testing::Test {
     env.Locale("C.UTF-8");
   }
   void SetPort(const std::string& port) { rt.memvars().Assign("_SUPERPRN", Value::Chars(port)); }
-  bool Shows(std::string_view text) { return harness.Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return harness.Shows(text); }
   // A body that prints two lines and a form feed, and notes that it ran.
   std::function<void(PrintJob&)> TwoLines() {
     return [this](PrintJob& job) {

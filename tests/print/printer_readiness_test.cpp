@@ -31,7 +31,7 @@ class PrinterPortTest : public ::testing::Test {
     rt.console().Clear();
     blank = rt.console().screen().Save(0, 0, 24, 79);
   }
-  bool Shows(std::string_view text) { return harness.Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return harness.Shows(text); }
   std::string SuperPrn() {
     const Value* v = rt.memvars().Find("_SUPERPRN");
     return v != nullptr && v->is_text() ? v->text() : "<none>";

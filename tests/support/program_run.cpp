@@ -68,11 +68,6 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& i
   return run;
 }
 
-std::string HaldorProgram() {
-  const char* dir = std::getenv("HALDOR_BINARY_DIR");
-  return std::string(dir != nullptr ? dir : ".") + "/haldor";
-}
-
 bool ProgramInstalled(const std::string& program) { return !FindOnPath(program).empty(); }
 
 }  // namespace hal::testing

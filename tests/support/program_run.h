@@ -19,8 +19,10 @@ struct ProgramRun {
 // its standard input, and waits for it.
 ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& input = "");
 
-// The path of the `haldor` program of this build.
-std::string HaldorProgram();
+#ifdef HALDOR_BINARY_DIR
+// The path of the `haldor` program of this build (test programs know it).
+inline std::string HaldorProgram() { return std::string(HALDOR_BINARY_DIR) + "/haldor"; }
+#endif
 
 // True when `program` is found on PATH.
 bool ProgramInstalled(const std::string& program);

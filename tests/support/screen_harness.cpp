@@ -42,6 +42,21 @@ ScreenHarness& ScreenHarness::Keys(std::initializer_list<std::string_view> names
   return *this;
 }
 
+void ScreenHarness::Press(std::initializer_list<std::string_view> keys) {
+  Press(std::span<const std::string_view>(keys.begin(), keys.size()));
+}
+
+void ScreenHarness::Press(std::span<const std::string_view> keys) {
+  for (std::string_view k : keys) {
+    if (k.size() == 1) {
+      Type(k);
+    } else {
+      Key(k);
+    }
+  }
+  Continue();
+}
+
 ScreenHarness& ScreenHarness::Type(std::string_view text) {
   for (char c : Utf8ToCp437(text)) backend_->QueueKey(static_cast<unsigned char>(c));
   return *this;
@@ -155,6 +170,8 @@ std::string ScreenHarness::Screen() const {
   }
   return out;
 }
+
+bool ScreenHarness::Shows(std::string_view text) const { return Screen().find(text) != std::string::npos; }
 
 uint8_t ScreenHarness::Attr(int row, int col) const {
   if (!ScreenBuffer::OnScreen(row, col)) {

@@ -28,6 +28,7 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -60,6 +61,10 @@ class ScreenHarness {
   void Start(std::function<void()> body);
   // Lets the started body go on with the keys queued since.
   void Continue();
+  // Queues `keys` (a single character as typed, a longer one as a key
+  // name) and lets the started body go on with them.
+  void Press(std::initializer_list<std::string_view> keys);
+  void Press(std::span<const std::string_view> keys);
   // Unwinds a started body that still waits and joins its thread.
   void Stop();
   // Whether the started body has returned.
@@ -75,6 +80,8 @@ class ScreenHarness {
   std::string Bytes(int row) const;
   // The whole screen: 25 trimmed lines joined by "\n".
   std::string Screen() const;
+  // Whether `text` stands anywhere on the screen.
+  bool Shows(std::string_view text) const;
   uint8_t Attr(int row, int col) const;
   uint8_t Char(int row, int col) const;
 

@@ -41,7 +41,7 @@ class TodoManagerTest : public ::testing::Test {
     keys().Start([&] { RunTodoList(desk.rt, hooks); });
   }
   void Go() { keys().Continue(); }
-  bool Shows(std::string_view text) { return keys().Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return keys().Shows(text); }
   // The browser's data rows (from row 3), trimmed, until the first blank one.
   std::vector<std::string> Rows() {
     std::vector<std::string> rows;

@@ -47,6 +47,8 @@ std::string ValueToText(const Value& value) {
   return "";
 }
 
+std::string TextOrEmpty(const Value& value) { return value.is_text() ? value.text() : std::string(); }
+
 std::string VariableText(Runtime& rt, std::string_view name) {
   const Value* value = rt.memvars().Find(name);
   return value == nullptr ? "" : ValueToText(*value);

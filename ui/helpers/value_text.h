@@ -21,6 +21,10 @@ namespace hal::ui {
 // logical ".T." or ".F."; memo, arrays and unset values "".
 std::string ValueToText(const Value& value);
 
+// The text of a character or memo value as it stands; "" for a value of any
+// other type (a field or array element read where text is expected).
+std::string TextOrEmpty(const Value& value);
+
 // VAR2CHAR: the value of the visible memory variable `name` as text
 // (ValueToText); "" when no such variable exists.
 std::string VariableText(Runtime& rt, std::string_view name);

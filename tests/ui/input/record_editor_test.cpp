@@ -40,18 +40,9 @@ class RecordEditorTest : public ::testing::Test {
     std::string text = area().GetField(name).text();
     return text.erase(text.find_last_not_of(' ') + 1);
   }
-  bool Shows(std::string_view text) { return harness.Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return harness.Shows(text); }
   // Queues keys by name, single characters as typed, and lets the editor go on.
-  void Press(std::initializer_list<std::string_view> keys) {
-    for (std::string_view k : keys) {
-      if (k.size() == 1) {
-        harness.Type(k);
-      } else {
-        harness.Key(k);
-      }
-    }
-    harness.Continue();
-  }
+  void Press(std::initializer_list<std::string_view> keys) { harness.Press(keys); }
   void Down(int times) {
     for (int i = 0; i < times; ++i) harness.Key("Down");
     harness.Continue();

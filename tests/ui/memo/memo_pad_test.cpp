@@ -43,18 +43,9 @@ class MemoPadTest : public ::testing::Test {
     fields.ReadField(b, &v);
     return v.text();
   }
-  bool Shows(std::string_view text) { return harness.Screen().find(text) != std::string::npos; }
+  bool Shows(std::string_view text) { return harness.Shows(text); }
   // Queues keys by name, single characters as typed, and lets the pad go on.
-  void Press(std::initializer_list<std::string_view> keys) {
-    for (std::string_view k : keys) {
-      if (k.size() == 1) {
-        harness.Type(k);
-      } else {
-        harness.Key(k);
-      }
-    }
-    harness.Continue();
-  }
+  void Press(std::initializer_list<std::string_view> keys) { harness.Press(keys); }
   void StartEditing() {
     harness.Start([this] { EditMemo(rt, "COMMENTS", {MemoPadWindow{5, 5, 15, 74}, true, 65}); });
   }

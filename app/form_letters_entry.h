@@ -1,8 +1,8 @@
 // The auxiliary menu's "Form Letters": the contact table alone in area 1,
 // the choice of the field view ("Using: "), and the form-letter utility over
 // that view.
-#ifndef HALDOR_PRINT_FORM_LETTERS_ENTRY_H_
-#define HALDOR_PRINT_FORM_LETTERS_ENTRY_H_
+#ifndef HALDOR_APP_FORM_LETTERS_ENTRY_H_
+#define HALDOR_APP_FORM_LETTERS_ENTRY_H_
 
 namespace hal {
 
@@ -17,4 +17,4 @@ void FormLettersFromMenu(Runtime& rt);
 
 }  // namespace hal
 
-#endif  // HALDOR_PRINT_FORM_LETTERS_ENTRY_H_
+#endif  // HALDOR_APP_FORM_LETTERS_ENTRY_H_

@@ -1,6 +1,6 @@
 // The record screen's Search command.
-#ifndef HALDOR_FIND_SEARCH_COMMAND_H_
-#define HALDOR_FIND_SEARCH_COMMAND_H_
+#ifndef HALDOR_APP_SEARCH_COMMAND_H_
+#define HALDOR_APP_SEARCH_COMMAND_H_
 
 #include <memory>
 
@@ -17,4 +17,4 @@ void BindSearchCommand(RecordCommands& commands, std::shared_ptr<SearchMemory> m
 
 }  // namespace hal
 
-#endif  // HALDOR_FIND_SEARCH_COMMAND_H_
+#endif  // HALDOR_APP_SEARCH_COMMAND_H_

@@ -1,4 +1,4 @@
-#include "print/form_letters_entry.h"
+#include "app/form_letters_entry.h"
 
 #include <string>
 #include <vector>
@@ -11,17 +11,9 @@
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/array_pick.h"
+#include "ui/helpers/variable_value.h"
 
 namespace hal {
-
-namespace {
-
-Value Variable(Runtime& rt, const char* name) {
-  const Value* value = rt.memvars().Find(name);
-  return value != nullptr ? *value : Value();
-}
-
-}  // namespace
 
 void FormLettersFromMenu(Runtime& rt) {
   WorkAreas& areas = rt.work_areas();
@@ -42,7 +34,7 @@ void FormLettersFromMenu(Runtime& rt) {
       {"FLDS1", "DES1", "TYP1"}, {"FLDS2", "DES2", "TYP2"}, {"FLDSX", "DESX", "TYPX"}};
   if (choice >= 1 && choice <= 3) {
     const auto& view = kViews[choice - 1];
-    RunFormLetters(rt, Variable(rt, view[0]), Variable(rt, view[1]), Variable(rt, view[2]));
+    RunFormLetters(rt, ui::VariableValue(rt, view[0]), ui::VariableValue(rt, view[1]), ui::VariableValue(rt, view[2]));
   }
   rt.console().Clear();
 }

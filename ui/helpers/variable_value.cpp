@@ -1,0 +1,13 @@
+#include "ui/helpers/variable_value.h"
+
+#include "runtime/lang/memvar_store.h"
+#include "runtime/runtime.h"
+
+namespace hal::ui {
+
+Value VariableValue(Runtime& rt, std::string_view name) {
+  const Value* value = rt.memvars().Find(name);
+  return value != nullptr ? *value : Value();
+}
+
+}  // namespace hal::ui
