@@ -241,10 +241,21 @@ class FormLetterUtility {
 
   void EditForm() {
     if (!OnCurrentForm()) return;
-    std::string text = forms_.GetField("MEMO_ORIG").text();
+    const uint32_t recno = forms_.recno();
+    const std::string seen = forms_.GetField("MEMO_ORIG").text();
+    std::string text = seen;
     if (!EditLetterTemplate(rt_, &text, settings_.width, fields_)) return;
+    forms_.Goto(recno);
     if (!forms_.Lock()) {
       ui::ShowMessage(rt_, {"The form is in use by another user;", "the changes were not saved"});
+      return;
+    }
+    // The form as it is now, under the lock: a change another user saved
+    // while it was edited here is not overwritten.
+    forms_.Goto(recno);
+    if (forms_.deleted() || forms_.GetField("MEMO_ORIG").text() != seen) {
+      forms_.Unlock();
+      ui::ShowMessage(rt_, {"Another user changed this form meanwhile;", "the changes were not saved"});
       return;
     }
     if (!forms_.Replace("MEMO_ORIG", Value::Memo(text))) ui::ShowMessage(rt_, {"The form could not be saved"});

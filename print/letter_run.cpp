@@ -76,6 +76,8 @@ bool AskMargins(Runtime& rt, LetterSettings& settings) {
 
 enum class Review { kPrint, kSkip, kQuit };
 
+constexpr std::string_view kEditCaption = "[ F10 to save changes - ESC to restore original ]";
+
 // The review of one letter: the letter shown, then the five choices; Edit
 // shows it again after the edit.
 Review ReviewLetter(Runtime& rt, std::string* letter, LetterSettings& settings) {
@@ -93,7 +95,7 @@ Review ReviewLetter(Runtime& rt, std::string* letter, LetterSettings& settings) 
     const int choice = ui::RunPromptMenu(rt, "SFFL_PRINT");
     ui::ClosePopup(rt, menu);
     if (choice == 2) {
-      ui::SayOnScreen(console, 1, 4, "[ F10 to save changes - ESC to restore original ]");
+      ui::SayOnScreen(console, 1, 4, kEditCaption);
       console.SetCursorOn(true);
       const bool f10_was_bound = console.keyboard().HasHotKey(key::kF10);
       const HotKeyHandler f10 = console.keyboard().HotKey(key::kF10);
@@ -102,7 +104,8 @@ Review ReviewLetter(Runtime& rt, std::string* letter, LetterSettings& settings) 
       console.keyboard().RemoveHotKey(key::kF10);
       if (f10_was_bound) console.keyboard().SetHotKey(key::kF10, f10);
       console.SetCursorOn(false);
-      console.screen().Fill(1, 4, 1, 50, 0xC4, console.colors().standard());
+      // The frame's line again over the whole caption.
+      console.screen().Fill(1, 4, 1, 3 + static_cast<int>(kEditCaption.size()), 0xC4, console.colors().standard());
       continue;
     }
     if (choice == 1) result = Review::kPrint;

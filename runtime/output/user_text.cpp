@@ -65,7 +65,11 @@ std::string EncodeUserText(std::string_view text, TextEncoding encoding) {
   return encoding == TextEncoding::kUtf8 ? Cp437TextToUtf8(plain) : plain;
 }
 
-std::string ReadUserTextFile(std::string_view name) { return DecodeUserText(MemoRead(name)); }
+std::string ReadUserTextFile(std::string_view name) {
+  std::string bytes = MemoRead(name);
+  if (const size_t mark = bytes.find('\x1A'); mark != std::string::npos) bytes.resize(mark);
+  return DecodeUserText(bytes);
+}
 
 bool WriteUserTextFile(std::string_view name, std::string_view text, int* error) {
   return MemoWrite(name, EncodeUserText(text, UserTextEncoding()), error);

@@ -46,8 +46,10 @@ std::string DecodeUserText(std::string_view bytes);
 // printable code is then written by its glyph (control codes stay bytes).
 std::string EncodeUserText(std::string_view text, TextEncoding encoding);
 
-// MEMOREAD() for a user's file: its whole contents, decoded. "" when it does
-// not exist or cannot be read.
+// A user's text file read for a memo or template: its contents up to the
+// first end-of-file mark (Ctrl-Z, 0x1A, which old editors put at the end of
+// a text file and which a memo cannot hold), decoded. "" when it does not
+// exist or cannot be read.
 std::string ReadUserTextFile(std::string_view name);
 
 // Writes program text to a user's file in UserTextEncoding(), replacing it

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/ascii_text.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/calendar/calendar_desk.h"
@@ -236,6 +237,34 @@ TEST_F(DayListTest, AnAppointmentChangedByAnotherUserMeanwhileIsNotOverwritten) 
   EXPECT_TRUE(Shows("Another user changed this appointment, not saved"));
   Press({"Enter"});
   EXPECT_EQ(Stored(), Rows{"ALICE 08/02/26 09:00-10:00 Theirs"});
+}
+
+// Another copy of the program deletes a range of dates holding the
+// appointment being edited here: the edit is refused, and the appointment
+// stays deleted as the other user left it.
+TEST_F(DayListTest, AnEditOfAnAppointmentDeletedMeanwhileIsRefused) {
+  Add("ALICE", Today(), "09:00", "10:00", "Dentist");
+  Start();
+  Press({"Enter", "E", "Enter", "Enter", "Enter", "Ctrl-Y", "'Mine"});
+  OtherUser other([](Runtime& rt) {
+    WorkArea& area = rt.work_areas().area(1);
+    if (!area.Use("APPT.DBF")) return false;
+    area.Goto(1);
+    if (!area.Lock()) return false;
+    area.Delete();
+    return true;
+  });
+  ASSERT_TRUE(other.Release());
+  Press({"Ctrl-W"});
+  EXPECT_TRUE(Shows("Another user changed this appointment, not saved"));
+  Press({"Enter"});
+  EXPECT_EQ(Stored(), Rows{});
+  Runtime reader;
+  WorkArea& area = reader.work_areas().area(1);
+  ASSERT_TRUE(area.Use("APPT.DBF"));
+  area.Goto(1);
+  EXPECT_TRUE(area.deleted());
+  EXPECT_EQ(std::string(TrimTrailingBlanks(area.GetField("BRIEF").text())), "Dentist");
 }
 
 TEST_F(DayListTest, DayEmptiedByAnotherUserIsNotReachedThroughTheNextDay) {

@@ -63,6 +63,10 @@ TEST(RecurrenceRulesTest, SeriesDates) {
        D(2026, 7, 31),
        {"01/30/26", "no February", "no March", "no April", "05/29/26", "no June", "07/31/26"}},
       {RecurrenceRule::kMonthWeekday, D(2026, 8, 17), D(2026, 10, 31), {"08/17/26", "09/21/26", "10/19/26"}},
+      // From a leap day: the 29th of the months after, and the next fifth Tuesday.
+      {RecurrenceRule::kMonthDay, D(2028, 2, 29), D(2028, 4, 30), {"02/29/28", "03/29/28", "04/29/28"}},
+      {RecurrenceRule::kMonthWeekday, D(2028, 2, 29), D(2028, 5, 31), {"02/29/28", "no March", "no April", "05/30/28"}},
+      {RecurrenceRule::kDaily, D(2028, 2, 28), D(2028, 3, 1), {"02/28/28", "02/29/28", "03/01/28"}},
       // Every weekday: Friday goes on with Monday.
       {RecurrenceRule::kWeekdays, D(2026, 8, 6), D(2026, 8, 11), {"08/06/26", "08/07/26", "08/10/26", "08/11/26"}},
       // An ending date equal to the day: the day alone.

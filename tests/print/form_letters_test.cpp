@@ -135,6 +135,7 @@ TEST_F(FormLettersTest, ReviewSkipsEditsAndPrints) {
   EXPECT_TRUE(Shows("[ F10 to save changes - ESC to restore original ]")) << desk.harness.Screen();
   desk.harness.Key("Ctrl-PgDn").Key("End").Type(" Yours").Key("F10");
   desk.harness.Continue();
+  EXPECT_EQ(desk.harness.Line(1).find(']'), std::string::npos) << "the caption is not all cleared";
   desk.harness.Key("Esc").Key("Enter");  // print it
   desk.harness.Continue();
   desk.harness.Type("Q");
@@ -275,6 +276,32 @@ TEST_F(FormLettersTest, AnImportIsCutAt4000CharactersAndSaysSo) {
   forms.Close();
 }
 
+// A text file that ends with the end-of-file mark (Ctrl-Z, as editors of
+// old wrote them) is imported up to the mark: the memo file could not hold
+// the mark, and saving the template must not end the program.
+TEST_F(FormLettersTest, AnImportEndsAtTheEndOfFileMark) {
+  TempCwd::WriteFile("DOS.TXT",
+                     "Dear \xAB"
+                     "FIRST\xBB,\r\nRegards\r\n\x1A");
+  Start();
+  auto& h = desk.harness;
+  h.Type("C").Type("dos").Key("Enter").Key("Enter").Key("Right").Key("Enter").Type("DOS.TXT").Key("Enter");
+  h.Key("F10").Key("Enter");
+  h.Continue();
+  ASSERT_FALSE(h.finished()) << h.Screen();
+  EXPECT_TRUE(Shows("CURRENT FORM ->DOS")) << h.Screen();
+  h.Type("Q");
+  h.Continue();
+  ASSERT_TRUE(h.finished());
+  WorkArea& forms = desk.rt.work_areas().area(3);
+  ASSERT_TRUE(forms.Use("FORM"));
+  forms.GoTop();
+  EXPECT_EQ(forms.GetField("MEMO_ORIG").text(),
+            "Dear \xAB"
+            "FIRST\xBB,\r\nRegards\r\n");
+  forms.Close();
+}
+
 // Deleting the current form clears its name: Edit and Print then have no
 // form to work on.
 TEST_F(FormLettersTest, DeletingTheCurrentFormClearsItsName) {
@@ -293,6 +320,37 @@ TEST_F(FormLettersTest, DeletingTheCurrentFormClearsItsName) {
   desk.harness.Type("Q");
   desk.harness.Continue();
   ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+}
+
+// A form another user changed while it was being edited here is not
+// overwritten: the save is refused and said so.
+TEST_F(FormLettersTest, AFormChangedByAnotherUserMeanwhileIsNotOverwritten) {
+  Start();
+  CreateTemplate();
+  desk.harness.Type("E");
+  desk.harness.Continue();
+  ASSERT_TRUE(Shows("F1:HELP")) << desk.harness.Screen();
+  {
+    Runtime other;
+    WorkArea& forms = other.work_areas().area(1);
+    ASSERT_TRUE(forms.Use("FORM"));
+    forms.GoTop();
+    ASSERT_TRUE(forms.Lock());
+    ASSERT_TRUE(forms.Replace("MEMO_ORIG", Value::Memo("Theirs")));
+    forms.Unlock();
+    forms.Close();
+  }
+  desk.harness.Type("Mine ").Key("F10").Key("Enter");
+  desk.harness.Continue();
+  EXPECT_TRUE(Shows("Another user changed this form")) << desk.harness.Screen();
+  desk.harness.Key("Enter").Type("Q");
+  desk.harness.Continue();
+  ASSERT_TRUE(desk.harness.finished()) << desk.harness.Screen();
+  WorkArea& forms = desk.rt.work_areas().area(3);
+  ASSERT_TRUE(forms.Use("FORM"));
+  forms.GoTop();
+  EXPECT_EQ(forms.GetField("MEMO_ORIG").text(), "Theirs");
+  forms.Close();
 }
 
 // A run that could not go on is refused in the forms: a width below 1, and

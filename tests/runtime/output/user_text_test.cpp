@@ -80,6 +80,13 @@ TEST(UserText, FilesRoundTripInTheLocalesEncoding) {
   EXPECT_EQ(ReadUserTextFile("Notes.txt"),
             "Stra\xE1"
             "e");
+  // A text file read for a memo ends at its end-of-file mark.
+  TempCwd::WriteFile("Dos.txt", "Dear\r\n\x1A");
+  EXPECT_EQ(ReadUserTextFile("Dos.txt"), "Dear\r\n");
+  TempCwd::WriteFile("Mid.txt",
+                     "a\x1A"
+                     "after");
+  EXPECT_EQ(ReadUserTextFile("Mid.txt"), "a");
   int error = 0;
   EXPECT_FALSE(WriteUserTextFile("no/such/dir.txt", "x", &error));
   EXPECT_NE(error, 0);
