@@ -23,16 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "app/contact_layout.h"
 #include "app/contact_tables.h"
-#include "app/installation.h"
 #include "find/lookup_list_dialog.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/headless_backend.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 

@@ -17,16 +17,13 @@
 #include <memory>
 #include <string>
 
-#include "app/contact_layout.h"
 #include "app/contact_tables.h"
-#include "app/installation.h"
 #include "find/record_search.h"
 #include "find/search_memory.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/headless_backend.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_areas.h"
 
 #ifdef HALDOR_HAVE_SQLITE
