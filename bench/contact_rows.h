@@ -4,17 +4,28 @@
 #ifndef HALDOR_BENCH_CONTACT_ROWS_H_
 #define HALDOR_BENCH_CONTACT_ROWS_H_
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/contact_layout.h"
+#include "app/contact_tables.h"
+#include "app/installation.h"
 #include "bench/bench_support.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/runtime.h"
+#include "runtime/screen/console.h"
+#include "runtime/screen/headless_backend.h"
 #include "runtime/storage/dbf/dbf_field.h"
+#include "runtime/storage/dbf/dbf_table.h"
 
 namespace hal::bench {
 
@@ -130,6 +141,77 @@ inline std::string FullContactRecord(uint64_t i) {
   for (const std::string& field : FullContactFields(i)) record += field;
   return record;
 }
+
+// Appends make_record(0) .. make_record(rows - 1), whole raw records, to
+// `table`, gathered in batches of about 4 MB.
+template <typename MakeRecord>
+void AppendRecordsInBatches(DbfTable& table, size_t rows, MakeRecord make_record) {
+  std::string batch;
+  for (size_t i = 0; i < rows; ++i) {
+    batch += make_record(i);
+    if (batch.size() > (size_t{4} << 20)) {
+      table.AppendRecords(batch);
+      batch.clear();
+    }
+  }
+  if (!batch.empty()) table.AppendRecords(batch);
+}
+
+// Makes a data directory from `name_template` (a mkdtemp() template) as the
+// installation makes it, makes it the working directory, fills its NAME.DBF
+// with contacts 0 .. rows - 1 (FullContactRecord()) and builds the indexes
+// as the program builds them at start-up. Returns the directory; aborts
+// when it cannot be made.
+inline std::string MakeContactDataDirectory(std::string name_template, size_t rows) {
+  const std::string dir = ::mkdtemp(name_template.data());
+  if (!PrepareDataDirectory(dir).empty() || ::chdir(dir.c_str()) != 0) std::abort();
+  DbfTable::Options o;
+  o.exclusive = true;
+  o.sync = DbfTable::SyncMode::kDeferred;
+  auto t = DbfTable::Open("NAME.DBF", o);
+  AppendRecordsInBatches(*t, rows, FullContactRecord);
+  t->Close();
+  Runtime rt;
+  rt.console().set_backend(std::make_unique<HeadlessBackend>(rt));
+  CreateMissingIndexes(rt);
+  return dir;
+}
+
+// Removes the directory `dir` and all in it; says so on stderr when it cannot.
+inline void RemoveDirectory(const std::string& dir) {
+  std::string cmd = "rm -rf '" + dir + "'";
+  if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
+}
+
+#ifdef HALDOR_HAVE_SQLITE
+// Makes table t in `db` holding contacts 0 .. rows - 1: a TEXT column "del"
+// with the deletion mark, then one TEXT column per contact field holding the
+// bytes the contact table holds (FullContactFields()); rowid = record number.
+inline void SqliteLoadFullContacts(sqlite3* db, size_t rows) {
+  std::string columns = "del TEXT";
+  std::string marks = "?1";
+  int k = 1;
+  for (const ContactField& f : ContactFields()) {
+    columns += std::string(", ") + f.name + " TEXT";
+    marks += ", ?" + std::to_string(++k);
+  }
+  SqliteExec(db, "CREATE TABLE t(" + columns + "); BEGIN;");
+  sqlite3_stmt* ins = SqlitePrepare(db, "INSERT INTO t VALUES(" + marks + ")");
+  for (size_t i = 0; i < rows; ++i) {
+    const std::string record = FullContactRecord(i);
+    sqlite3_bind_text(ins, 1, record.data(), 1, SQLITE_TRANSIENT);
+    const auto fields = FullContactFields(i);
+    for (size_t c = 0; c < fields.size(); ++c) {
+      sqlite3_bind_text(ins, static_cast<int>(c) + 2, fields[c].data(), static_cast<int>(fields[c].size()),
+                        SQLITE_TRANSIENT);
+    }
+    sqlite3_step(ins);
+    sqlite3_reset(ins);
+  }
+  sqlite3_finalize(ins);
+  SqliteExec(db, "COMMIT;");
+}
+#endif  // HALDOR_HAVE_SQLITE
 
 }  // namespace hal::bench
 

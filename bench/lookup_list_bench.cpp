@@ -23,16 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "app/contact_layout.h"
 #include "app/contact_tables.h"
-#include "app/installation.h"
 #include "find/lookup_list_dialog.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/headless_backend.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 
@@ -60,35 +57,13 @@ struct BenchData {
   std::string dir;
   std::vector<std::string> prefixes;  // three-letter beginnings of existing last names
 
-  explicit BenchData(size_t n) : rows(n) {
-    char tmpl[] = "/tmp/lookup_list_bench.XXXXXX";
-    dir = ::mkdtemp(tmpl);
-    if (!hal::PrepareDataDirectory(dir).empty() || ::chdir(dir.c_str()) != 0) std::abort();
-    hal::DbfTable::Options o;
-    o.exclusive = true;
-    o.sync = hal::DbfTable::SyncMode::kDeferred;
-    auto t = hal::DbfTable::Open("NAME.DBF", o);
-    std::string batch;
-    for (size_t i = 0; i < rows; ++i) {
-      batch += hal::bench::FullContactRecord(i);
-      if (batch.size() > (size_t{4} << 20)) {
-        t->AppendRecords(batch);
-        batch.clear();
-      }
-    }
-    if (!batch.empty()) t->AppendRecords(batch);
-    t->Close();
+  explicit BenchData(size_t n)
+      : rows(n), dir(hal::bench::MakeContactDataDirectory("/tmp/lookup_list_bench.XXXXXX", n)) {
     for (int k = 0; k < 1000; ++k) {
       prefixes.push_back(hal::AsciiUpper(MakeContactRow(Mix(static_cast<uint64_t>(k) + 11) % rows).last.substr(0, 3)));
     }
-    hal::Runtime rt;
-    rt.console().set_backend(std::make_unique<hal::HeadlessBackend>(rt));
-    hal::CreateMissingIndexes(rt);
   }
-  ~BenchData() {
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
-  }
+  ~BenchData() { hal::bench::RemoveDirectory(dir); }
   BenchData(const BenchData&) = delete;
   BenchData& operator=(const BenchData&) = delete;
 
@@ -188,28 +163,7 @@ class Sqlite {
   // table holds (the deletion mark too), and the same key as an
   // expression index.
   void Load(size_t rows) {
-    std::string columns = "del TEXT";
-    std::string marks = "?1";
-    int k = 1;
-    for (const hal::ContactField& f : hal::ContactFields()) {
-      columns += std::string(", ") + f.name + " TEXT";
-      marks += ", ?" + std::to_string(++k);
-    }
-    Exec("CREATE TABLE t(" + columns + "); BEGIN;");
-    sqlite3_stmt* ins = Prepare("INSERT INTO t VALUES(" + marks + ")");
-    for (size_t i = 0; i < rows; ++i) {
-      const std::string record = hal::bench::FullContactRecord(i);
-      sqlite3_bind_text(ins, 1, record.data(), 1, SQLITE_TRANSIENT);
-      const auto fields = hal::bench::FullContactFields(i);
-      for (size_t c = 0; c < fields.size(); ++c) {
-        sqlite3_bind_text(ins, static_cast<int>(c) + 2, fields[c].data(), static_cast<int>(fields[c].size()),
-                          SQLITE_TRANSIENT);
-      }
-      sqlite3_step(ins);
-      sqlite3_reset(ins);
-    }
-    sqlite3_finalize(ins);
-    Exec("COMMIT;");
+    hal::bench::SqliteLoadFullContacts(db_, rows);
     Exec(std::string("CREATE INDEX lname ON t(") + kSqlName + ");");
   }
   size_t Drain(sqlite3_stmt* st) {

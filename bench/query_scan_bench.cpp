@@ -61,27 +61,18 @@ struct BenchData {
     const auto& fields = t->fields();
     auto field = [&](const char* name) { return fields[static_cast<size_t>(t->FieldIndex(name))]; };
     const hal::DbfField f_last = field("LAST"), f_first = field("FIRST"), f_bcity = field("BCITY");
-    std::string batch;
-    for (size_t i = 0; i < rows; ++i) {
+    hal::bench::AppendRecordsInBatches(*t, rows, [&](size_t i) {
       hal::bench::ContactRow r = MakeContactRow(i);
       std::string rec = t->BlankRecord();
       PutField(&rec, f_last, r.last);
       PutField(&rec, f_first, r.first);
       PutField(&rec, f_bcity, r.bcity);
       if (r.bcity == "Boston") ++bostons;
-      batch += rec;
-      if (batch.size() > (size_t{4} << 20)) {
-        t->AppendRecords(batch);
-        batch.clear();
-      }
-    }
-    if (!batch.empty()) t->AppendRecords(batch);
+      return rec;
+    });
     t->Close();
   }
-  ~BenchData() {
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
-  }
+  ~BenchData() { hal::bench::RemoveDirectory(dir); }
   BenchData(const BenchData&) = delete;
   BenchData& operator=(const BenchData&) = delete;
 };

@@ -17,16 +17,13 @@
 #include <memory>
 #include <string>
 
-#include "app/contact_layout.h"
 #include "app/contact_tables.h"
-#include "app/installation.h"
 #include "find/record_search.h"
 #include "find/search_memory.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/headless_backend.h"
 #include "runtime/screen/key_codes.h"
-#include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_areas.h"
 
 #ifdef HALDOR_HAVE_SQLITE
@@ -49,32 +46,9 @@ struct BenchData {
   size_t rows;
   std::string dir;
 
-  explicit BenchData(size_t n) : rows(n) {
-    char tmpl[] = "/tmp/record_search_bench.XXXXXX";
-    dir = ::mkdtemp(tmpl);
-    if (!hal::PrepareDataDirectory(dir).empty() || ::chdir(dir.c_str()) != 0) std::abort();
-    hal::DbfTable::Options o;
-    o.exclusive = true;
-    o.sync = hal::DbfTable::SyncMode::kDeferred;
-    auto t = hal::DbfTable::Open("NAME.DBF", o);
-    std::string batch;
-    for (size_t i = 0; i < rows; ++i) {
-      batch += hal::bench::FullContactRecord(i);
-      if (batch.size() > (size_t{4} << 20)) {
-        t->AppendRecords(batch);
-        batch.clear();
-      }
-    }
-    if (!batch.empty()) t->AppendRecords(batch);
-    t->Close();
-    hal::Runtime rt;
-    rt.console().set_backend(std::make_unique<hal::HeadlessBackend>(rt));
-    hal::CreateMissingIndexes(rt);
-  }
-  ~BenchData() {
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", dir.c_str());
-  }
+  explicit BenchData(size_t n)
+      : rows(n), dir(hal::bench::MakeContactDataDirectory("/tmp/record_search_bench.XXXXXX", n)) {}
+  ~BenchData() { hal::bench::RemoveDirectory(dir); }
   BenchData(const BenchData&) = delete;
   BenchData& operator=(const BenchData&) = delete;
 };
@@ -165,30 +139,7 @@ class Sqlite {
   }
 
  private:
-  void Load(size_t rows) {
-    std::string columns = "del TEXT";
-    std::string marks = "?1";
-    int k = 1;
-    for (const hal::ContactField& f : hal::ContactFields()) {
-      columns += std::string(", ") + f.name + " TEXT";
-      marks += ", ?" + std::to_string(++k);
-    }
-    Exec("CREATE TABLE t(" + columns + "); BEGIN;");
-    sqlite3_stmt* ins = Prepare("INSERT INTO t VALUES(" + marks + ")");
-    for (size_t i = 0; i < rows; ++i) {
-      const std::string record = hal::bench::FullContactRecord(i);
-      sqlite3_bind_text(ins, 1, record.data(), 1, SQLITE_TRANSIENT);
-      const auto fields = hal::bench::FullContactFields(i);
-      for (size_t c = 0; c < fields.size(); ++c) {
-        sqlite3_bind_text(ins, static_cast<int>(c) + 2, fields[c].data(), static_cast<int>(fields[c].size()),
-                          SQLITE_TRANSIENT);
-      }
-      sqlite3_step(ins);
-      sqlite3_reset(ins);
-    }
-    sqlite3_finalize(ins);
-    Exec("COMMIT;");
-  }
+  void Load(size_t rows) { hal::bench::SqliteLoadFullContacts(db_, rows); }
   void Exec(const std::string& sql) { hal::bench::SqliteExec(db_, sql); }
   sqlite3_stmt* Prepare(const std::string& sql) { return hal::bench::SqlitePrepare(db_, sql); }
 

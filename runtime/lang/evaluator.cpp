@@ -182,6 +182,32 @@ class MemvarNode : public ExprNode {
   Value result_;
 };
 
+// One field name's binding in the run time's field access, resolved again
+// only when the field access or its bindings have changed since the last
+// Resolve().
+class CachedFieldBinding {
+ public:
+  // Whether `alias`->`name` (an empty alias: the current work area) is a
+  // field of `fields`; false when there is no field access. binding() is
+  // then the field's.
+  bool Resolve(FieldAccess* fields, std::string_view alias, std::string_view name) {
+    const uint64_t generation = fields ? fields->binding_generation() : 0;
+    if (fields != bound_fields_ || generation != generation_) {
+      bound_fields_ = fields;
+      generation_ = generation;
+      resolved_ = fields != nullptr && fields->ResolveField(alias, name, &binding_);
+    }
+    return resolved_;
+  }
+  const FieldBinding& binding() const { return binding_; }
+
+ private:
+  FieldAccess* bound_fields_ = nullptr;
+  uint64_t generation_ = ~uint64_t{0};
+  bool resolved_ = false;
+  FieldBinding binding_;
+};
+
 // A bare name: a field of the current work area when there is one of that
 // name, else a memory variable.
 class NameNode : public ExprNode {
@@ -189,14 +215,8 @@ class NameNode : public ExprNode {
   explicit NameNode(std::string_view name) : memvar_(name) {}
   const Value& Eval(EvalContext& ctx) override {
     FieldAccess* fields = ctx.rt.field_access();
-    const uint64_t field_gen = fields ? fields->binding_generation() : 0;
-    if (fields != bound_fields_ || field_gen != field_generation_) {
-      bound_fields_ = fields;
-      field_generation_ = field_gen;
-      is_field_ = fields != nullptr && fields->ResolveField("", memvar_.name(), &binding_);
-    }
-    if (is_field_) {
-      fields->ReadField(binding_, &result_);
+    if (field_.Resolve(fields, "", memvar_.name())) {
+      fields->ReadField(field_.binding(), &result_);
       return result_;
     }
     Value* v = memvar_.Get(ctx.rt.memvars());
@@ -207,10 +227,7 @@ class NameNode : public ExprNode {
 
  private:
   MemvarRef memvar_;
-  FieldAccess* bound_fields_ = nullptr;
-  uint64_t field_generation_ = ~uint64_t{0};
-  bool is_field_ = false;
-  FieldBinding binding_;
+  CachedFieldBinding field_;
   Value result_;
 };
 
@@ -221,27 +238,18 @@ class AliasedFieldNode : public ExprNode {
       : alias_(AsciiUpper(alias)), name_(AsciiUpper(name)) {}
   const Value& Eval(EvalContext& ctx) override {
     FieldAccess* fields = ctx.rt.field_access();
-    const uint64_t field_gen = fields ? fields->binding_generation() : 0;
-    if (fields != bound_fields_ || field_gen != field_generation_) {
-      bound_fields_ = fields;
-      field_generation_ = field_gen;
-      resolved_ = fields != nullptr && fields->ResolveField(alias_, name_, &binding_);
-    }
-    if (!resolved_) {
+    if (!field_.Resolve(fields, alias_, name_)) {
       throw RuntimeFault(FaultKind::kUndefined,
                          "Undefined identifier " + (alias_.empty() ? name_ : alias_ + "->" + name_));
     }
-    fields->ReadField(binding_, &result_);
+    fields->ReadField(field_.binding(), &result_);
     return result_;
   }
 
  private:
   std::string alias_;  // empty: the current area (FIELD->)
   std::string name_;
-  FieldAccess* bound_fields_ = nullptr;
-  uint64_t field_generation_ = ~uint64_t{0};
-  bool resolved_ = false;
-  FieldBinding binding_;
+  CachedFieldBinding field_;
   Value result_;
 };
 

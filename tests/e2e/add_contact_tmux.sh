@@ -5,39 +5,24 @@
 # tools open.
 # Usage: add_contact_tmux.sh BUILD_DIR   (exit 77 without tmux or dbfread)
 set -u
-export LC_ALL=C.UTF-8
-build=${1:?build directory}
-app="$(cd "$build" && pwd)/haldor"
-init="$(cd "$build" && pwd)/haldor-init"
-command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
+source "$(dirname "$0")/lib/tmux_session.sh"
+e2e_setup "${1:?build directory}" add
 /usr/bin/python3 -c "import dbfread" 2>/dev/null || { echo "python3-dbfread not installed: skipped"; exit 77; }
 
-sock="haldor-add-$$-$RANDOM"
-tm() { tmux -L "$sock" "$@"; }
-work=$(mktemp -d)
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-screen() { tm capture-pane -p -t app; }
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
+# Waits for TEXT on the screen of session app; else says so, shows the
+# screen and ends the test.
+wait_or_exit() {
+  wait_for app "$1" && return 0
   echo "FAIL: waited for: $1"
-  screen
+  screen app
   exit 1
 }
 
-"$init" "$work" >/dev/null || { echo "FAIL: haldor-init"; exit 1; }
-tm -f /dev/null new-session -d -s app -x 80 -y 25 -c "$work" \
-  "env LANG=C.UTF-8 TERM=tmux-256color $app; echo \"exit status \$?\"; sleep 30"
-wait_for "to proceed..."
+"$E2E_INIT" "$E2E_WORK" >/dev/null || { echo "FAIL: haldor-init"; exit 1; }
+e2e_start app "$E2E_WORK"
+wait_or_exit "to proceed..."
 tm send-keys -t app Enter
-wait_for "Number of Records:      0"
+wait_or_exit "Number of Records:      0"
 
 # Add: account, codes... in the form's order up to the business state.
 tm send-keys -t app A
@@ -50,16 +35,16 @@ for _ in 1 2 3 4 5 6; do tm send-keys -t app Enter; done
 tm send-keys -t app -l "tx"
 sleep 0.3
 tm send-keys -t app PageDown
-wait_for "Save this record?"
+wait_or_exit "Save this record?"
 tm send-keys -t app Y
-wait_for "Attach a memo to this record?"
+wait_or_exit "Attach a memo to this record?"
 tm send-keys -t app N
-wait_for "Number of Records:      1"
-screen | grep -qF "Lopez" || { echo "FAIL: the new contact is not shown"; screen; exit 1; }
+wait_or_exit "Number of Records:      1"
+screen app | grep -qF "Lopez" || { echo "FAIL: the new contact is not shown"; screen app; exit 1; }
 tm send-keys -t app Escape
-wait_for "exit status 0"
+wait_or_exit "exit status 0"
 
-out=$(cd "$work" && /usr/bin/python3 - <<'PY'
+out=$(cd "$E2E_WORK" && /usr/bin/python3 - <<'PY'
 import dbfread
 rows = list(dbfread.DBF('NAME.DBF', load=True))
 r = rows[0]

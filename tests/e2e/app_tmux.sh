@@ -6,40 +6,13 @@
 # its date at column 71, Esc to leave).
 # Usage: app_tmux.sh BUILD_DIR   (exit 77 when tmux is missing)
 set -u
-export LC_ALL=C.UTF-8  # substrings below count characters, not bytes
-build=${1:?build directory}
-app="$(cd "$build" && pwd)/haldor"
-init="$(cd "$build" && pwd)/haldor-init"
-command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
-[ -x "$app" ] || { echo "missing $app"; exit 1; }
-[ -x "$init" ] || { echo "missing $init"; exit 1; }
+source "$(dirname "$0")/lib/tmux_session.sh"
+e2e_setup "${1:?build directory}" app
 
-sock="haldor-app-$$-$RANDOM"
-tm() { tmux -L "$sock" "$@"; }
-work=$(mktemp -d)
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-screen() { tm capture-pane -p -t "$1"; }
-row() { screen "$1" | sed -n "$(($2 + 1))p"; }
-wait_for() {  # session text
-  for _ in $(seq 100); do
-    screen "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # --- An empty directory: the five lines, and the shell again. -------------
-mkdir "$work/empty"
-tm -f /dev/null new-session -d -s empty -x 80 -y 25 -c "$work/empty" \
-  "env LANG=C.UTF-8 TERM=tmux-256color $app; echo \"exit status \$?\"; sleep 30"
+mkdir "$E2E_WORK/empty"
+e2e_start empty "$E2E_WORK/empty"
 wait_for empty "exit status" || { fail "the program did not end in an empty directory"; screen empty; }
 for line in "System cannot find the necessary database files." "System is terminated...." \
   "Refer to the User Manual to make sure you installed" \
@@ -48,25 +21,23 @@ for line in "System cannot find the necessary database files." "System is termin
   screen empty | grep -qF -- "$line" || fail "missing line: $line"
 done
 screen empty | grep -qF "exit status 1" || fail "exit status: $(screen empty | grep 'exit status')"
-[ -z "$(ls -A "$work/empty")" ] || fail "files were created: $(ls -A "$work/empty")"
+[ -z "$(ls -A "$E2E_WORK/empty")" ] || fail "files were created: $(ls -A "$E2E_WORK/empty")"
 
 # --- A fresh installation. ------------------------------------------------
-mkdir "$work/data"
-"$init" "$work/data" >/dev/null || { fail "haldor-init failed"; exit 1; }
-tm -f /dev/null new-session -d -s data -x 80 -y 25 -c "$work/data" \
-  "env LANG=C.UTF-8 TERM=tmux-256color $app; echo \"exit status \$?\"; sleep 30"
+e2e_data_dir "$E2E_WORK/data"
+e2e_start data "$E2E_WORK/data"
 wait_for data "HALDOR'S NAME & ADDRESS SYSTEM" || { fail "no splash"; screen data; }
 wait_for data "to proceed..." || fail "no prompt on row 24"
 row data 9 | grep -qF "WELCOME TO" || fail "splash row 9: $(row data 9)"
 row data 7 | grep -qF "RKS's NAME & ADDRESS" || fail "splash title: $(row data 7)"
 top=$(row data 0)
 [ "${top:0:10}" = "░░░░░░░░░░" ] || fail "splash background: $top"
-[ ! -e "$work/data/LNAME.NTX" ] || fail "an index was built before the key"
+[ ! -e "$E2E_WORK/data/LNAME.NTX" ] || fail "an index was built before the key"
 
 tm send-keys -t data x
 wait_for data "Number of Records:      0" || { fail "no record screen"; screen data; }
 for f in LNAME.NTX COMPANY.NTX ACCT.NTX ST.NTX; do
-  [ -e "$work/data/$f" ] || fail "$f was not built"
+  [ -e "$E2E_WORK/data/$f" ] || fail "$f was not built"
 done
 today=$(date +%m/%d/%y)
 top=$(row data 0)
@@ -87,8 +58,8 @@ tm send-keys -t data Escape
 wait_for data "exit status" || { fail "Esc did not end the program"; screen data; }
 screen data | grep -qF "exit status 0" || fail "exit status: $(screen data | grep 'exit status')"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
+if [ "$E2E_FAILURES" -ne 0 ]; then
+  echo "$E2E_FAILURES failure(s)"
   exit 1
 fi
 echo "app on a real terminal: OK"

@@ -7,36 +7,11 @@
 # in its preview of the day.
 # Usage: calendar_tmux.sh BUILD_DIR   (exit 77 when tmux is missing)
 set -u
-export LC_ALL=C.UTF-8
-build=${1:?build directory}
-app="$(cd "$build" && pwd)/haldor"
-init="$(cd "$build" && pwd)/haldor-init"
-command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
-[ -x "$app" ] || { echo "missing $app"; exit 1; }
-[ -x "$init" ] || { echo "missing $init"; exit 1; }
+source "$(dirname "$0")/lib/tmux_session.sh"
+e2e_setup "${1:?build directory}" cal
 
-sock="haldor-cal-$$-$RANDOM"
-tm() { tmux -L "$sock" "$@"; }
-work=$(mktemp -d)
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-screen() { tm capture-pane -p -t "$1"; }
-wait_for() {  # session text
-  for _ in $(seq 100); do
-    screen "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 start() {  # session: the program on the record screen, then Other, Appointments
-  tm -f /dev/null new-session -d -s "$1" -x 80 -y 25 -c "$work/data" \
-    "env LANG=C.UTF-8 TERM=tmux-256color $app; echo \"exit status \$?\"; sleep 30"
+  e2e_start "$1" "$E2E_WORK/data"
   wait_for "$1" "to proceed..." || { fail "$1: no splash"; screen "$1"; }
   tm send-keys -t "$1" x
   wait_for "$1" "Number of Records:" || { fail "$1: no record screen"; screen "$1"; }
@@ -46,14 +21,13 @@ start() {  # session: the program on the record screen, then Other, Appointments
   wait_for "$1" "CALENDAR OPTIONS" || { fail "$1: no calendar"; screen "$1"; }
 }
 
-mkdir "$work/data"
-"$init" "$work/data" >/dev/null || { fail "haldor-init failed"; exit 1; }
+e2e_data_dir "$E2E_WORK/data"
 
 start first
 for f in APPT.DBF APPT.DBT APPTDATE.NTX APPTUSER.NTX; do
-  [ -e "$work/data/$f" ] || fail "$f was not created"
+  [ -e "$E2E_WORK/data/$f" ] || fail "$f was not created"
 done
-[ ! -e "$work/data/TEMPAPPT.DBF" ] || fail "TEMPAPPT.DBF was left behind"
+[ ! -e "$E2E_WORK/data/TEMPAPPT.DBF" ] || fail "TEMPAPPT.DBF was left behind"
 
 tm send-keys -t first Enter
 wait_for first "Esc exit without saving" || { fail "no entry form on an empty day"; screen first; }
@@ -75,5 +49,5 @@ start second
 wait_for second "ALICE    09:00 - 10:00 Dentist" || { fail "the second copy does not show ALICE"; screen second; }
 wait_for second "BOB      09:30 - 09:45 Filling" || fail "the second copy does not show BOB"
 
-[ "$failures" -eq 0 ] && echo "calendar_tmux: all checks passed"
-exit $((failures > 0))
+[ "$E2E_FAILURES" -eq 0 ] && echo "calendar_tmux: all checks passed"
+exit $((E2E_FAILURES > 0))

@@ -1,7 +1,5 @@
 // Two processes on the same files: the locks must hold between them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -11,60 +9,18 @@
 
 #include "runtime/core/fault.h"
 #include "runtime/storage/dbf/dbf_table.h"
+#include "tests/support/child_process.h"
 #include "tests/support/dbf_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace hal {
 namespace {
 
+using testing::JoinChild;
 using testing::ParseFieldList;
+using testing::Signal;
+using testing::SpawnChild;
 using testing::TempDir;
-
-// A one-way channel for "go on" signals between parent and child.
-class Signal {
- public:
-  Signal() {
-    if (::pipe(fds_) != 0) throw std::runtime_error("pipe");
-  }
-  ~Signal() {
-    ::close(fds_[0]);
-    ::close(fds_[1]);
-  }
-  void Send() {
-    char c = 1;
-    if (::write(fds_[1], &c, 1) != 1) ::_exit(90);
-  }
-  void Wait() {
-    char c;
-    if (::read(fds_[0], &c, 1) != 1) ::_exit(91);
-  }
-
- private:
-  int fds_[2];
-};
-
-// Runs `body` in a child process; its return value is the exit status. A
-// fault's text is written to standard error, so a failing run says why.
-pid_t Spawn(const std::function<int()>& body) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int code = 99;
-    try {
-      code = body();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "child: %s\n", e.what());
-      code = 98;
-    }
-    ::_exit(code);
-  }
-  return pid;
-}
-
-int Join(pid_t pid) {
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The fault kind an open throws, as an exit status: 0 opened, 1 in use, 2 other.
 int TryOpen(const std::string& path, bool exclusive) {
@@ -96,34 +52,34 @@ TEST_F(DbfSharedUseTest, ExclusiveAndSharedOpensExcludeEachOtherAcrossProcesses)
     DbfTable::Options o;
     o.exclusive = c.parent_exclusive;
     auto held = DbfTable::Open(path_, o);
-    EXPECT_EQ(Join(Spawn([&] { return TryOpen(path_, c.child_exclusive); })), c.child_result);
+    EXPECT_EQ(JoinChild(SpawnChild([&] { return TryOpen(path_, c.child_exclusive); })), c.child_result);
   }
   // Once the parent has closed, exclusive use is free again.
-  EXPECT_EQ(Join(Spawn([&] { return TryOpen(path_, true); })), 0);
+  EXPECT_EQ(JoinChild(SpawnChild([&] { return TryOpen(path_, true); })), 0);
 }
 
 TEST_F(DbfSharedUseTest, RecordLocksHoldBetweenProcesses) {
   auto t = DbfTable::Open(path_, {});
   ASSERT_EQ(t->AppendRecord(t->BlankRecord()), 1u);  // locked for us by the append
   Signal to_child, to_parent;
-  pid_t child = Spawn([&] {
+  pid_t child = SpawnChild([&] {
     auto c = DbfTable::Open(path_, {});
     if (c->LockRecord(1)) return 10;  // must be refused while the parent holds it
     to_parent.Send();
-    to_child.Wait();  // parent has unlocked
+    if (!to_child.Wait()) return 91;  // parent has unlocked
     if (!c->LockRecord(1)) return 11;
     to_parent.Send();
-    to_child.Wait();  // parent has tried and failed
+    if (!to_child.Wait()) return 91;  // parent has tried and failed
     return 0;
   });
-  to_parent.Wait();
+  EXPECT_TRUE(to_parent.Wait());
   t->UnlockAll();
   to_child.Send();
-  to_parent.Wait();
+  EXPECT_TRUE(to_parent.Wait());
   EXPECT_FALSE(t->LockRecord(1));
   EXPECT_FALSE(t->LockTable());
   to_child.Send();
-  EXPECT_EQ(Join(child), 0);
+  EXPECT_EQ(JoinChild(child), 0);
   EXPECT_TRUE(t->LockRecord(1));  // the child's lock went with it
 }
 
@@ -155,7 +111,7 @@ TEST_F(DbfSharedUseTest, ConcurrentAppendsNeverClashAndSeeEachOther) {
         code = 98;
       }
       done.Send();
-      go->Wait();
+      if (!go->Wait()) return 91;
       if (code != 0) return code;
       t->Refresh();
       if (t->record_count() != 2 * kEach) return 21;
@@ -167,14 +123,14 @@ TEST_F(DbfSharedUseTest, ConcurrentAppendsNeverClashAndSeeEachOther) {
       return 22;
     };
   };
-  pid_t a = Spawn(appender('A', &go_a));
-  pid_t b = Spawn(appender('B', &go_b));
-  done.Wait();
-  done.Wait();
+  pid_t a = SpawnChild(appender('A', &go_a));
+  pid_t b = SpawnChild(appender('B', &go_b));
+  EXPECT_TRUE(done.Wait());
+  EXPECT_TRUE(done.Wait());
   go_a.Send();
   go_b.Send();
-  EXPECT_EQ(Join(a), 0);
-  EXPECT_EQ(Join(b), 0);
+  EXPECT_EQ(JoinChild(a), 0);
+  EXPECT_EQ(JoinChild(b), 0);
 
   auto t = DbfTable::Open(path_, {});
   ASSERT_EQ(t->record_count(), 2u * kEach);
