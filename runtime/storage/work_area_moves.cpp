@@ -96,7 +96,9 @@ void WorkArea::ScanForward(Start start, const Visitor& visit) {
   if (ix != nullptr) {
     WorkAreas::ScopedSelect select(areas_, number_);
     IndexLock::Guard read(indexes_.lock(), LockMode::kShared);
-    PrepareIndexes(false);
+    // From the cursor the caller placed (SEEK), under the read lock it holds
+    // and after its own check: checking again would read the header twice.
+    if (start != Start::kCursor) PrepareIndexes(false);
     IndexFile& f = *ix->file;
     bool ok = false;
     switch (start) {
