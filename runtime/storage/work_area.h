@@ -254,7 +254,9 @@ class WorkArea {
   // whole search holds the index read lock once. `stop`, when given, is
   // asked before each record tried one by one and before each batch; true
   // ends the search with kStopped. When nothing is found, or the search stopped,
-  // the pointer stays where it was.
+  // the pointer stays where it was. An index page found damaged on the way
+  // is a notice (TakeWriteNotice()): the index is built again and the search
+  // made once more on the sound file.
   FindResult Find(FindFrom from, const std::function<bool()>& matches, const std::function<bool()>& stop = {});
 
   // Visits the visible records in the current order, from the current
@@ -400,6 +402,11 @@ class WorkArea {
   template <typename Move>
   auto RepairingIndexes(const Move& move) -> decltype(move());
   void SkipBack(int64_t n, bool from_bottom);
+  // Find() in the order of `index`, controlling: `meets` tells whether a
+  // record read is a match, `stopped` whether the user asked to stop.
+  FindResult FindInIndexOrder(OpenIndex& index, FindFrom from,
+                              const std::function<bool(uint32_t, std::string_view)>& meets,
+                              const std::function<bool()>& stopped);
   bool DoLocate(Start start);
 
   // In shared use and outside a run, re-reads the table's record count.

@@ -96,7 +96,9 @@ void WorkArea::ScanForward(Start start, const Visitor& visit) {
   if (ix != nullptr) {
     WorkAreas::ScopedSelect select(areas_, number_);
     IndexLock::Guard read(indexes_.lock(), LockMode::kShared);
-    PrepareIndexes(false);
+    // From the cursor the caller placed (SEEK), under the read lock it holds
+    // and after its own check: checking again would read the header twice.
+    if (start != Start::kCursor) PrepareIndexes(false);
     IndexFile& f = *ix->file;
     bool ok = false;
     switch (start) {
@@ -351,17 +353,25 @@ WorkArea::FindResult WorkArea::Find(FindFrom from, const std::function<bool()>& 
     return FindResult::kNotFound;
   }
 
+  // A damaged page met on the way: the index is built again and the search
+  // made once more on the sound file.
+  return RepairingIndexes([&] { return FindInIndexOrder(*ix, from, meets, stopped); });
+}
+
+WorkArea::FindResult WorkArea::FindInIndexOrder(OpenIndex& index, FindFrom from,
+                                                const std::function<bool(uint32_t, std::string_view)>& meets,
+                                                const std::function<bool()>& stopped) {
   // One read lock for the whole search: no user changes the table or its
   // indexes while the matches are gathered and placed.
   IndexLock::Guard read(indexes_.lock(), LockMode::kShared);
   PrepareIndexes(false);
-  IndexFile& f = *ix->file;
+  IndexFile& f = *index.file;
   const uint32_t count = table_->record_count();
   bool ok = false;
   if (from == FindFrom::kTop) {
     ok = f.First();
   } else {
-    ok = SyncCursor(*ix) ? f.Next() : f.on_entry();
+    ok = SyncCursor(index) ? f.Next() : f.on_entry();
   }
   auto land = [&](uint32_t r, std::string_view record) {
     SetPosition(r, record);
@@ -372,7 +382,7 @@ WorkArea::FindResult WorkArea::Find(FindFrom from, const std::function<bool()>& 
   for (int probe = 0; ok && probe < kFindProbeEntries; ++probe) {
     if (stopped()) return FindResult::kStopped;
     const uint32_t r = f.recno();
-    if (r == 0 || r > count) StaleEntry(ix->path, table_->label(), r);
+    if (r == 0 || r > count) StaleEntry(index.path, table_->label(), r);
     table_->ReadRecord(r, &scratch_);
     if (meets(r, scratch_)) return land(r, scratch_);
     ok = f.Next();
@@ -394,7 +404,7 @@ WorkArea::FindResult WorkArea::Find(FindFrom from, const std::function<bool()>& 
   if (!any) return FindResult::kNotFound;
   for (; ok; ok = f.Next()) {
     const uint32_t r = f.recno();
-    if (r == 0 || r > count) StaleEntry(ix->path, table_->label(), r);
+    if (r == 0 || r > count) StaleEntry(index.path, table_->label(), r);
     if (!hit[r]) continue;
     table_->ReadRecord(r, &scratch_);
     return land(r, scratch_);
@@ -408,10 +418,8 @@ bool WorkArea::DoLocate(Start start) {
   if (whilst == nullptr && (start == Start::kTop || start == Start::kAfterCurrent)) {
     // Without WHILE the order in which records are tested does not matter:
     // the batched search.
-    const FindResult result = RepairingIndexes([&] {
-      return Find(start == Start::kTop ? FindFrom::kTop : FindFrom::kAfterCurrent,
-                  [&] { return cond->EvaluateCondition(rt_); });
-    });
+    const FindResult result = Find(start == Start::kTop ? FindFrom::kTop : FindFrom::kAfterCurrent,
+                                   [&] { return cond->EvaluateCondition(rt_); });
     found_ = result == FindResult::kFound;
     if (!found_) SetEof();
     return found_;

@@ -167,6 +167,14 @@ TEST_F(WorkAreaFindTest, ARunOfMovesReadsEachRecordOnce) {
   io_->reads = 0;
   area().Skip(0);  // always the record as the table holds it now
   EXPECT_EQ(io_->reads, 2);
+
+  // A SEEK checks the table once too, though it both places the cursor and
+  // moves to the record under it.
+  ASSERT_TRUE(area().Seek(Value::Chars("N6999")));
+  io_->reads = 0;
+  ASSERT_TRUE(area().Seek(Value::Chars("N6999")));
+  EXPECT_EQ(io_->reads, 1);
+  EXPECT_EQ(area().recno(), 3000u);
 }
 
 TEST_F(WorkAreaFindTest, AnotherUsersChangeIsSeenAtTheNextRun) {

@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/fault.h"
@@ -398,6 +401,76 @@ TEST(WorkAreaSafetyTest, APageDamagedInUseIsRebuiltAndReported) {
   EXPECT_EQ(a.TakeWriteNotice(), "LNAME.ntx was damaged and has been built again.");
   EXPECT_EQ(a.TakeWriteNotice(), "");
   EXPECT_EQ(CheckIndexes(rt, a), "");
+}
+
+// The same for the batched reads: a run of moves (a page of a list, a
+// table-view screen) and a search over the table, each meeting the damage
+// part-way, go on from the index built again and see every record in its
+// place.
+TEST(WorkAreaSafetyTest, APageDamagedInUseIsRebuiltForRunsAndSearches) {
+  std::vector<std::pair<std::string, uint32_t>> names;
+  for (uint32_t i = 1; i <= 600; ++i) names.emplace_back("LAST" + std::to_string(i), i);
+  std::sort(names.begin(), names.end());
+  std::vector<uint32_t> name_order;
+  for (const auto& n : names) name_order.push_back(n.second);
+
+  auto last_name_is = [](WorkArea& a, std::string_view want) {
+    const std::string last = a.GetField("LAST").text();
+    return std::string_view(last).substr(0, last.find_last_not_of(' ') + 1) == want;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(WorkArea&)> read;
+  };
+  const Case cases[] = {
+      {"a run of moves through the whole order",
+       [&](WorkArea& a) {
+         std::vector<uint32_t> seen;
+         WorkArea::ReadRun run(a);
+         for (a.GoTop(); !a.eof(); a.Skip(1)) seen.push_back(a.recno());
+         EXPECT_EQ(seen, name_order);
+       }},
+      {"a run of moves back from the bottom",
+       [&](WorkArea& a) {
+         std::vector<uint32_t> seen;
+         WorkArea::ReadRun run(a);
+         for (a.GoBottom(); !a.bof(); a.Skip(-1)) seen.push_back(a.recno());
+         EXPECT_EQ(seen, std::vector<uint32_t>(name_order.rbegin(), name_order.rend()));
+       }},
+      {"a search matching far down the order",
+       [&](WorkArea& a) {
+         EXPECT_EQ(a.Find(WorkArea::FindFrom::kTop, [&] { return last_name_is(a, "Last599"); }),
+                   WorkArea::FindResult::kFound);
+         EXPECT_EQ(a.recno(), 599u);
+         a.Skip(1);
+         EXPECT_EQ(a.recno(), 6u) << "the cursor is on the record found";
+       }},
+      {"a search inside a run",
+       [&](WorkArea& a) {
+         WorkArea::ReadRun run(a);
+         EXPECT_EQ(a.Find(WorkArea::FindFrom::kTop, [&] { return last_name_is(a, "Last599"); }),
+                   WorkArea::FindResult::kFound);
+         EXPECT_EQ(a.recno(), 599u);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempCwd cwd;
+    MakeTable(600, false);
+    Runtime rt;
+    WorkArea& a = rt.work_areas().current();
+    ASSERT_TRUE(a.Use("NAME"));
+    a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+    std::string b = TempCwd::ReadFile("LNAME.ntx");
+    const size_t pages = b.size() / 4096;
+    ASSERT_GT(pages, 4u);
+    for (size_t p = 2; p + 2 < pages; ++p) b[p * 4096 + 100] ^= 0x20;
+    TempCwd::WriteFile("LNAME.ntx", b);
+    c.read(a);
+    EXPECT_EQ(a.TakeWriteNotice(), "LNAME.ntx was damaged and has been built again.");
+    EXPECT_EQ(CheckIndexes(rt, a), "");
+    a.Close();
+  }
 }
 
 // Changes made through the engine keep the indexes' record of their table,
