@@ -52,5 +52,42 @@ TEST(TableCommand, WholeRecordEditRunsTheContactFormOverTheRecordScreen) {
   EXPECT_NE(desk.harness.Screen().find("[Record #             1]"), std::string::npos) << desk.harness.Screen();
 }
 
+// A contact added with A in the grid shows its values in its row as soon as
+// the form closes, in shared use and after the grid has read the records
+// around it.
+TEST(TableCommand, AContactAddedFromTheGridShowsInItsRowAtOnce) {
+  testing::ContactDesk desk;
+  desk.Add({{"LAST", "Lopez"}, {"FIRST", "Ana"}, {"COMPANY", "Acme"}});
+  desk.Add({{"LAST", "Brown"}, {"FIRST", "Bob"}, {"COMPANY", "Beta"}});
+  desk.contacts().GoTop();
+  ui::HeapPreconditioner heap;
+  WorkAreaContacts contacts(desk.contacts());
+  RecordContext context{desk.rt, contacts, heap};
+  auto search = std::make_shared<SearchMemory>();
+
+  desk.harness.Type("B");     // "Business data" from the view menu
+  desk.harness.Key("Enter");  // browse all fields
+  desk.harness.Key("Down").Key("Up").Type("A");
+  desk.harness.Start([&] { TableCommand(context, search); });
+  ASSERT_FALSE(desk.harness.finished());
+  // Account, first name, middle initial, last name, title, company; saved
+  // without a memo.
+  desk.harness.Type("C1").Key("Enter").Type("carla").Key("Enter").Key("Enter").Type("cruz").Key("Enter");
+  desk.harness.Key("Enter").Type("coco").Key("PgDn");
+  desk.harness.Continue();
+  ASSERT_NE(desk.harness.Screen().find("Save this record?"), std::string::npos) << desk.harness.Screen();
+  desk.harness.Type("Y");
+  desk.harness.Continue();
+  ASSERT_NE(desk.harness.Screen().find("Attach a memo to this record?"), std::string::npos) << desk.harness.Screen();
+  desk.harness.Type("N");
+  desk.harness.Continue();
+  ASSERT_FALSE(desk.harness.finished());
+  // The grid in last-name order, on the new contact.
+  EXPECT_EQ(desk.harness.Text(1, 5, 24), "[Record #             3]") << desk.harness.Screen();
+  EXPECT_EQ(desk.harness.Text(6, 1, 40), "Bob             │ Brown           │ Beta") << desk.harness.Screen();
+  EXPECT_EQ(desk.harness.Text(7, 1, 40), "Carla           │ Cruz            │ Coco") << desk.harness.Screen();
+  EXPECT_EQ(desk.harness.Text(8, 1, 40), "Ana             │ Lopez           │ Acme") << desk.harness.Screen();
+}
+
 }  // namespace
 }  // namespace hal

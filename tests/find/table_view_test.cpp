@@ -293,6 +293,24 @@ TEST_F(TableViewTest, AddUsesTheRecordEditorForAMarkedTable) {
   EXPECT_EQ(area().LastRec(), 3u);
 }
 
+// A record added with A as a blank record, read as such, whose fields are
+// written after it (the grid, in shared use, has read the records around
+// it) shows its values in its row as soon as the add returns.
+TEST_F(TableViewTest, ARecordAddedBlankThenFilledShowsItsValuesAtOnce) {
+  args.no_ask = true;
+  hooks.add_contact = [this](Runtime&) {
+    ASSERT_TRUE(area().AppendBlank());
+    area().Goto(area().recno());
+    area().ReplaceFields({{"LAST", Value::Chars("Carter")}, {"FIRST", Value::Chars("Cy")}});
+  };
+  Start();
+  harness.Key("Down").Key("Up").Type("A");
+  harness.Continue();
+  EXPECT_EQ(harness.Text(1, 5, 24), "[Record #             4]") << harness.Screen();
+  EXPECT_EQ(harness.Text(7, 1, 24), "Carter          │ Cy    ") << harness.Screen();
+  Quit();
+}
+
 // Photographs the screen at every timed wait (the help screen waits 30
 // seconds for a key).
 class TimedWaitCamera : public HeadlessBackend {
