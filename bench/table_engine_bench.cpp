@@ -165,21 +165,28 @@ void MakeStateTable(const BenchData& data) {
   t->Close();
 }
 
-// The peak memory of the start-up build alone, in a process of its own
-// started for it (this one holds the rows and SQLite's cache): the child
-// prints its peak and its resident memory after the build, in megabytes.
-int StartupBuildChild(const char* dir) {
-  const BenchData data{std::string(dir)};
-  {
-    hal::Runtime rt;
-    RunStartupBuild(data, rt);
-  }
+// Resident memory of this process now, in megabytes.
+long ResidentMb() {
   long resident_pages = 0, size_pages = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(f, "%ld %ld", &size_pages, &resident_pages) != 2) resident_pages = 0;
     std::fclose(f);
   }
-  std::printf("%ld %ld\n", PeakRssMb(), resident_pages * ::sysconf(_SC_PAGESIZE) / (1024 * 1024));
+  return resident_pages * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+// The peak memory of the start-up build alone, in a process of its own
+// started for it (this one holds the rows and SQLite's cache): the child
+// prints its peak, its resident memory after the build and before it, in
+// megabytes.
+int StartupBuildChild(const char* dir) {
+  const BenchData data{std::string(dir)};
+  const long before = ResidentMb();
+  {
+    hal::Runtime rt;
+    RunStartupBuild(data, rt);
+  }
+  std::printf("%ld %ld %ld\n", PeakRssMb(), ResidentMb(), before);
   return 0;
 }
 
@@ -193,13 +200,14 @@ void EngineStartupBuild(benchmark::State& state, BenchData* data) {
   char self[4096] = {};
   if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return;
   const std::string cmd = std::string("'") + self + "' --startup-build-child='" + data->dir + "'";
-  long peak = -1, after = -1;
+  long peak = -1, after = -1, before = -1;
   if (FILE* child = ::popen(cmd.c_str(), "r")) {
-    if (std::fscanf(child, "%ld %ld", &peak, &after) != 2) peak = after = -1;
+    if (std::fscanf(child, "%ld %ld %ld", &peak, &after, &before) != 3) peak = after = before = -1;
     ::pclose(child);
   }
   state.counters["build_peak_rss_mb"] = static_cast<double>(peak);
   state.counters["rss_after_mb"] = static_cast<double>(after);
+  state.counters["rss_before_mb"] = static_cast<double>(before);
 }
 
 void EngineReindex(benchmark::State& state, BenchData* data) {

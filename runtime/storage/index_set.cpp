@@ -79,18 +79,36 @@ constexpr size_t kBatchesQueued = 3;
 // The one pass of a threaded build: a reader hands each batch of records to
 // every consumer; a consumer takes them in order from its own queue. The
 // reader waits while some queue is full; a consumer that fails stops the
-// reader and the others.
+// reader and the others. The batches' buffers are made once, on the thread
+// that makes the pipeline, and go round: the reader swaps the records it
+// read into a free one, and the last consumer done with a batch hands it
+// back, so the pass allocates no buffer on the reader's or the consumers'
+// threads.
 class BatchPipeline {
  public:
   struct Batch {
-    uint32_t first;
-    uint32_t count;
+    uint32_t first = 0;
+    uint32_t count = 0;
     std::string bytes;
+    size_t unfinished = 0;  // consumers still to use it
   };
-  // Hands a batch on; false when the pipeline was stopped.
-  using Push = std::function<bool(uint32_t first, uint32_t count, std::string&& bytes)>;
+  // Hands on a batch of `count` records from `first`, swapping `bytes` for
+  // a free buffer of the pipeline's (whose old contents mean nothing);
+  // false when the pipeline was stopped.
+  using Push = std::function<bool(uint32_t first, uint32_t count, std::string& bytes)>;
 
-  explicit BatchPipeline(size_t consumers) : queues_(consumers) {}
+  // A pipeline to `consumers` consumers whose batches hold up to
+  // `batch_bytes` each.
+  BatchPipeline(size_t consumers, size_t batch_bytes) : queues_(consumers) {
+    // A consumer's queue holds at most kBatchesQueued batches and it uses
+    // one more, and none is alive that the slowest consumer is done with:
+    // one more than that is never short.
+    batches_.resize(kBatchesQueued + 1);
+    for (Batch& b : batches_) {
+      b.bytes.reserve(batch_bytes);
+      free_.push_back(&b);
+    }
+  }
   BatchPipeline(const BatchPipeline&) = delete;
   BatchPipeline& operator=(const BatchPipeline&) = delete;
 
@@ -105,11 +123,16 @@ class BatchPipeline {
         p->changed_.notify_all();
       }
     } end{this};
-    read([this](uint32_t first, uint32_t count, std::string&& bytes) {
-      auto batch = std::make_shared<const Batch>(Batch{first, count, std::move(bytes)});
+    read([this](uint32_t first, uint32_t count, std::string& bytes) {
       std::unique_lock<std::mutex> hold(mutex_);
-      changed_.wait(hold, [&] { return stopped_ || !AnyQueueFull(); });
+      changed_.wait(hold, [&] { return stopped_ || (!AnyQueueFull() && !free_.empty()); });
       if (stopped_) return false;
+      Batch* batch = free_.back();
+      free_.pop_back();
+      batch->first = first;
+      batch->count = count;
+      batch->bytes.swap(bytes);
+      batch->unfinished = queues_.size();
       for (auto& q : queues_) q.push_back(batch);
       changed_.notify_all();
       return true;
@@ -121,16 +144,21 @@ class BatchPipeline {
   void Consume(size_t c, const std::function<void(const Batch&)>& use) {
     try {
       for (;;) {
-        std::shared_ptr<const Batch> batch;
+        Batch* batch = nullptr;
         {
           std::unique_lock<std::mutex> hold(mutex_);
           changed_.wait(hold, [&] { return stopped_ || ended_ || !queues_[c].empty(); });
           if (stopped_ || queues_[c].empty()) return;
-          batch = std::move(queues_[c].front());
+          batch = queues_[c].front();
           queues_[c].pop_front();
           changed_.notify_all();
         }
         use(*batch);
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (--batch->unfinished == 0) {
+          free_.push_back(batch);
+          changed_.notify_all();
+        }
       }
     } catch (...) {
       std::lock_guard<std::mutex> hold(mutex_);
@@ -150,7 +178,9 @@ class BatchPipeline {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<std::deque<std::shared_ptr<const Batch>>> queues_;
+  std::vector<Batch> batches_;  // every batch; their addresses stay put
+  std::vector<Batch*> free_;
+  std::vector<std::deque<Batch*>> queues_;
   bool ended_ = false;
   bool stopped_ = false;
 };
@@ -277,12 +307,13 @@ void IndexSet::BuildInto(const std::vector<OpenIndex*>& targets, const std::vect
     // index, each taking the batches of the one pass from a queue of its
     // own, so that one index's sorting a full run does not hold up the
     // others.
-    BatchPipeline pipeline(n);
+    BatchPipeline pipeline(n, kBuildBatchBytes);
+    batch_.reserve(kBuildBatchBytes);  // here, not on the reader's thread
     RunOnThreads(n + 1, [&](size_t t) {
       if (t == n) {  // the reader
         pipeline.Produce([&](const BatchPipeline::Push& push) {
           for (RecordBatches batches(*table_, 1, table_->record_count(), &batch_, kBuildBatchBytes); batches.Next();) {
-            if (!push(batches.first(), batches.count(), std::move(batch_))) return;
+            if (!push(batches.first(), batches.count(), batch_)) return;
           }
         });
         return;

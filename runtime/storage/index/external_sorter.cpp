@@ -59,6 +59,35 @@ void WriteAll(int fd, const uint8_t* data, size_t n) {
   if (!WriteFully(fd, data, n)) ThrowIo("Cannot write temporary sort file");
 }
 
+// Bytes gathered before a write to a run file.
+constexpr size_t kRunWriteBytes = size_t{1} << 20;
+
+// Records of `size` bytes gathered into writes of about kRunWriteBytes to a
+// run file.
+class RunWriter {
+ public:
+  RunWriter(int fd, size_t size) : fd_(fd), size_(size), buffer_(kRunWriteBytes + size) {}
+
+  // Adds one record, writing the gathered ones when there are enough.
+  void Add(const uint8_t* record) {
+    std::memcpy(buffer_.data() + filled_, record, size_);
+    filled_ += size_;
+    if (filled_ >= kRunWriteBytes) Flush();
+  }
+
+  // Writes the records gathered.
+  void Flush() {
+    WriteAll(fd_, buffer_.data(), filled_);
+    filled_ = 0;
+  }
+
+ private:
+  int fd_;
+  size_t size_;
+  SystemMemoryBlock buffer_;
+  size_t filled_ = 0;
+};
+
 }  // namespace
 
 // A sorted run in an anonymous temporary file.
@@ -79,7 +108,7 @@ class ExternalSorter::Merger {
     for (size_t i = 0; i < runs_.size(); ++i) {
       Reader& r = readers_[i];
       r.run = runs_[i].get();
-      r.buffer.resize(per_run * record_size_);
+      r.buffer = SystemMemoryBlock(per_run * record_size_);
       if (::lseek(r.run->fd.get(), 0, SEEK_SET) < 0) ThrowIo("Cannot read temporary sort file");
       if (Refill(r)) heap_.push_back(i);
     }
@@ -111,7 +140,7 @@ class ExternalSorter::Merger {
   static constexpr size_t kNone = static_cast<size_t>(-1);
   struct Reader {
     Run* run = nullptr;
-    std::vector<uint8_t> buffer;
+    SystemMemoryBlock buffer;
     size_t filled = 0;
     size_t pos = 0;
     uint64_t left = 0;
@@ -167,13 +196,13 @@ void ExternalSorter::Add(const void* record) {
   if (finished_) throw RuntimeFault(FaultKind::kOther, "ExternalSorter::Add after Finish");
   if (buffered_ == run_capacity_) SpillBuffer();
   size_t at = buffered_ * record_size_;
-  if (!buffer_) {
+  if (buffer_.data() == nullptr) {
     // The whole run is allocated once, so the buffer never moves (a copy
     // would hold it twice); its memory is taken from the system only as
     // the records fill it, so small sorts stay small.
-    buffer_ = std::make_unique_for_overwrite<uint8_t[]>(run_capacity_ * record_size_);
+    buffer_ = SystemMemoryBlock(run_capacity_ * record_size_);
   }
-  std::memcpy(buffer_.get() + at, record, record_size_);
+  std::memcpy(buffer_.data() + at, record, record_size_);
   ++buffered_;
   ++count_;
 }
@@ -186,17 +215,19 @@ int ExternalSorter::Compare(const uint8_t* a, const uint8_t* b) const {
 }
 
 void ExternalSorter::SortBuffer() {
-  items_.resize(buffered_);
-  const uint8_t* base = buffer_.get();
+  if (items_.data() == nullptr) items_ = SystemMemoryBlock(run_capacity_ * sizeof(SortItem));
+  item_count_ = buffered_;
+  SortItem* const items = Items();
+  const uint8_t* base = buffer_.data();
   const size_t size = record_size_;
   if (options_.collated_prefix > 0) {
     const size_t collated = options_.collated_prefix;
     for (size_t i = 0; i < buffered_; ++i) {
       const uint8_t* rec = base + i * size;
-      items_[i] = SortItem{LoadBaseLetterWord(rec, collated),
-                           collated > 8 ? LoadBaseLetterWord(rec + 8, collated - 8) : 0, static_cast<uint32_t>(i)};
+      items[i] = SortItem{LoadBaseLetterWord(rec, collated),
+                          collated > 8 ? LoadBaseLetterWord(rec + 8, collated - 8) : 0, static_cast<uint32_t>(i)};
     }
-    std::sort(items_.begin(), items_.end(), [base, size, collated](const SortItem& a, const SortItem& b) {
+    std::sort(items, items + item_count_, [base, size, collated](const SortItem& a, const SortItem& b) {
       if (a.prefix0 != b.prefix0) return a.prefix0 < b.prefix0;
       if (a.prefix1 != b.prefix1) return a.prefix1 < b.prefix1;
       const uint8_t* x = base + size_t{a.index} * size;
@@ -208,9 +239,9 @@ void ExternalSorter::SortBuffer() {
   }
   for (size_t i = 0; i < buffered_; ++i) {
     const uint8_t* rec = base + i * size;
-    items_[i] = SortItem{LoadWord(rec, size), size > 8 ? LoadWord(rec + 8, size - 8) : 0, static_cast<uint32_t>(i)};
+    items[i] = SortItem{LoadWord(rec, size), size > 8 ? LoadWord(rec + 8, size - 8) : 0, static_cast<uint32_t>(i)};
   }
-  std::sort(items_.begin(), items_.end(), [base, size](const SortItem& a, const SortItem& b) {
+  std::sort(items, items + item_count_, [base, size](const SortItem& a, const SortItem& b) {
     if (a.prefix0 != b.prefix0) return a.prefix0 < b.prefix0;
     if (a.prefix1 != b.prefix1) return a.prefix1 < b.prefix1;
     if (size <= 16) return false;
@@ -238,22 +269,15 @@ std::unique_ptr<ExternalSorter::Run> ExternalSorter::NewRunFile() {
 void ExternalSorter::SpillBuffer() {
   SortBuffer();
   std::unique_ptr<Run> run = NewRunFile();
-  std::vector<uint8_t> out;
-  out.reserve(size_t{1} << 20);
-  for (const SortItem& item : items_) {
-    const uint8_t* rec = buffer_.get() + size_t{item.index} * record_size_;
-    out.insert(out.end(), rec, rec + record_size_);
-    if (out.size() >= (size_t{1} << 20)) {
-      WriteAll(run->fd.get(), out.data(), out.size());
-      out.clear();
-    }
-  }
-  WriteAll(run->fd.get(), out.data(), out.size());
+  RunWriter out(run->fd.get(), record_size_);
+  const SortItem* const items = Items();
+  for (size_t i = 0; i < item_count_; ++i) out.Add(buffer_.data() + size_t{items[i].index} * record_size_);
+  out.Flush();
   run->records = buffered_;
   runs_.push_back(std::move(run));
   ++runs_written_;
   buffered_ = 0;
-  items_.clear();
+  item_count_ = 0;
 }
 
 std::unique_ptr<ExternalSorter::Run> ExternalSorter::MergeRuns(std::vector<std::unique_ptr<Run>> runs) {
@@ -262,17 +286,10 @@ std::unique_ptr<ExternalSorter::Run> ExternalSorter::MergeRuns(std::vector<std::
   for (const auto& r : runs) total += r->records;
   size_t per_reader = options_.memory_bytes / (runs.size() + 1);
   Merger merger(*this, std::move(runs), record_size_, per_reader);
-  std::vector<uint8_t> buf;
-  buf.reserve(size_t{1} << 20);
+  RunWriter writer(out->fd.get(), record_size_);
   const uint8_t* rec;
-  while (merger.Next(&rec)) {
-    buf.insert(buf.end(), rec, rec + record_size_);
-    if (buf.size() >= (size_t{1} << 20)) {
-      WriteAll(out->fd.get(), buf.data(), buf.size());
-      buf.clear();
-    }
-  }
-  WriteAll(out->fd.get(), buf.data(), buf.size());
+  while (merger.Next(&rec)) writer.Add(rec);
+  writer.Flush();
   out->records = total;
   ++runs_written_;
   return out;
@@ -287,9 +304,8 @@ void ExternalSorter::Finish() {
     return;
   }
   if (buffered_ > 0) SpillBuffer();
-  buffer_.reset();
-  items_.clear();
-  items_.shrink_to_fit();
+  buffer_.Release();
+  items_.Release();
   while (runs_.size() > options_.max_fan_in) {
     std::vector<std::unique_ptr<Run>> merged;
     for (size_t i = 0; i < runs_.size(); i += options_.max_fan_in) {
@@ -308,8 +324,8 @@ void ExternalSorter::Finish() {
 bool ExternalSorter::Next(const uint8_t** record) {
   if (!finished_) throw RuntimeFault(FaultKind::kOther, "ExternalSorter::Next before Finish");
   if (merger_) return merger_->Next(record);
-  if (next_item_ >= items_.size()) return false;
-  *record = buffer_.get() + size_t{items_[next_item_++].index} * record_size_;
+  if (next_item_ >= item_count_) return false;
+  *record = buffer_.data() + size_t{Items()[next_item_++].index} * record_size_;
   return true;
 }
 

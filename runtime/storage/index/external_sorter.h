@@ -18,13 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/system_memory_block.h"
+
 namespace hal {
 
 struct ExternalSorterOptions {
   // Memory for collecting and merging records, in bytes (the buffer, the
   // sort's index array and the merge's read buffers together). The buffer
   // is allocated once at its full size and filled as records come, so the
-  // budget is never exceeded by a buffer being copied while it grows.
+  // budget is never exceeded by a buffer being copied while it grows. The
+  // buffers come straight from the system and go back to it when the
+  // sorter is done with them (system_memory_block.h), whichever thread
+  // used them.
   size_t memory_bytes = size_t{64} << 20;
   // Where the temporary run files are created.
   std::string temp_dir = ".";
@@ -74,6 +79,9 @@ class ExternalSorter {
   };
   class Merger;
 
+  // The sort's array of buffered_ items.
+  SortItem* Items() const { return reinterpret_cast<SortItem*>(items_.data()); }
+
   // Orders two records: < 0, 0 or > 0.
   int Compare(const uint8_t* a, const uint8_t* b) const;
   void SortBuffer();
@@ -83,10 +91,11 @@ class ExternalSorter {
 
   size_t record_size_;
   ExternalSorterOptions options_;
-  size_t run_capacity_;                // records per in-memory run
-  std::unique_ptr<uint8_t[]> buffer_;  // run_capacity_ records, allocated at the first Add()
+  size_t run_capacity_;       // records per in-memory run
+  SystemMemoryBlock buffer_;  // run_capacity_ records, allocated at the first Add()
   size_t buffered_ = 0;
-  std::vector<SortItem> items_;
+  SystemMemoryBlock items_;  // run_capacity_ SortItems, allocated at the first sort
+  size_t item_count_ = 0;    // the SortItems of the buffered records, once sorted
   std::vector<std::unique_ptr<Run>> runs_;
   std::unique_ptr<Merger> merger_;
   size_t next_item_ = 0;

@@ -9,6 +9,7 @@
 #include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/core/replacement_file.h"
+#include "runtime/core/system_memory_block.h"
 #include "runtime/storage/index/index_file.h"
 
 namespace hal {
@@ -38,7 +39,7 @@ void WriteAt(FileIo& io, int fd, const uint8_t* data, size_t n, uint64_t offset,
 class PageWriter {
  public:
   PageWriter(int fd, FileIo& io, const PageLayout& layout, std::string name)
-      : fd_(fd), io_(io), layout_(layout), name_(std::move(name)) {}
+      : fd_(fd), io_(io), layout_(layout), name_(std::move(name)), buffer_(kWriteBytes + layout.page_size) {}
 
   void AddEntry(const uint8_t* e) {
     PageView v(LevelAt(0).page.data(), &layout_);  // the buffer stays put when levels_ grows
@@ -114,25 +115,31 @@ class PageWriter {
   uint32_t WritePage(const uint8_t* page) {
     if (next_page_ == UINT32_MAX) throw RuntimeFault(FaultKind::kOther, "Index file " + name_ + " is too large");
     uint32_t no = next_page_++;
-    buffer_.insert(buffer_.end(), page, page + layout_.page_size);
-    SealPage(buffer_.data() + buffer_.size() - layout_.page_size, layout_.page_size);
-    if (buffer_.size() >= (size_t{1} << 20)) FlushBuffer();
+    uint8_t* at = buffer_.data() + buffered_;
+    std::memcpy(at, page, layout_.page_size);
+    SealPage(at, layout_.page_size);
+    buffered_ += layout_.page_size;
+    if (buffered_ >= kWriteBytes) FlushBuffer();
     return no;
   }
 
   void FlushBuffer() {
-    if (buffer_.empty()) return;
-    WriteAt(io_, fd_, buffer_.data(), buffer_.size(), uint64_t{buffer_first_} * layout_.page_size, name_);
+    if (buffered_ == 0) return;
+    WriteAt(io_, fd_, buffer_.data(), buffered_, uint64_t{buffer_first_} * layout_.page_size, name_);
     buffer_first_ = next_page_;
-    buffer_.clear();
+    buffered_ = 0;
   }
+
+  // Bytes of pages gathered before a write.
+  static constexpr size_t kWriteBytes = size_t{1} << 20;
 
   int fd_;
   FileIo& io_;
   PageLayout layout_;
   std::string name_;
   std::vector<Level> levels_;
-  std::vector<uint8_t> buffer_;
+  SystemMemoryBlock buffer_;  // pages written but not yet in the file
+  size_t buffered_ = 0;
   uint32_t buffer_first_ = 1;
   uint32_t next_page_ = 1;
 };
