@@ -111,6 +111,20 @@ TEST_F(ContactExchangeTest, QueryChoosesTheContactsAndABadOneWritesNothing) {
   }
 }
 
+// The command line is UTF-8 and the table CP437: an accented letter in the
+// query means the same letter in the table.
+TEST_F(ContactExchangeTest, AQueryWithAnAccentedLetterMatchesItInTheTable) {
+  ContactFixture plain = testing::FullContact();
+  plain.text[kLast] = "Muller";
+  ContactFixture accented = testing::FullContact();
+  accented.text[kAcct] = "B-2";
+  accented.text[kLast] = "M\x81ller";  // CP437 for "Müller"
+  testing::AddContacts(rt_, {plain, accented});
+  const std::string csv = Export(ContactFormat::kCsv, "UPPER(LAST) = 'MÜLLER'");
+  EXPECT_EQ(csv.find("A-1001"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("B-2"), std::string::npos) << csv;
+}
+
 TEST_F(ContactExchangeTest, DuplicatesAreSkippedOrWithUpdateReplaced) {
   const std::string file = [&] {
     testing::TempCwd other;
