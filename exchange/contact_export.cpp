@@ -7,6 +7,7 @@
 #include "exchange/output_target.h"
 #include "exchange/progress_line.h"
 #include "find/query_condition.h"
+#include "runtime/core/cp437.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_areas.h"
 
@@ -21,12 +22,14 @@ ContactExportResult ExportContacts(Runtime& rt, ContactFormat format, const std:
   try {
     // The query is checked before anything is written, and a fault while
     // it runs stops the export.
-    if (!query.empty() && !ConditionFitsTable(rt, query)) {
+    // The query comes as UTF-8, the table holds CP437.
+    const std::string table_query = Utf8ToCp437(query);
+    if (!table_query.empty() && !ConditionFitsTable(rt, table_query)) {
       rt.work_areas().CloseDatabases();
       result.error = "--query " + query + ": not a condition over the contact fields";
       return result;
     }
-    GuardedCondition condition(rt, query);
+    GuardedCondition condition(rt, table_query);
     std::string text;
     if (format == ContactFormat::kCsv) {
       AppendContactCsvHeader(&text);

@@ -21,7 +21,7 @@ struct ContactExportResult {
 
 // Writes the contacts of the current directory's NAME.DBF to `out`: all of
 // them, or those for which the condition `query` (an expression text over
-// the contact fields, e.g. "BSTATE='MA'") is true. A query that does not
+// the contact fields in UTF-8, e.g. "BSTATE='MA'") is true. A query that does not
 // compile or is not a condition is an error before anything is written.
 // Does not finish `out`.
 ContactExportResult ExportContacts(Runtime& rt, ContactFormat format, const std::string& query, OutputTarget& out,

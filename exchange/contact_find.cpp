@@ -4,8 +4,8 @@
 #include "exchange/contact_record.h"
 #include "exchange/output_target.h"
 #include "exchange/phone_numbers.h"
-#include "runtime/core/ascii_text.h"
 #include "runtime/core/cp437.h"
+#include "runtime/core/cp437_case.h"
 #include "runtime/core/file_names.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_areas.h"
@@ -53,7 +53,7 @@ ContactFindResult FindContacts(Runtime& rt, const std::string& text, OutputTarge
   result.error = OpenContactsForCommand(rt, ContactOrder::kRecordOrder);
   if (!result.error.empty()) return result;
   WorkArea& area = rt.work_areas().current();
-  const std::string wanted = AsciiUpper(Utf8ToCp437(text));
+  const std::string wanted = Cp437Upper(Utf8ToCp437(text));
   const std::string wanted_digits = LooksLikePhone(text) ? DigitsOf(text) : "";
   try {
     if (indexed) area.SetIndex({"LNAME"});
@@ -65,7 +65,7 @@ ContactFindResult FindContacts(Runtime& rt, const std::string& text, OutputTarge
       bool match = false;
       for (const std::string* field : {&name, &first_last, &c.text[kCompany], &c.text[kBcity], &c.text[kHcity],
                                        &c.text[kBphone], &c.text[kHphone]}) {
-        if (AsciiUpper(Utf8ToCp437(*field)).find(wanted) != std::string::npos) match = true;
+        if (Cp437Upper(Utf8ToCp437(*field)).find(wanted) != std::string::npos) match = true;
       }
       if (!wanted_digits.empty()) {
         for (int phone : {kBphone, kHphone})

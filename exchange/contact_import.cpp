@@ -11,6 +11,7 @@
 #include "exchange/vcard_reader.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/clock.h"
+#include "runtime/core/cp437_case.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_areas.h"
 
@@ -76,7 +77,7 @@ bool SameNameAndCompany(const WorkArea& area, const std::vector<FieldValue>& rec
   Value present;
   for (int field : {kFirst, kMi, kLast, kCompany}) {
     area.ReadField(field, &present);
-    if (AsciiUpper(TrimTrailingBlanks(present.text())) != AsciiUpper(TrimTrailingBlanks(FieldOf(record, field).text())))
+    if (Cp437Upper(TrimTrailingBlanks(present.text())) != Cp437Upper(TrimTrailingBlanks(FieldOf(record, field).text())))
       return false;
   }
   return true;
@@ -88,17 +89,17 @@ bool FindPresent(WorkArea& area, const std::vector<FieldValue>& record) {
   const std::string account(TrimTrailingBlanks(FieldOf(record, kAcct).text()));
   if (!account.empty()) {
     area.SetOrder(kAccountOrder);
-    return area.Seek(Value::Chars(AsciiUpper(Padded(FieldOf(record, kAcct), 7))));
+    return area.Seek(Value::Chars(Cp437Upper(Padded(FieldOf(record, kAcct), 7))));
   }
   area.SetOrder(kCompanyOrder);
-  const std::string key = AsciiUpper(Padded(FieldOf(record, kCompany), 40) + Padded(FieldOf(record, kLast), 15) +
+  const std::string key = Cp437Upper(Padded(FieldOf(record, kCompany), 40) + Padded(FieldOf(record, kLast), 15) +
                                      Padded(FieldOf(record, kFirst), 15));
   for (bool found = area.Seek(Value::Chars(key)); found && !area.eof(); area.Skip()) {
     Value company, last, first;
     area.ReadField(kCompany, &company);
     area.ReadField(kLast, &last);
     area.ReadField(kFirst, &first);
-    if (AsciiUpper(company.text() + last.text() + first.text()) != key) break;
+    if (Cp437Upper(company.text() + last.text() + first.text()) != key) break;
     if (SameNameAndCompany(area, record)) return true;
   }
   return false;

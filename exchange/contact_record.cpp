@@ -1,6 +1,7 @@
 #include "exchange/contact_record.h"
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/cp437_case.h"
 
 namespace hal {
 
@@ -41,7 +42,7 @@ std::vector<FieldValue> RecordForContact(const ContactCard& contact, int32_t tod
     const ContactField& field = fields[static_cast<size_t>(i)];
     const std::string utf8(TrimBlanks(contact.text[static_cast<size_t>(i)]));
     std::string text = Utf8ToField(utf8, losses);
-    if (CapitalsOnly(field)) text = AsciiUpper(text);
+    if (CapitalsOnly(field)) text = Cp437Upper(text);
     if (text.size() > static_cast<size_t>(field.width)) {
       ++losses->fields_cut;
       memo_lines.push_back(std::string(field.label) + ": " + utf8);

@@ -42,7 +42,7 @@ int RunRepairCommand(const std::string& dir, std::ostream& out) {
     out << "Nothing was changed.\n";
     return kCommandFailed;
   }
-  if (!repair.done.empty()) out << "The files as they were are kept beside them as NAME.bak.\n";
+  if (!repair.done.empty()) out << "The files as they were are kept beside them, each with .bak added to its name.\n";
   if (!repair.left.empty()) {
     out << repair.left.size() << " problem(s) could not be mended.\n";
     return kCommandFailed;

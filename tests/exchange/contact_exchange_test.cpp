@@ -111,6 +111,36 @@ TEST_F(ContactExchangeTest, QueryChoosesTheContactsAndABadOneWritesNothing) {
   }
 }
 
+// The command line is UTF-8 and the table CP437: an accented letter in the
+// query means the same letter in the table.
+TEST_F(ContactExchangeTest, AQueryWithAnAccentedLetterMatchesItInTheTable) {
+  ContactFixture plain = testing::FullContact();
+  plain.text[kLast] = "Muller";
+  ContactFixture accented = testing::FullContact();
+  accented.text[kAcct] = "B-2";
+  accented.text[kLast] = "M\x81ller";  // CP437 for "Müller"
+  testing::AddContacts(rt_, {plain, accented});
+  const std::string csv = Export(ContactFormat::kCsv, "UPPER(LAST) = 'MÜLLER'");
+  EXPECT_EQ(csv.find("A-1001"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("B-2"), std::string::npos) << csv;
+}
+
+// Accented letters take their capitals as on the entry form: an account
+// number in capitals, and a name that differs only in the letter case of
+// an accented letter is the contact already present.
+TEST_F(ContactExchangeTest, AccentedLettersCountInCapitalsAndDuplicates) {
+  ContactImportReport first = Import("ACCT,LAST,FIRST,COMPANY\r\né-1,Ann,Bo,X\r\n,Über,Ann,Ö Co\r\n");
+  EXPECT_EQ(first.added, 2u) << first.error;
+  const Records added = testing::ReadContacts(rt_);
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(added[0][kAcct].substr(0, 3), "\x90-1");  // CP437 for "É-1"
+  ContactImportReport again = Import("ACCT,LAST,FIRST,COMPANY\r\nÉ-1,Ann,Bo,X\r\n,über,ANN,ö co\r\n");
+  EXPECT_EQ(again.error, "");
+  EXPECT_EQ(again.added, 0u);
+  EXPECT_EQ(again.duplicates, 2u);
+  EXPECT_EQ(testing::ReadContacts(rt_).size(), 2u);
+}
+
 TEST_F(ContactExchangeTest, DuplicatesAreSkippedOrWithUpdateReplaced) {
   const std::string file = [&] {
     testing::TempCwd other;

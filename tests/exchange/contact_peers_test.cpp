@@ -210,6 +210,8 @@ TEST_F(ContactPeersTest, CommandsAsAScriptRunsThem) {
   EXPECT_EQ(run.out, "José Q Müller\tSmith, \"Best\" & Söhne\t(617) 555-0100 ext. 123\t(514) 555-0102\n");
   EXPECT_EQ(Haldor({"find", "6175550100"}).out, run.out);
   EXPECT_EQ(Haldor({"find", "nobody"}).out, "");
+  // In any letter case, accented letters too.
+  for (const char* text : {"ZÜRICH", "josé q MÜLLER", "SÖHNE"}) EXPECT_EQ(Haldor({"find", text}).out, run.out) << text;
 
   testing::TempCwd::WriteFile("broken.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Broken;Bob;;;\r\n");
   run = Haldor({"import", "contacts", "broken.vcf"});

@@ -101,6 +101,10 @@ TEST_F(DataRepairTest, ASoundDirectoryChecksSoundAndRepairOnlyRebuildsTheIndexes
   EXPECT_NE(text.find("LNAME.NTX: rebuilt"), std::string::npos) << text;
   EXPECT_EQ(Table(), table);
   EXPECT_FALSE(testing::FileExists(dir_.File("NAME.DBF.bak")));
+  // The copies are named as the files they keep; there is no NAME.bak.
+  EXPECT_TRUE(testing::FileExists(dir_.File("LNAME.NTX.bak")));
+  EXPECT_NE(text.find("kept beside them, each with .bak added to its name"), std::string::npos) << text;
+  EXPECT_EQ(text.find("NAME.bak"), std::string::npos) << text;
 }
 
 TEST_F(DataRepairTest, EachKindOfDamageIsFoundAndRepairedKeepingEveryRecord) {
