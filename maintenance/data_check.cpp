@@ -6,10 +6,10 @@ namespace hal {
 
 std::vector<std::string> DataCheck::Problems() const {
   std::vector<std::string> out = unreadable;
-  for (const TableInspection& t : tables) {
+  for (const TableFindings& t : tables) {
     for (std::string& p : t.Problems()) out.push_back(std::move(p));
   }
-  for (const IndexInspection& ix : indexes) {
+  for (const IndexFindings& ix : indexes) {
     if (!ix.problem.empty()) out.push_back(ix.label + ": " + ix.problem);
   }
   return out;
@@ -20,13 +20,13 @@ DataCheck CheckData(const std::string& dir) {
   std::vector<std::string> tables;
   for (const std::string& path : FilesWithExtension(dir, ".dbf")) {
     try {
-      check.tables.push_back(InspectTable(path));
+      check.tables.push_back(ExamineTable(path));
       tables.push_back(path);
     } catch (const RuntimeFault& fault) {
       check.unreadable.push_back(fault.description());
     }
   }
-  check.indexes = InspectIndexes(dir, tables);
+  check.indexes = ExamineIndexes(dir, tables);
   return check;
 }
 

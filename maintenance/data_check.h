@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "maintenance/index_inspection.h"
-#include "maintenance/table_inspection.h"
+#include "maintenance/index_findings.h"
+#include "maintenance/table_findings.h"
 
 namespace hal {
 
 struct DataCheck {
-  std::vector<TableInspection> tables;
-  std::vector<IndexInspection> indexes;
+  std::vector<TableFindings> tables;
+  std::vector<IndexFindings> indexes;
   // A table file that could not be read at all, with why.
   std::vector<std::string> unreadable;
 
@@ -22,7 +22,7 @@ struct DataCheck {
   bool sound() const { return Problems().empty(); }
 };
 
-// Inspects every table (.dbf), its memo file, and every index file (.ntx)
+// Examines every table (.dbf), its memo file, and every index file (.ntx)
 // of `dir`. Changes nothing.
 DataCheck CheckData(const std::string& dir);
 

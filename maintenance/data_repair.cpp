@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "maintenance/index_inspection.h"
-#include "maintenance/table_inspection.h"
+#include "maintenance/index_findings.h"
+#include "maintenance/table_findings.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/full_io.h"
@@ -67,14 +67,14 @@ void Put32(std::string& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-// The sound version of an inspected table, with what it takes to make it.
+// The sound version of an examined table, with what it takes to make it.
 struct Mended {
   std::string table;
   std::string memo;  // "" when the memo file stays as it is
   std::vector<std::string> done;
 };
 
-Mended Mend(const TableInspection& t) {
+Mended Mend(const TableFindings& t) {
   Mended m;
   const DbfHeader& h = *t.header;
   std::string& out = m.table;
@@ -131,7 +131,7 @@ Mended Mend(const TableInspection& t) {
 
 // Writes the mended table (and memo file) aside, keeps the originals as
 // .bak, and swaps the new files in. "" when done, else why not.
-std::string SwapIn(const TableInspection& t, const Mended& m, FileIo& io) {
+std::string SwapIn(const TableFindings& t, const Mended& m, FileIo& io) {
   if (!WriteWhole(t.path + ".bak", t.bytes, io)) return t.label + ".bak: " + std::strerror(errno);
   if (!m.memo.empty() && !t.memo_path.empty() && !WriteWhole(t.memo_path + ".bak", t.memo_bytes, io)) {
     return t.memo_label + ".bak: " + std::strerror(errno);
@@ -163,24 +163,23 @@ std::string SwapIn(const TableInspection& t, const Mended& m, FileIo& io) {
 
 // Rebuilds the indexes of one table from their keys, keeping each old file
 // as .bak.
-void Rebuild(const std::string& table, const std::vector<const IndexInspection*>& indexes, FileIo& io,
-             DataRepair* out) {
+void Rebuild(const std::string& table, const std::vector<const IndexFindings*>& indexes, FileIo& io, DataRepair* out) {
   Runtime rt;
   WorkArea& area = rt.work_areas().area(1);
   WorkArea::UseOptions o;
   o.exclusive = true;
   try {
     if (!area.Use(table, o)) {
-      for (const IndexInspection* ix : indexes) {
+      for (const IndexFindings* ix : indexes) {
         out->left.push_back(ix->label + ": not rebuilt, " + BaseName(table) + " was opened by another program");
       }
       return;
     }
   } catch (const RuntimeFault& fault) {
-    for (const IndexInspection* ix : indexes) out->left.push_back(ix->label + ": not rebuilt (" + fault.what() + ")");
+    for (const IndexFindings* ix : indexes) out->left.push_back(ix->label + ": not rebuilt (" + fault.what() + ")");
     return;
   }
-  for (const IndexInspection* ix : indexes) {
+  for (const IndexFindings* ix : indexes) {
     try {
       FileDescriptor old(::open(ix->path.c_str(), O_RDONLY | O_CLOEXEC));
       std::string bytes;
@@ -215,9 +214,9 @@ DataRepair RepairData(const std::string& dir) {
 
   std::vector<std::string> sound_tables;
   for (const std::string& path : paths) {
-    TableInspection t;
+    TableFindings t;
     try {
-      t = InspectTable(path);
+      t = ExamineTable(path);
     } catch (const RuntimeFault& fault) {
       out.left.push_back(fault.description());
       continue;
@@ -249,9 +248,9 @@ DataRepair RepairData(const std::string& dir) {
   }
   held.clear();  // let go of the tables; the index rebuild opens them itself
 
-  const std::vector<IndexInspection> indexes = InspectIndexes(dir, sound_tables);
-  std::map<std::string, std::vector<const IndexInspection*>> by_table;
-  for (const IndexInspection& ix : indexes) {
+  const std::vector<IndexFindings> indexes = ExamineIndexes(dir, sound_tables);
+  std::map<std::string, std::vector<const IndexFindings*>> by_table;
+  for (const IndexFindings& ix : indexes) {
     if (ix.rebuildable()) {
       by_table[ix.table_path].push_back(&ix);
     } else {

@@ -414,8 +414,8 @@ void IndexSet::NoteTableWritten() {
   Flush();
 }
 
-IndexSet::Inspection IndexSet::Inspect(const IndexRequest& request) {
-  Inspection found;
+IndexSet::Findings IndexSet::Diagnose(const IndexRequest& request) {
+  Findings found;
   const std::string wanted = FileName(request.file);
   const std::string path = FindFileAnyCase(wanted);
   found.index = std::make_unique<OpenIndex>();
@@ -498,7 +498,7 @@ IndexSet::Inspection IndexSet::Inspect(const IndexRequest& request) {
 }
 
 std::unique_ptr<IndexSet::OpenIndex> IndexSet::OpenChecked(const IndexRequest& request) {
-  Inspection found = Inspect(request);
+  Findings found = Diagnose(request);
   if (found.problem == "missing") {
     throw RuntimeFault(FaultKind::kOpenFailed, "Cannot open index file " + FileName(request.file));
   }
@@ -513,7 +513,7 @@ std::unique_ptr<IndexSet::OpenIndex> IndexSet::OpenChecked(const IndexRequest& r
 std::string IndexSet::Examine(const IndexRequest& request) {
   IndexLock::Guard read(*lock_, LockMode::kShared);
   if (!table_->exclusive()) table_->Refresh();
-  return Inspect(request).problem;
+  return Diagnose(request).problem;
 }
 
 void IndexSet::BuildSeveral(const std::vector<IndexRequest>& builds, const std::function<void(size_t)>& writing) {

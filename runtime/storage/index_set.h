@@ -211,15 +211,15 @@ class IndexSet {
   void NoteTableWritten();
 
  private:
-  // What Inspect() found: the index ready to open or to build.
-  struct Inspection {
+  // What Diagnose() found: the index ready to open or to build.
+  struct Findings {
     std::unique_ptr<OpenIndex> index;  // path, key and, when readable, the file
     IndexDefinition definition;        // what to build it on
     std::string problem;               // "" when fit to use as it is
   };
 
   std::string FileName(const std::string& file) const;
-  Inspection Inspect(const IndexRequest& request);
+  Findings Diagnose(const IndexRequest& request);
   std::unique_ptr<OpenIndex> OpenChecked(const IndexRequest& request);
   IndexDefinition DefinitionFor(const std::string& key_text, Expression& key, bool unique);
   bool Agrees(const OpenIndex& index);

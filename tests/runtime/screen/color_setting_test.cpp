@@ -10,7 +10,7 @@ struct PairCase {
   int attribute;  // -1: not a colour pair
 };
 
-TEST(ColorSpecTest, ParsesPairsInEveryWrittenForm) {
+TEST(ColorSettingTest, ParsesPairsInEveryWrittenForm) {
   const PairCase cases[] = {
       {"W+/R", 0x4F},    {"+W/R", 0x4F},  {"w+/r", 0x4F}, {"GR+/B", 0x1E}, {"gr+/b", 0x1E},
       {"+GR/N", 0x0E},   {"N/W", 0x70},   {"n/bg", 0x30}, {"BG/N", 0x03},  {"RB/N", 0x05},
@@ -34,7 +34,7 @@ struct ApplyCase {
   const char* expected;  // ToString() after applying it to the defaults
 };
 
-TEST(ColorSpecTest, AppliesColourStrings) {
+TEST(ColorSettingTest, AppliesColourStrings) {
   const ApplyCase cases[] = {
       {"GR+/B,N/BG,,,W/N", "GR+/B,N/BG,N/N,N/N,W/N"},
       {"gr+/b,n/bg", "GR+/B,N/BG,N/N,N/N"},
@@ -53,7 +53,7 @@ TEST(ColorSpecTest, AppliesColourStrings) {
   }
 }
 
-TEST(ColorSpecTest, UnselectedFollowsEnhancedUntilNamed) {
+TEST(ColorSettingTest, UnselectedFollowsEnhancedUntilNamed) {
   ColorSetting definition;
   definition.Apply("GR+/B,N/BG");
   EXPECT_EQ(definition.unselected(), 0x30);
@@ -63,7 +63,7 @@ TEST(ColorSpecTest, UnselectedFollowsEnhancedUntilNamed) {
   EXPECT_EQ(definition.unselected(), 0x70);
 }
 
-TEST(ColorSpecTest, SavedSettingRestoresExactly) {
+TEST(ColorSettingTest, SavedSettingRestoresExactly) {
   ColorSetting definition;
   definition.Apply("GR+/B,N/BG");
   std::string saved = definition.ToString();

@@ -51,7 +51,7 @@ class IndexFileTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-  static IndexDefinition CharSpec(size_t length, bool unique = false) {
+  static IndexDefinition CharDefinition(size_t length, bool unique = false) {
     IndexDefinition definition;
     definition.key_expression = "upper(last)+upper(first)+upper(mi)";
     definition.key_type = KeyType::kCharacter;
@@ -117,7 +117,7 @@ class IndexFileTest : public ::testing::Test {
 // duplicates across many pages.
 TEST_F(IndexFileTest, RandomOperationsMatchModel) {
   const size_t kLen = 6;
-  auto index = IndexFile::Create(Path("model.ntx"), CharSpec(kLen), options_);
+  auto index = IndexFile::Create(Path("model.ntx"), CharDefinition(kLen), options_);
   Model model;
   std::mt19937 rng(7);
   auto random_key = [&] {
@@ -204,7 +204,7 @@ struct SeekCase {
 
 TEST_F(IndexFileTest, SeeksWithPartialExactAndSoftKeys) {
   const size_t kLen = 12;
-  auto index = IndexFile::Create(Path("seek.ntx"), CharSpec(kLen), options_);
+  auto index = IndexFile::Create(Path("seek.ntx"), CharDefinition(kLen), options_);
   const std::vector<std::pair<std::string, uint32_t>> rows = {
       {"ADAMS", 4}, {"SMITH", 9}, {"SMITH", 2}, {"SMITHERS", 1}, {"SMYTHE", 7}, {"", 8}, {"ZED", 3}};
   for (const auto& [k, r] : rows) ASSERT_TRUE(index->Insert(Pad(k, kLen), r));
@@ -253,7 +253,7 @@ TEST_F(IndexFileTest, SeeksWithPartialExactAndSoftKeys) {
 }
 
 TEST_F(IndexFileTest, CursorSurvivesChangesAroundIt) {
-  auto index = IndexFile::Create(Path("cursor.ntx"), CharSpec(4), options_);
+  auto index = IndexFile::Create(Path("cursor.ntx"), CharDefinition(4), options_);
   for (uint32_t r = 1; r <= 400; ++r) ASSERT_TRUE(index->Insert(Pad(std::to_string(r % 50), 4), r));
   // Erase the entry the cursor stands on: Next goes to its successor,
   // Prev to its predecessor.
@@ -273,7 +273,7 @@ TEST_F(IndexFileTest, CursorSurvivesChangesAroundIt) {
 }
 
 TEST_F(IndexFileTest, UniqueIndexKeepsOneEntryPerKey) {
-  auto index = IndexFile::Create(Path("uniq.ntx"), CharSpec(3, true), options_);
+  auto index = IndexFile::Create(Path("uniq.ntx"), CharDefinition(3, true), options_);
   EXPECT_TRUE(index->Insert("AAA", 5));
   EXPECT_FALSE(index->Insert("AAA", 2));
   EXPECT_FALSE(index->Insert("AAA", 5));
@@ -282,7 +282,7 @@ TEST_F(IndexFileTest, UniqueIndexKeepsOneEntryPerKey) {
   EXPECT_TRUE(index->unique());
 
   // A bulk build keeps the lowest record number of each key.
-  IndexBuilder builder(Path("uniq2.ntx"), CharSpec(3, true), options_);
+  IndexBuilder builder(Path("uniq2.ntx"), CharDefinition(3, true), options_);
   std::mt19937 rng(3);
   std::vector<uint32_t> lowest(26, UINT32_MAX);
   for (uint32_t r = 5000; r >= 1; --r) {
@@ -302,7 +302,7 @@ TEST_F(IndexFileTest, UniqueIndexKeepsOneEntryPerKey) {
 TEST_F(IndexFileTest, BulkBuildMatchesInsertsAndSpillsToDisk) {
   const size_t kLen = 10;
   options_.sort_memory = 1;  // runs of the smallest size: many spills
-  IndexBuilder builder(Path("bulk.ntx"), CharSpec(kLen), options_);
+  IndexBuilder builder(Path("bulk.ntx"), CharDefinition(kLen), options_);
   Model model;
   std::mt19937 rng(11);
   for (uint32_t r = 1; r <= 30000; ++r) {
@@ -344,7 +344,7 @@ TEST_F(IndexFileTest, BulkBuildMatchesInsertsAndSpillsToDisk) {
 TEST_F(IndexFileTest, BulkBuiltTreeWithLoneChildShrinksToNothing) {
   const size_t kLen = 6;                  // 50 entries per leaf, 36 children per inner page
   const uint32_t kEntries = 36 * 50 + 1;  // 37 leaves: the second inner page gets one
-  IndexBuilder builder(Path("lone.ntx"), CharSpec(kLen), options_);
+  IndexBuilder builder(Path("lone.ntx"), CharDefinition(kLen), options_);
   std::vector<uint32_t> order;
   for (uint32_t r = 1; r <= kEntries; ++r) {
     builder.Add(Pad(std::to_string(r + 100000), kLen), r);
@@ -368,7 +368,7 @@ TEST_F(IndexFileTest, BulkBuiltTreeWithLoneChildShrinksToNothing) {
 TEST_F(IndexFileTest, BulkBuildFromAStreamOfEntries) {
   uint32_t recno = 0;
   auto index = IndexFile::BulkBuild(
-      Path("stream.ntx"), CharSpec(4),
+      Path("stream.ntx"), CharDefinition(4),
       [&](std::string* key, uint32_t* r) {
         if (recno == 1000) return false;
         ++recno;
@@ -388,7 +388,7 @@ TEST_F(IndexFileTest, BulkBuildFromAStreamOfEntries) {
 // marked for a rebuild, never half-updated and trusted, and the handle
 // refuses further changes.
 TEST_F(IndexFileTest, FailedWriteLeavesFileMarkedForRebuild) {
-  auto index = IndexFile::Create(Path("full.ntx"), CharSpec(8), options_);
+  auto index = IndexFile::Create(Path("full.ntx"), CharDefinition(8), options_);
   for (uint32_t r = 1; r <= 100; ++r) ASSERT_TRUE(index->Insert(Pad(std::to_string(r), 8), r));
   struct stat st {};
   ASSERT_EQ(::stat(Path("full.ntx").c_str(), &st), 0);
@@ -428,7 +428,7 @@ TEST_F(IndexFileTest, FailedWriteLeavesFileMarkedForRebuild) {
     Model model;
     uint32_t next = 0;
     IndexFile::BulkBuild(
-        Path("seam.ntx"), CharSpec(8),
+        Path("seam.ntx"), CharDefinition(8),
         [&](std::string* key, uint32_t* r) {
           if (next == 100) return false;
           *r = ++next;
@@ -490,7 +490,7 @@ TEST_F(IndexFileTest, FailedRebuildLeavesTheOldIndex) {
   };
   Model old_model;
   for (uint32_t r = 1; r <= 300; ++r) old_model.emplace(Pad("OLD" + std::to_string(r), 8), r);
-  IndexFile::BulkBuild(Path("re.ntx"), CharSpec(8), entries_up_to(300, "OLD"), options_);
+  IndexFile::BulkBuild(Path("re.ntx"), CharDefinition(8), entries_up_to(300, "OLD"), options_);
   const std::string before = ReadFile(Path("re.ntx"));
   IndexOptions seam = options_;
   seam.sync = true;
@@ -501,7 +501,7 @@ TEST_F(IndexFileTest, FailedRebuildLeavesTheOldIndex) {
     io->Reset(step);
     std::unique_ptr<IndexFile> rebuilt;
     try {
-      rebuilt = IndexFile::BulkBuild(Path("re.ntx"), CharSpec(8), entries_up_to(5000, "NEW"), seam);
+      rebuilt = IndexFile::BulkBuild(Path("re.ntx"), CharDefinition(8), entries_up_to(5000, "NEW"), seam);
     } catch (const RuntimeFault& f) {
       EXPECT_EQ(f.kind(), FaultKind::kOther) << f.what();
     }
@@ -527,7 +527,7 @@ TEST_F(IndexFileTest, FailedRebuildLeavesTheOldIndex) {
 }
 
 TEST_F(IndexFileTest, EmptyBuildAndCreate) {
-  auto index = IndexBuilder(Path("empty.ntx"), CharSpec(5), options_).Finish();
+  auto index = IndexBuilder(Path("empty.ntx"), CharDefinition(5), options_).Finish();
   EXPECT_EQ(index->entry_count(), 0u);
   EXPECT_FALSE(index->SeekFirst(""));
   EXPECT_TRUE(index->eof());
@@ -575,7 +575,7 @@ TEST_F(IndexFileTest, NumericAndDateKeysInValueOrder) {
 }
 
 TEST_F(IndexFileTest, HeaderKeepsDefinitionExactly) {
-  IndexDefinition definition = CharSpec(21);
+  IndexDefinition definition = CharDefinition(21);
   definition.key_expression = "DTOS(Date)+Userid+Time";
   IndexFile::Create(Path("APPTDATE.NTX"), definition, options_).reset();
   auto index = IndexFile::Open(Path("apptdate.ntx"), options_);  // names match without regard to case
@@ -591,12 +591,12 @@ TEST_F(IndexFileTest, HeaderKeepsDefinitionExactly) {
   definition.key_expression = std::string(kMaxKeyExpressionLength + 1, 'x');
   ExpectFault(
       FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), definition, options_); }, "expression");
-  definition = CharSpec(kMaxKeyLength + 1);
+  definition = CharDefinition(kMaxKeyLength + 1);
   ExpectFault(
       FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), definition, options_); }, "key length");
   options_.page_size = 1000;
   ExpectFault(
-      FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), CharSpec(4), options_); }, "page");
+      FaultKind::kBadArgument, [&] { IndexFile::Create(Path("bad.ntx"), CharDefinition(4), options_); }, "page");
 
   ExpectFault(
       FaultKind::kBadArgument, [&] { index->Insert("short", 1); }, "key length on insert");
@@ -607,7 +607,7 @@ TEST_F(IndexFileTest, HeaderKeepsDefinitionExactly) {
 }
 
 TEST_F(IndexFileTest, OtherHandlesNoticeChangesAndRebuilds) {
-  auto writer = IndexFile::Create(Path("shared.ntx"), CharSpec(4), options_);
+  auto writer = IndexFile::Create(Path("shared.ntx"), CharDefinition(4), options_);
   auto reader = IndexFile::Open(Path("shared.ntx"), options_);
   uint64_t before = reader->change_counter();
   EXPECT_FALSE(reader->Reload());
@@ -631,7 +631,7 @@ TEST_F(IndexFileTest, OtherHandlesNoticeChangesAndRebuilds) {
   EXPECT_FALSE(writer->SeekFirst("150"));
 
   // A rebuild replaces the file; open handles switch to the new one.
-  IndexBuilder builder(Path("shared.ntx"), CharSpec(4), options_);
+  IndexBuilder builder(Path("shared.ntx"), CharDefinition(4), options_);
   builder.Add("NEW ", 7);
   builder.Finish().reset();
   EXPECT_TRUE(reader->Reload());
@@ -647,7 +647,7 @@ TEST_F(IndexFileTest, OtherHandlesNoticeChangesAndRebuilds) {
 // crash would leave it, is refused on opening; after the flush it opens.
 TEST_F(IndexFileTest, InterruptedUpdateIsDetected) {
   options_.auto_flush = false;
-  auto index = IndexFile::Create(Path("crash.ntx"), CharSpec(4), options_);
+  auto index = IndexFile::Create(Path("crash.ntx"), CharDefinition(4), options_);
   for (uint32_t r = 1; r <= 300; ++r) ASSERT_TRUE(index->Insert(Pad(std::to_string(r), 4), r));
   WriteFile(Path("copy.ntx"), ReadFile(Path("crash.ntx")));
   try {
@@ -665,7 +665,7 @@ TEST_F(IndexFileTest, InterruptedUpdateIsDetected) {
 }
 
 TEST_F(IndexFileTest, GarbageAndDamagedHeadersAreRefused) {
-  auto index = IndexFile::Create(Path("good.ntx"), CharSpec(8), options_);
+  auto index = IndexFile::Create(Path("good.ntx"), CharDefinition(8), options_);
   for (uint32_t r = 1; r <= 500; ++r) ASSERT_TRUE(index->Insert(Pad(std::to_string(r * 7919 % 1000), 8), r));
   index.reset();
   const std::string good = ReadFile(Path("good.ntx"));
@@ -727,11 +727,11 @@ TEST_F(IndexFileTest, AccentedLettersSortAndSeekWithTheirBaseLetter) {
   for (size_t i = 0; i < in_order.size(); ++i) rows.emplace_back(Pad(in_order[i], kLen), static_cast<uint32_t>(i + 1));
   std::mt19937 rng(3);
   std::shuffle(rows.begin(), rows.end(), rng);
-  auto by_insert = IndexFile::Create(Path("insert.ntx"), CharSpec(kLen), options_);
+  auto by_insert = IndexFile::Create(Path("insert.ntx"), CharDefinition(kLen), options_);
   for (const auto& [k, r] : rows) ASSERT_TRUE(by_insert->Insert(k, r));
   size_t next = 0;
   auto bulk = IndexFile::BulkBuild(
-      Path("bulk.ntx"), CharSpec(kLen),
+      Path("bulk.ntx"), CharDefinition(kLen),
       [&](std::string* key, uint32_t* recno) {
         if (next == rows.size()) return false;
         *key = rows[next].first;
@@ -771,7 +771,7 @@ TEST_F(IndexFileTest, AccentedLettersSortAndSeekWithTheirBaseLetter) {
 // leaf, one byte of a key, a separator - no longer matches its checksum and
 // is refused when read, instead of sending a seek to the wrong record.
 TEST_F(IndexFileTest, PageChecksumCatchesAnyChangedByte) {
-  auto index = IndexFile::Create(Path("good.ntx"), CharSpec(8), options_);
+  auto index = IndexFile::Create(Path("good.ntx"), CharDefinition(8), options_);
   for (uint32_t r = 1; r <= 2000; ++r) ASSERT_TRUE(index->Insert(Pad(std::to_string(r), 8), r));
   index.reset();
   const std::string good = ReadFile(Path("good.ntx"));
@@ -808,7 +808,7 @@ TEST_F(IndexFileTest, PageChecksumCatchesAnyChangedByte) {
 // the pages are read: by a walk, a seek, a change or a full check.
 TEST_F(IndexFileTest, DamagedPagesAreDetectedWhenRead) {
   options_.cache_pages = 4096;
-  auto index = IndexFile::Create(Path("good.ntx"), CharSpec(8), options_);
+  auto index = IndexFile::Create(Path("good.ntx"), CharDefinition(8), options_);
   for (uint32_t r = 1; r <= 2000; ++r) ASSERT_TRUE(index->Insert(Pad(std::to_string(r * 7919 % 5000), 8), r));
   index.reset();
   const std::string good = ReadFile(Path("good.ntx"));
@@ -881,7 +881,7 @@ TEST_F(IndexFileTest, DamagedPagesAreDetectedWhenRead) {
 
 TEST_F(IndexFileTest, ReadOnlyFileOpensForReading) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  auto index = IndexFile::Create(Path("ro.ntx"), CharSpec(2), options_);
+  auto index = IndexFile::Create(Path("ro.ntx"), CharDefinition(2), options_);
   ASSERT_TRUE(index->Insert("AB", 1));
   index.reset();
   ASSERT_EQ(::chmod(Path("ro.ntx").c_str(), 0444), 0);

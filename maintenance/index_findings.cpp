@@ -1,4 +1,4 @@
-#include "maintenance/index_inspection.h"
+#include "maintenance/index_findings.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -68,7 +68,7 @@ std::vector<std::string> TablesForKey(const std::vector<std::string>& tables, co
 }
 
 // What is wrong between the index file and its table; "" when they agree.
-std::string CompareWithTable(const IndexInspection& ix) {
+std::string CompareWithTable(const IndexFindings& ix) {
   Runtime rt;
   if (!UseForReading(rt, ix.table_path)) return "";  // the table's own check tells why
   WorkArea& area = rt.work_areas().area(1);
@@ -131,10 +131,10 @@ std::vector<std::string> FilesWithExtension(const std::string& dir, const std::s
   return out;
 }
 
-std::vector<IndexInspection> InspectIndexes(const std::string& dir, const std::vector<std::string>& tables) {
-  std::vector<IndexInspection> out;
+std::vector<IndexFindings> ExamineIndexes(const std::string& dir, const std::vector<std::string>& tables) {
+  std::vector<IndexFindings> out;
   for (const std::string& path : FilesWithExtension(dir, ".ntx")) {
-    IndexInspection ix;
+    IndexFindings ix;
     ix.path = path;
     ix.label = BaseName(path);
     const std::string name = AsciiUpper(ix.label);

@@ -3,8 +3,8 @@
 // ones the header's count leaves out or claims in vain, a record cut short
 // at the end, and every memo pointer that leads nowhere. The check reports
 // it; the repair writes a sound table from it.
-#ifndef HALDOR_MAINTENANCE_TABLE_INSPECTION_H_
-#define HALDOR_MAINTENANCE_TABLE_INSPECTION_H_
+#ifndef HALDOR_MAINTENANCE_TABLE_FINDINGS_H_
+#define HALDOR_MAINTENANCE_TABLE_FINDINGS_H_
 
 #include <cstdint>
 #include <optional>
@@ -25,7 +25,7 @@ struct MemoFault {
   bool end_mark_lost = false;  // the text runs to the end of the memo file: an end mark mends it
 };
 
-struct TableInspection {
+struct TableFindings {
   std::string path;   // the table file
   std::string label;  // "NAME.DBF"
   // The whole file, as read.
@@ -58,8 +58,8 @@ struct TableInspection {
 // Reads the table at `path` (and its memo file, found as the table engine
 // finds it) and looks at every record. Changes nothing. Only an unreadable
 // file throws (RuntimeFault(kOpenFailed)).
-TableInspection InspectTable(const std::string& path);
+TableFindings ExamineTable(const std::string& path);
 
 }  // namespace hal
 
-#endif  // HALDOR_MAINTENANCE_TABLE_INSPECTION_H_
+#endif  // HALDOR_MAINTENANCE_TABLE_FINDINGS_H_

@@ -1,4 +1,4 @@
-#include "maintenance/table_inspection.h"
+#include "maintenance/table_findings.h"
 
 #include <fcntl.h>
 
@@ -42,7 +42,7 @@ std::string ReadWholeFile(const std::string& path, bool table) {
 bool IsRecordStart(char c) { return c == ' ' || c == '*'; }
 
 // Looks at the memo fields of every whole record.
-void InspectMemos(TableInspection* t) {
+void ExamineMemos(TableFindings* t) {
   const DbfHeader& h = *t->header;
   const std::string found = FindFileAnyCase(DbfTable::MemoPathFor(t->path));
   t->memo_label = BaseName(found.empty() ? DbfTable::MemoPathFor(t->path) : found);
@@ -95,8 +95,8 @@ void InspectMemos(TableInspection* t) {
 
 }  // namespace
 
-TableInspection InspectTable(const std::string& path) {
-  TableInspection t;
+TableFindings ExamineTable(const std::string& path) {
+  TableFindings t;
   t.path = path;
   t.label = BaseName(path);
   t.bytes = ReadWholeFile(path, true);
@@ -119,11 +119,11 @@ TableInspection InspectTable(const std::string& path) {
   if (rest > 0 && rest < h.record_length && IsRecordStart(t.bytes[h.header_length + n * h.record_length])) {
     t.torn_bytes = static_cast<size_t>(rest);
   }
-  if (h.has_memo()) InspectMemos(&t);
+  if (h.has_memo()) ExamineMemos(&t);
   return t;
 }
 
-std::vector<std::string> TableInspection::Problems() const {
+std::vector<std::string> TableFindings::Problems() const {
   std::vector<std::string> out;
   if (!header) {
     out.push_back(header_problem);

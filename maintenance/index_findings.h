@@ -1,14 +1,14 @@
 // The index files of a data directory: which table each belongs to, the key
 // it is built on, and whether it agrees with its table entry for entry.
-#ifndef HALDOR_MAINTENANCE_INDEX_INSPECTION_H_
-#define HALDOR_MAINTENANCE_INDEX_INSPECTION_H_
+#ifndef HALDOR_MAINTENANCE_INDEX_FINDINGS_H_
+#define HALDOR_MAINTENANCE_INDEX_FINDINGS_H_
 
 #include <string>
 #include <vector>
 
 namespace hal {
 
-struct IndexInspection {
+struct IndexFindings {
   std::string path;        // the index file
   std::string label;       // "LNAME.NTX"
   std::string table_path;  // the table it belongs to; "" when none can be told
@@ -25,7 +25,7 @@ struct IndexInspection {
 // to the key type and length the file holds. Each is opened, its pages
 // verified, and its entries compared with the table's records: one entry per
 // record, each under the key its record gives now. Changes nothing.
-std::vector<IndexInspection> InspectIndexes(const std::string& dir, const std::vector<std::string>& tables);
+std::vector<IndexFindings> ExamineIndexes(const std::string& dir, const std::vector<std::string>& tables);
 
 // The files of `dir` whose names end in `extension` (".dbf"), without regard
 // to letter case, sorted by name.
@@ -33,4 +33,4 @@ std::vector<std::string> FilesWithExtension(const std::string& dir, const std::s
 
 }  // namespace hal
 
-#endif  // HALDOR_MAINTENANCE_INDEX_INSPECTION_H_
+#endif  // HALDOR_MAINTENANCE_INDEX_FINDINGS_H_
