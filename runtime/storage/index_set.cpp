@@ -32,6 +32,7 @@
 #include "runtime/storage/index/index_key.h"
 #include "runtime/storage/upper_fields_key.h"
 #include "runtime/storage/work_area_internal.h"
+#include "runtime/storage/work_areas.h"
 
 namespace hal {
 
@@ -222,7 +223,7 @@ IndexSet::~IndexSet() = default;
 // --- the table -----------------------------------------------------------------
 
 void IndexSet::Attach(DbfTable& table, const IndexOptions& options) {
-  auto lock = std::make_unique<IndexLock>(table.path(), table.exclusive());
+  auto lock = std::make_unique<IndexLock>(table.path(), table.exclusive(), &rt_.work_areas().read_leases());
   lock_ = std::move(lock);
   table_ = &table;
   options_ = options;
@@ -620,9 +621,16 @@ std::string IndexSet::Path(int n) const {
 
 bool IndexSet::Prepare(bool all) {
   if (table_->exclusive()) return false;  // nobody else can have changed anything
+  // Held as a read lock all along since the last check (a lease): nobody
+  // can have changed the table or an index, and the header need not be read.
+  const uint64_t held = lock_->generation();
+  if (!all && read_checked_ && held == read_checked_generation_ && read_checked_order_ == order_) return false;
   table_->Refresh();
   const TableStamp now{table_->record_count(), table_->change_stamp()};
-  if (!all && read_checked_ && *read_checked_ == now && read_checked_order_ == order_) return false;
+  if (!all && read_checked_ && *read_checked_ == now && read_checked_order_ == order_) {
+    read_checked_generation_ = held;
+    return false;
+  }
   bool moved = false;
   for (int i = 1; i <= count(); ++i) {
     if (!all && i != order_) continue;
@@ -641,6 +649,8 @@ bool IndexSet::Prepare(bool all) {
   }
   read_checked_ = TableStamp{table_->record_count(), table_->change_stamp()};
   read_checked_order_ = order_;
+  // A rebuild above converted the lock, which moved its number on.
+  read_checked_generation_ = lock_->generation();
   return moved;
 }
 

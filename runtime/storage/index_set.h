@@ -245,6 +245,8 @@ class IndexSet {
   // read_checked_order_) was last checked for reading.
   std::optional<TableStamp> read_checked_;
   int read_checked_order_ = 0;
+  // The lock's generation at that check (IndexLock::generation()).
+  uint64_t read_checked_generation_ = 0;
 
   std::string scratch_;  // a record read to check an index
   std::string batch_;    // records read in one go during builds

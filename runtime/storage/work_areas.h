@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/lang/field_access.h"
+#include "runtime/storage/index/read_leases.h"
 #include "runtime/storage/work_area.h"
 
 namespace hal {
@@ -66,6 +67,9 @@ class WorkAreas : public FieldAccess {
   const std::shared_ptr<FileIo>& file_io() const { return file_io_; }
   void set_file_io(std::shared_ptr<FileIo> io) { file_io_ = std::move(io); }
 
+  // The read leases of every table opened here (read_leases.h).
+  ReadLeases& read_leases() { return read_leases_; }
+
   // Called by the areas whenever what a name resolves to may change (a
   // table opened or closed).
   void Invalidate() { ++generation_; }
@@ -95,6 +99,7 @@ class WorkAreas : public FieldAccess {
   void SetCurrent(int n);
 
   Runtime& rt_;
+  ReadLeases read_leases_;                         // outlives the areas' locks
   std::vector<std::unique_ptr<WorkArea>> areas_;  // index 0 unused
   int current_ = 1;
   bool neterr_ = false;

@@ -17,6 +17,10 @@
 //                   a user appends a record, changes a key or rebuilds one,
 //                   so index pages are never read half-updated and two users
 //                   never update an index at once.
+//   kIndexIntentByte - a write lock held by a user waiting for a write
+//                   lock on kIndexByte; users taking a read lock afresh
+//                   wait until it is free, so readers cannot keep a writer
+//                   out for ever.
 //   kRecordBase+n - a write lock on one byte per record number n (LOCK()).
 //                   A whole-table lock (FLOCK()) is a write lock on the range
 //                   of every record byte, so it conflicts with any record lock.
@@ -35,6 +39,7 @@ struct LockLayout {
   static constexpr uint64_t kOpenByte = kBase;
   static constexpr uint64_t kAppendByte = kBase + 1;
   static constexpr uint64_t kIndexByte = kBase + 2;
+  static constexpr uint64_t kIndexIntentByte = kBase + 3;
   static constexpr uint64_t kRecordBase = kBase + 0x1000;
   static constexpr uint64_t kRecordSpan = 0x100000000ull;  // every 32-bit record number
   // How long an append waits for another user's append to finish.

@@ -5,13 +5,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "runtime/core/fault.h"
 #include "runtime/storage/dbf/lock_layout.h"
+#include "runtime/storage/index/read_leases.h"
 
 namespace hal {
 
-IndexLock::IndexLock(const std::string& table_path, bool exclusive) : label_(table_path), exclusive_(exclusive) {
+IndexLock::IndexLock(const std::string& table_path, bool exclusive, ReadLeases* leases)
+    : label_(table_path), exclusive_(exclusive), leases_(exclusive ? nullptr : leases) {
   if (exclusive_) return;
   // Write locks need a description open for writing; a table on a
   // read-only file can still take the read lock.
@@ -21,27 +24,135 @@ IndexLock::IndexLock(const std::string& table_path, bool exclusive) : label_(tab
     throw RuntimeFault(FaultKind::kOpenFailed,
                        "Cannot open " + table_path + " for its index lock: " + std::strerror(errno));
   }
+  if (leases_ != nullptr) leases_->Add(this);
 }
 
-// Closing the description (fd_) drops its locks.
-IndexLock::~IndexLock() = default;
+// Closing the description (fd_) drops its locks; the watch thread must not
+// look at this lock any more by then.
+IndexLock::~IndexLock() {
+  if (leases_ != nullptr) leases_->Remove(this);
+}
 
 void IndexLock::Acquire(LockMode mode) {
   if (exclusive_) return;
-  if (depth_ > 0 && (mode == LockMode::kShared || mode_ == LockMode::kExclusive)) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (depth_ > 0) {
+    if (mode == LockMode::kShared || mode_ == LockMode::kExclusive) {
+      ++depth_;
+      return;
+    }
+    // A write inside a read: the read lock is converted where it stands.
+    if (!LockRangeWaiting(fd_.get(), LockLayout::kIndexByte, 1, mode, LockLayout::kIndexWaitMs)) InUseFault();
+    mode_ = mode;
+    leased_ = false;  // a write lock is let go when the last Release() comes
+    ++generation_;
     ++depth_;
     return;
   }
-  if (!LockRangeWaiting(fd_.get(), LockLayout::kIndexByte, 1, mode, LockLayout::kIndexWaitMs)) {
-    throw RuntimeFault(FaultKind::kInUse, "The indexes of " + label_ + " are in use by another user");
+  if (leased_) {
+    if (mode == LockMode::kShared &&
+        Clock::now() - taken_ < std::chrono::milliseconds(ReadLeases::kLeaseMs)) {
+      ++depth_;  // held all along: nobody can have changed anything
+      return;
+    }
+    EndLease();
   }
+  Take(mode);
   mode_ = mode;
+  ++generation_;
   ++depth_;
 }
 
+void IndexLock::Take(LockMode mode) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(LockLayout::kIndexWaitMs);
+  const auto left_ms = [&] {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+  };
+  if (mode == LockMode::kExclusive) {
+    // Leases of other opens in this process would stand in the way.
+    if (leases_ != nullptr) leases_->EndIdle(this);
+    if (TryLockRange(fd_.get(), LockLayout::kIndexByte, 1, mode)) return;
+    // Readers taking the lock afresh wait while this writer waits.
+    if (!LockRangeWaiting(fd_.get(), LockLayout::kIndexIntentByte, 1, LockMode::kExclusive, left_ms())) InUseFault();
+    const bool got = LockRangeWaiting(fd_.get(), LockLayout::kIndexByte, 1, mode, left_ms());
+    UnlockRange(fd_.get(), LockLayout::kIndexIntentByte, 1);
+    if (!got) InUseFault();
+    return;
+  }
+  // A read nested in another read of this process goes ahead: a writer
+  // waiting for the outer read would otherwise wait for this one too.
+  if (leases_ != nullptr && !leases_->OtherInUse(this)) WaitForWaitingWriter(deadline);
+  if (!LockRangeWaiting(fd_.get(), LockLayout::kIndexByte, 1, mode, left_ms())) InUseFault();
+  if (leases_ != nullptr) {
+    taken_ = Clock::now();
+    leases_->LeaseTaken();
+  }
+}
+
+void IndexLock::WaitForWaitingWriter(Clock::time_point deadline) {
+  auto pause = std::chrono::microseconds(20);
+  for (;;) {
+    struct flock probe;
+    std::memset(&probe, 0, sizeof probe);
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = static_cast<off_t>(LockLayout::kIndexIntentByte);
+    probe.l_len = 1;
+    if (::fcntl(fd_.get(), F_OFD_GETLK, &probe) != 0) {
+      if (errno == EINTR) continue;
+      return;  // the read lock itself then tells whether it can be had
+    }
+    if (probe.l_type == F_UNLCK) return;
+    if (Clock::now() >= deadline) InUseFault();
+    std::this_thread::sleep_for(pause);
+    if (pause < std::chrono::milliseconds(2)) pause *= 2;
+  }
+}
+
 void IndexLock::Release() {
-  if (exclusive_ || depth_ == 0) return;
-  if (--depth_ == 0) UnlockRange(fd_.get(), LockLayout::kIndexByte, 1);
+  if (exclusive_) return;
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (depth_ == 0) return;
+  if (--depth_ > 0) return;
+  if (leases_ != nullptr && mode_ == LockMode::kShared) {
+    leased_ = true;
+    return;
+  }
+  leased_ = false;
+  UnlockRange(fd_.get(), LockLayout::kIndexByte, 1);
+}
+
+void IndexLock::EndLease() {
+  leased_ = false;
+  UnlockRange(fd_.get(), LockLayout::kIndexByte, 1);
+}
+
+uint64_t IndexLock::generation() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return generation_;
+}
+
+bool IndexLock::EndLeaseIfIdle(int min_age_ms, bool wait) {
+  std::unique_lock<std::mutex> hold(mutex_, std::defer_lock);
+  if (wait) {
+    hold.lock();
+  } else if (!hold.try_lock()) {
+    return true;  // busy: looked at again next time
+  }
+  if (!leased_ || depth_ > 0) return leased_;
+  if (Clock::now() - taken_ < std::chrono::milliseconds(min_age_ms)) return true;
+  EndLease();
+  return false;
+}
+
+bool IndexLock::InUse() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return depth_ > 0;
+}
+
+void IndexLock::InUseFault() const {
+  throw RuntimeFault(FaultKind::kInUse, "The indexes of " + label_ + " are in use by another user");
 }
 
 }  // namespace hal

@@ -18,9 +18,18 @@
 // lock in that time gets RuntimeFault(kInUse), which the work area turns
 // into NETERR() for appends. In exclusive use nobody else can open the
 // table, so no lock is taken at all.
+//
+// With read leases (runtime/storage/index/read_leases.h) a read lock stays
+// held for a moment after its last Release(), so that the next reads take
+// it for free. A writer that does not get the lock at once first takes
+// LockLayout::kIndexIntentByte, which a reader taking the lock afresh waits
+// for: readers whose leases follow one another cannot keep a writer out.
 #ifndef HALDOR_RUNTIME_STORAGE_INDEX_INDEX_LOCK_H_
 #define HALDOR_RUNTIME_STORAGE_INDEX_INDEX_LOCK_H_
 
+#include <chrono>
+#include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "runtime/core/file_descriptor.h"
@@ -28,12 +37,17 @@
 
 namespace hal {
 
+class ReadLeases;
+
 class IndexLock {
  public:
   // Prepares the lock for the table file at `table_path`. With `exclusive`
-  // (the table is open for exclusive use) every Acquire() is free. Throws
-  // RuntimeFault(kOpenFailed) when the file cannot be opened.
-  IndexLock(const std::string& table_path, bool exclusive);
+  // (the table is open for exclusive use) every Acquire() is free. With
+  // `leases`, read locks are leased and the lock adds itself to them (they
+  // must outlive it). Throws RuntimeFault(kOpenFailed) when the file cannot
+  // be opened.
+  IndexLock(const std::string& table_path, bool exclusive, ReadLeases* leases = nullptr);
+  // Removes itself from its leases; closing the description drops its locks.
   ~IndexLock();
   IndexLock(const IndexLock&) = delete;
   IndexLock& operator=(const IndexLock&) = delete;
@@ -45,8 +59,23 @@ class IndexLock {
   void Acquire(LockMode mode);
 
   // Undoes one Acquire(); the last one releases the lock (a converted lock
-  // stays a write lock until then).
+  // stays a write lock until then), except that a read lock with leases
+  // stays held as a lease.
   void Release();
+
+  // A number that moves on whenever the lock is taken afresh or converted
+  // to a write lock: two equal readings taken while the lock was held mean
+  // that it was held, as a read lock, all the time between them, so nobody
+  // else changed the table meanwhile.
+  uint64_t generation();
+
+  // For ReadLeases: ends the lease when no Acquire() holds the lock and the
+  // lease is at least `min_age_ms` old. Without `wait` a lock busy in
+  // another thread at that moment is left alone. Returns whether a lease
+  // is still held.
+  bool EndLeaseIfIdle(int min_age_ms, bool wait);
+  // For ReadLeases: whether an Acquire() holds the lock now.
+  bool InUse();
 
   // Holds the lock for a scope.
   class Guard {
@@ -61,11 +90,27 @@ class IndexLock {
   };
 
  private:
+  using Clock = std::chrono::steady_clock;
+
+  // Takes the lock afresh (nothing held): a write lock through the intent
+  // byte when it is not free at once, a read lock after any writer waiting.
+  void Take(LockMode mode);
+  // A writer holds the intent byte: waits until it lets it go.
+  void WaitForWaitingWriter(Clock::time_point deadline);
+  // Lets the lease go: the lock is released.
+  void EndLease();
+  [[noreturn]] void InUseFault() const;
+
   std::string label_;
   bool exclusive_;
+  ReadLeases* leases_;
   FileDescriptor fd_;
+  std::mutex mutex_;  // the lease may be ended from the leases' watch thread
   int depth_ = 0;
   LockMode mode_ = LockMode::kShared;
+  bool leased_ = false;  // held with depth_ 0, as a lease
+  Clock::time_point taken_;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace hal

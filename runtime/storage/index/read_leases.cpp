@@ -1,0 +1,72 @@
+#include "runtime/storage/index/read_leases.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "runtime/storage/index/index_lock.h"
+
+namespace hal {
+
+ReadLeases::ReadLeases() = default;
+
+ReadLeases::~ReadLeases() {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void ReadLeases::Add(IndexLock* lock) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  locks_.push_back(lock);
+}
+
+void ReadLeases::Remove(IndexLock* lock) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  locks_.erase(std::remove(locks_.begin(), locks_.end(), lock), locks_.end());
+}
+
+void ReadLeases::EndIdle(const IndexLock* keep) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  for (IndexLock* lock : locks_) {
+    if (lock != keep) lock->EndLeaseIfIdle(0, true);
+  }
+}
+
+bool ReadLeases::OtherInUse(const IndexLock* self) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return std::any_of(locks_.begin(), locks_.end(), [&](IndexLock* lock) { return lock != self && lock->InUse(); });
+}
+
+void ReadLeases::LeaseTaken() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (!thread_.joinable()) {
+    thread_ = std::thread([this] { Watch(); });
+    return;
+  }
+  if (idle_) {
+    idle_ = false;
+    wake_.notify_one();
+  }
+}
+
+void ReadLeases::Watch() {
+  std::unique_lock<std::mutex> hold(mutex_);
+  while (!stop_) {
+    if (idle_) {
+      wake_.wait(hold, [&] { return stop_ || !idle_; });
+      continue;
+    }
+    wake_.wait_for(hold, std::chrono::milliseconds(kLeaseMs / 2), [&] { return stop_; });
+    if (stop_) break;
+    // The locks are only tried: the thread that owns them never waits for
+    // this one while it holds one of them.
+    bool any = false;
+    for (IndexLock* lock : locks_) any = lock->EndLeaseIfIdle(kLeaseMs, false) || any;
+    idle_ = !any;
+  }
+}
+
+}  // namespace hal
