@@ -481,6 +481,7 @@ TEST_F(LookupListTest, OpeningReadsEachRecordItShowsOnce) {
   ASSERT_TRUE(area().Use("NAME", shared));
   area().SetIndex({"LNAME", "COMPANY", "ACCT"});
   area().GoTop();
+  rt.work_areas().read_leases().EndIdle(nullptr);  // the list takes the lock afresh
   io->reads = 0;
   OpenNameList();
   // The ten lines shown (the first was read by GO TOP already), the

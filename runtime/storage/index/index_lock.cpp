@@ -50,8 +50,7 @@ void IndexLock::Acquire(LockMode mode) {
     return;
   }
   if (leased_) {
-    if (mode == LockMode::kShared &&
-        Clock::now() - taken_ < std::chrono::milliseconds(ReadLeases::kLeaseMs)) {
+    if (mode == LockMode::kShared && Clock::now() - taken_ < std::chrono::milliseconds(leases_->lease_ms())) {
       ++depth_;  // held all along: nobody can have changed anything
       return;
     }

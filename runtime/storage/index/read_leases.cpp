@@ -59,12 +59,13 @@ void ReadLeases::Watch() {
       wake_.wait(hold, [&] { return stop_ || !idle_; });
       continue;
     }
-    wake_.wait_for(hold, std::chrono::milliseconds(kLeaseMs / 2), [&] { return stop_; });
+    const int lease = lease_ms();
+    wake_.wait_for(hold, std::chrono::milliseconds(std::max(1, lease / 2)), [&] { return stop_; });
     if (stop_) break;
     // The locks are only tried: the thread that owns them never waits for
     // this one while it holds one of them.
     bool any = false;
-    for (IndexLock* lock : locks_) any = lock->EndLeaseIfIdle(kLeaseMs, false) || any;
+    for (IndexLock* lock : locks_) any = lock->EndLeaseIfIdle(lease, false) || any;
     idle_ = !any;
   }
 }

@@ -23,6 +23,7 @@
 #ifndef HALDOR_RUNTIME_STORAGE_INDEX_READ_LEASES_H_
 #define HALDOR_RUNTIME_STORAGE_INDEX_READ_LEASES_H_
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -59,11 +60,17 @@ class ReadLeases {
   // A lease began: makes sure the watch thread runs and looks at it.
   void LeaseTaken();
 
+  // How long leases last (kLeaseMs unless changed); tests lengthen it so
+  // that a lease does not end halfway through what they count.
+  int lease_ms() const { return lease_ms_.load(std::memory_order_relaxed); }
+  void set_lease_ms(int ms) { lease_ms_.store(ms, std::memory_order_relaxed); }
+
  private:
-  // The watch thread: every kLeaseMs / 2 ends the leases that are old
+  // The watch thread: every half lease ends the leases that are old
   // enough and not in use; sleeps until LeaseTaken() once none is held.
   void Watch();
 
+  std::atomic<int> lease_ms_{kLeaseMs};
   std::mutex mutex_;  // guards everything below
   std::condition_variable wake_;
   std::vector<IndexLock*> locks_;

@@ -81,7 +81,8 @@ TEST_F(WorkAreaBrowseTest, UserFunctionThatMovesTheRecordAndAsksForARedraw) {
 }
 
 // Over a shared table each step of the browser (its first drawing, a key's
-// moves) checks the table once and reads each record once.
+// moves) checks the table at most once (once when no lease holds from the
+// step before) and reads each record once.
 TEST_F(WorkAreaBrowseTest, EachStepChecksASharedTableOnce) {
   auto io = std::make_shared<testing::CountingFileIo>();
   WorkArea::UseOptions shared;
@@ -90,6 +91,7 @@ TEST_F(WorkAreaBrowseTest, EachStepChecksASharedTableOnce) {
   area().SetIndex({"LNAME"});
   area().GoTop();
   WorkAreaCursor cursor(area());
+  rt_.work_areas().read_leases().EndIdle(nullptr);
   io->reads = 0;
   screen_.Keys({"Esc"});
   ASSERT_TRUE(

@@ -47,6 +47,8 @@ class WorkAreaFindTest : public ::testing::Test {
     area().SetIndex({"LNAME"});
   }
   WorkArea& area() { return rt_.work_areas().current(); }
+  // The next move takes the index lock afresh and checks the table.
+  void EndLeases() { rt_.work_areas().read_leases().EndIdle(nullptr); }
   bool InMa() { return area().GetField("BSTATE").text() == "MA"; }
 
   TempCwd cwd_;
@@ -143,6 +145,7 @@ TEST_F(WorkAreaFindTest, LocateContinueAndCountAgreeWithTheIndexOrder) {
 
 TEST_F(WorkAreaFindTest, ARunOfMovesReadsEachRecordOnce) {
   area().GoTop();
+  EndLeases();
   io_->reads = 0;
   {
     WorkArea::ReadRun run(area());
@@ -160,6 +163,7 @@ TEST_F(WorkAreaFindTest, ARunOfMovesReadsEachRecordOnce) {
 
   // Outside a run each move checks the table (one read); a record read
   // before is not read again while nobody changes the table.
+  EndLeases();
   io_->reads = 0;
   area().Goto(kRecords - 1);
   area().Goto(kRecords);
@@ -171,10 +175,19 @@ TEST_F(WorkAreaFindTest, ARunOfMovesReadsEachRecordOnce) {
   // A SEEK checks the table once too, though it both places the cursor and
   // moves to the record under it.
   ASSERT_TRUE(area().Seek(Value::Chars("N6999")));
+  EndLeases();
   io_->reads = 0;
   ASSERT_TRUE(area().Seek(Value::Chars("N6999")));
   EXPECT_EQ(io_->reads, 1);
   EXPECT_EQ(area().recno(), 3000u);
+  // Within the lease that SEEK took, the next ones check nothing (and the
+  // record was read before).
+  rt_.work_areas().read_leases().set_lease_ms(60000);
+  EndLeases();
+  ASSERT_TRUE(area().Seek(Value::Chars("N6999")));
+  io_->reads = 0;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(area().Seek(Value::Chars("N6999")));
+  EXPECT_EQ(io_->reads, 0);
 }
 
 TEST_F(WorkAreaFindTest, AnotherUsersChangeIsSeenAtTheNextRun) {

@@ -1,7 +1,9 @@
 // Two processes working on the contact table through their work areas:
 // record locks, exclusive use, appends with every index open, PACK refused
-// while the other holds the table.
+// while the other holds the table, and the read leases, which must never
+// keep the other's writes out.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -228,6 +230,67 @@ TEST_F(WorkAreaSharedTest, LastRecCountsTheOtherProcesssAppends) {
   ASSERT_EQ(Join(child), 0);
   EXPECT_EQ(Expression::Compile(rt_, "LASTREC()")->Evaluate(rt_).number(), 6);
   EXPECT_EQ(area().recno(), 2u) << "the pointer stays";
+}
+
+// A reader keeps its index read lock as a lease after its moves; one that
+// then stops (here: waiting for the child) must not hold the child's
+// append up, and sees it at its next move.
+TEST_F(WorkAreaSharedTest, AReaderThatStopsLetsTheOtherProcessWrite) {
+  area().GoTop();
+  area().Skip(1);
+  pid_t child = Spawn([&](Runtime& rt) {
+    WorkArea& a = rt.work_areas().current();
+    if (!a.Use("NAME")) return 1;
+    a.SetIndex({"LNAME"});
+    return AddContact(a, Person("Aaron", 1)) != 0 ? 0 : 2;
+  });
+  ASSERT_EQ(Join(child), 0);
+  area().GoTop();
+  EXPECT_EQ(area().GetField("LAST").text().substr(0, 6), "Aaron1");
+}
+
+// A reader that never stops takes its lease afresh again and again; a
+// writer waiting meanwhile must get its turn between two leases.
+TEST_F(WorkAreaSharedTest, AWriterGetsInBetweenReadsThatNeverStop) {
+  area().GoTop();
+  pid_t child = Spawn([&](Runtime& rt) {
+    WorkArea& a = rt.work_areas().current();
+    if (!a.Use("NAME")) return 1;
+    a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+    for (int i = 1; i <= 3; ++i) {
+      if (AddContact(a, Person("Child", i)) == 0) return 10 + i;
+    }
+    return 0;
+  });
+  int status = 0;
+  pid_t ended = 0;
+  uint64_t moves = 0;
+  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0) {
+    area().Skip(1);
+    if (area().eof()) area().GoTop();
+    ++moves;
+  }
+  ASSERT_EQ(ended, child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "after " << moves << " moves of the reader";
+  EXPECT_EQ(area().Refresh(), 8u);
+}
+
+// Two opens of the table in one process: a write through the second ends
+// the first one's lease at once instead of waiting for it, and the first
+// sees the new record at its next move.
+TEST_F(WorkAreaSharedTest, AWriteThroughAnotherOpenEndsThisOnesLease) {
+  rt_.work_areas().read_leases().set_lease_ms(60000);  // only the write can end it
+  area().GoTop();
+  WorkArea& other = rt_.work_areas().area(2);
+  WorkArea::UseOptions options;
+  options.alias = "OTHER";
+  ASSERT_TRUE(other.Use("NAME", options));
+  other.SetIndex({"LNAME", "COMPANY", "ACCT"});
+  ASSERT_NE(AddContact(other, Person("Aaron", 1)), 0u);
+  area().GoTop();
+  EXPECT_EQ(area().GetField("LAST").text().substr(0, 6), "Aaron1");
+  EXPECT_EQ(CheckIndexes(rt_, area()), "");
 }
 
 }  // namespace
