@@ -133,22 +133,21 @@ uint64_t IndexLock::generation() {
 }
 
 bool IndexLock::EndLeaseIfIdle(int min_age_ms, bool wait) {
-  std::unique_lock<std::mutex> hold(mutex_, std::defer_lock);
-  if (wait) {
-    hold.lock();
-  } else if (!hold.try_lock()) {
-    return true;  // busy: looked at again next time
+  // Only ever tried, so that two locks are never waited for in turn: the
+  // watch thread holds this one for a moment at most.
+  std::unique_lock<std::mutex> hold(mutex_, std::try_to_lock);
+  for (int tries = 0; !hold.owns_lock() && wait && tries < 100000; ++tries) {
+    std::this_thread::yield();
+    hold.try_lock();
   }
+  if (!hold.owns_lock()) return true;  // busy: looked at again next time
   if (!leased_ || depth_ > 0) return leased_;
   if (Clock::now() - taken_ < std::chrono::milliseconds(min_age_ms)) return true;
   EndLease();
   return false;
 }
 
-bool IndexLock::InUse() {
-  std::lock_guard<std::mutex> hold(mutex_);
-  return depth_ > 0;
-}
+bool IndexLock::InUse() const { return depth_.load(std::memory_order_acquire) > 0; }
 
 void IndexLock::InUseFault() const {
   throw RuntimeFault(FaultKind::kInUse, "The indexes of " + label_ + " are in use by another user");

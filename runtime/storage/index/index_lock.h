@@ -27,6 +27,7 @@
 #ifndef HALDOR_RUNTIME_STORAGE_INDEX_INDEX_LOCK_H_
 #define HALDOR_RUNTIME_STORAGE_INDEX_INDEX_LOCK_H_
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -71,11 +72,11 @@ class IndexLock {
 
   // For ReadLeases: ends the lease when no Acquire() holds the lock and the
   // lease is at least `min_age_ms` old. Without `wait` a lock busy in
-  // another thread at that moment is left alone. Returns whether a lease
-  // is still held.
+  // another thread at that moment is left alone; with it, that moment is
+  // waited out. Returns whether a lease is still held.
   bool EndLeaseIfIdle(int min_age_ms, bool wait);
   // For ReadLeases: whether an Acquire() holds the lock now.
-  bool InUse();
+  bool InUse() const;
 
   // Holds the lock for a scope.
   class Guard {
@@ -106,7 +107,7 @@ class IndexLock {
   ReadLeases* leases_;
   FileDescriptor fd_;
   std::mutex mutex_;  // the lease may be ended from the leases' watch thread
-  int depth_ = 0;
+  std::atomic<int> depth_{0};  // read by other locks' Take() without mutex_
   LockMode mode_ = LockMode::kShared;
   bool leased_ = false;  // held with depth_ 0, as a lease
   Clock::time_point taken_;
