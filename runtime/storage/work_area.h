@@ -21,7 +21,9 @@
 // or seek first re-reads the table's record count and reloads the index
 // files that other users changed, so it sees their records and entries -
 // unless it is part of a ReadRun, which does that once for a whole run of
-// moves (a page of a list). Records that moves read are kept while the
+// moves (a page of a list), or the index read lock has been held since the
+// last check as a lease (runtime/storage/index/read_leases.h), when nobody
+// can have changed anything. Records that moves read are kept while the
 // table's record count and change stamp (runtime/storage/dbf/change_stamp.h)
 // stay as they were, so a move back to a record read before reads nothing;
 // SKIP 0 always reads the record from the table.
