@@ -1,5 +1,8 @@
 #include "runtime/storage/index/read_leases.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -43,7 +46,13 @@ bool ReadLeases::OtherInUse(const IndexLock* self) {
 void ReadLeases::LeaseTaken() {
   std::lock_guard<std::mutex> hold(mutex_);
   if (!thread_.joinable()) {
+    // The thread takes no signals: a signal for the process (a terminal
+    // resize, Ctrl-C, a kill) goes to the thread that runs the program.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
     thread_ = std::thread([this] { Watch(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return;
   }
   if (idle_) {
