@@ -68,6 +68,7 @@ void IndexLock::Take(LockMode mode) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
   };
+  may_lease_ = false;
   if (mode == LockMode::kExclusive) {
     // Leases of other opens in this process would stand in the way.
     if (leases_ != nullptr) leases_->EndIdle(this);
@@ -83,10 +84,8 @@ void IndexLock::Take(LockMode mode) {
   // waiting for the outer read would otherwise wait for this one too.
   if (leases_ != nullptr && !leases_->OtherInUse(this)) WaitForWaitingWriter(deadline);
   if (!LockRangeWaiting(fd_.get(), LockLayout::kIndexByte, 1, mode, left_ms())) InUseFault();
-  if (leases_ != nullptr) {
-    taken_ = Clock::now();
-    leases_->LeaseTaken();
-  }
+  taken_ = Clock::now();
+  may_lease_ = leases_ != nullptr && leases_->LeaseTaken();
 }
 
 void IndexLock::WaitForWaitingWriter(Clock::time_point deadline) {
@@ -114,7 +113,7 @@ void IndexLock::Release() {
   std::lock_guard<std::mutex> hold(mutex_);
   if (depth_ == 0) return;
   if (--depth_ > 0) return;
-  if (leases_ != nullptr && mode_ == LockMode::kShared) {
+  if (may_lease_ && mode_ == LockMode::kShared) {
     leased_ = true;
     return;
   }

@@ -109,7 +109,8 @@ class IndexLock {
   std::mutex mutex_;  // the lease may be ended from the leases' watch thread
   std::atomic<int> depth_{0};  // read by other locks' Take() without mutex_
   LockMode mode_ = LockMode::kShared;
-  bool leased_ = false;  // held with depth_ 0, as a lease
+  bool leased_ = false;     // held with depth_ 0, as a lease
+  bool may_lease_ = false;  // the read lock now held may become a lease
   Clock::time_point taken_;
   uint64_t generation_ = 0;
 };

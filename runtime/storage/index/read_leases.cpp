@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "runtime/storage/index/index_lock.h"
 
@@ -43,22 +44,28 @@ bool ReadLeases::OtherInUse(const IndexLock* self) {
   return std::any_of(locks_.begin(), locks_.end(), [&](IndexLock* lock) { return lock != self && lock->InUse(); });
 }
 
-void ReadLeases::LeaseTaken() {
+bool ReadLeases::LeaseTaken() {
   std::lock_guard<std::mutex> hold(mutex_);
+  if (no_thread_) return false;
   if (!thread_.joinable()) {
     // The thread takes no signals: a signal for the process (a terminal
     // resize, Ctrl-C, a kill) goes to the thread that runs the program.
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
-    thread_ = std::thread([this] { Watch(); });
+    try {
+      thread_ = std::thread([this] { Watch(); });
+    } catch (const std::system_error&) {
+      no_thread_ = true;  // without the thread no lease could be ended in time
+    }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return;
+    return !no_thread_;
   }
   if (idle_) {
     idle_ = false;
     wake_.notify_one();
   }
+  return true;
 }
 
 void ReadLeases::Watch() {

@@ -58,7 +58,8 @@ class ReadLeases {
   bool OtherInUse(const IndexLock* self);
 
   // A lease began: makes sure the watch thread runs and looks at it.
-  void LeaseTaken();
+  // False when the thread cannot be started: the lock is then not leased.
+  bool LeaseTaken();
 
   // How long leases last (kLeaseMs unless changed); tests lengthen it so
   // that a lease does not end halfway through what they count.
@@ -75,7 +76,8 @@ class ReadLeases {
   std::condition_variable wake_;
   std::vector<IndexLock*> locks_;
   bool stop_ = false;
-  bool idle_ = false;  // the thread sleeps until a lease is taken
+  bool idle_ = false;       // the thread sleeps until a lease is taken
+  bool no_thread_ = false;  // it could not be started
   std::thread thread_;
 };
 
