@@ -82,30 +82,16 @@ void IndexLock::Take(LockMode mode) {
   }
   // A read nested in another read of this process goes ahead: a writer
   // waiting for the outer read would otherwise wait for this one too.
-  if (leases_ != nullptr && !leases_->OtherInUse(this)) WaitForWaitingWriter(deadline);
+  if (leases_ != nullptr && !leases_->OtherInUse(this)) WaitForWaitingWriter(left_ms());
   if (!LockRangeWaiting(fd_.get(), LockLayout::kIndexByte, 1, mode, left_ms())) InUseFault();
   taken_ = Clock::now();
   may_lease_ = leases_ != nullptr && leases_->LeaseTaken();
 }
 
-void IndexLock::WaitForWaitingWriter(Clock::time_point deadline) {
-  auto pause = std::chrono::microseconds(20);
-  for (;;) {
-    struct flock probe;
-    std::memset(&probe, 0, sizeof probe);
-    probe.l_type = F_RDLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = static_cast<off_t>(LockLayout::kIndexIntentByte);
-    probe.l_len = 1;
-    if (::fcntl(fd_.get(), F_OFD_GETLK, &probe) != 0) {
-      if (errno == EINTR) continue;
-      return;  // the read lock itself then tells whether it can be had
-    }
-    if (probe.l_type == F_UNLCK) return;
-    if (Clock::now() >= deadline) InUseFault();
-    std::this_thread::sleep_for(pause);
-    if (pause < std::chrono::milliseconds(2)) pause *= 2;
-  }
+void IndexLock::WaitForWaitingWriter(int wait_ms) {
+  // A read lock on the intent byte can be had once no writer holds it.
+  if (!LockRangeWaiting(fd_.get(), LockLayout::kIndexIntentByte, 1, LockMode::kShared, wait_ms)) InUseFault();
+  UnlockRange(fd_.get(), LockLayout::kIndexIntentByte, 1);
 }
 
 void IndexLock::Release() {

@@ -96,8 +96,9 @@ class IndexLock {
   // Takes the lock afresh (nothing held): a write lock through the intent
   // byte when it is not free at once, a read lock after any writer waiting.
   void Take(LockMode mode);
-  // A writer holds the intent byte: waits until it lets it go.
-  void WaitForWaitingWriter(Clock::time_point deadline);
+  // While a writer holds the intent byte, waits (up to `wait_ms`) until it
+  // lets it go.
+  void WaitForWaitingWriter(int wait_ms);
   // Lets the lease go: the lock is released.
   void EndLease();
   [[noreturn]] void InUseFault() const;
