@@ -65,10 +65,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // The peer's name in the report ("SQLite" unless set).
   void set_peer(std::string peer) { peer_ = std::move(peer); }
 
+  // With --benchmark_repetitions=N each side's fastest repetition counts
+  // (on a machine shared with other work the slower ones measure the other
+  // work); --benchmark_enable_random_interleaving=true spreads them out.
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.iterations > 0) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.iterations <= 0 || r.run_type != Run::RT_Iteration) continue;
+      const double t = r.GetAdjustedRealTime();
+      auto [it, added] = seconds_.emplace(r.benchmark_name(), t);
+      if (!added && t < it->second) it->second = t;
     }
   }
 

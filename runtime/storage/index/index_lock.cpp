@@ -35,6 +35,13 @@ IndexLock::~IndexLock() {
 
 void IndexLock::Acquire(LockMode mode) {
   if (exclusive_) return;
+  // Nested in a hold of this thread's own: the watch thread leaves a lock in
+  // use alone, so only the first Acquire() and the last Release() need the
+  // mutex.
+  if (depth_.load(std::memory_order_relaxed) > 0 && (mode == LockMode::kShared || mode_ == LockMode::kExclusive)) {
+    ++depth_;
+    return;
+  }
   std::lock_guard<std::mutex> hold(mutex_);
   if (depth_ > 0) {
     if (mode == LockMode::kShared || mode_ == LockMode::kExclusive) {
@@ -96,6 +103,10 @@ void IndexLock::WaitForWaitingWriter(int wait_ms) {
 
 void IndexLock::Release() {
   if (exclusive_) return;
+  if (depth_.load(std::memory_order_relaxed) > 1) {
+    --depth_;
+    return;
+  }
   std::lock_guard<std::mutex> hold(mutex_);
   if (depth_ == 0) return;
   if (--depth_ > 0) return;
