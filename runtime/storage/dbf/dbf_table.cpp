@@ -475,6 +475,12 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
                             DbfHeader::kDateOffset))
     fail("header");
   if (sync && !options_.io->SyncData(fd_.get())) fail("header");
+  // A deferred batch starts on its way to the disk now, while the caller
+  // makes the next one, so that the sync at Flush() or Close() finds most
+  // of the bulk load written already. Only a start: durable is what the sync
+  // makes it, as before.
+  if (!sync && records.size() >= kAppendCopyLimit)
+    ::sync_file_range(fd_.get(), static_cast<off64_t>(at), static_cast<off64_t>(records.size()), SYNC_FILE_RANGE_WRITE);
   date_written_ = true;
   count_ = last;
   stamp_ = stamp;
