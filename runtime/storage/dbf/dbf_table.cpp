@@ -401,7 +401,8 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
     read_only_ = true;
     Fault(FaultKind::kData, damage_ + "; it is open for reading only");
   }
-  const bool record_past_count = had_mark && (old_mark == ' ' || old_mark == '*') && at + header_.record_length <= old_size;
+  const bool record_past_count =
+      had_mark && (old_mark == ' ' || old_mark == '*') && at + header_.record_length <= old_size;
   if (record_past_count && prefix[DbfHeader::kAppendFlagOffset] == 0) {
     damage_ = label_ + " is damaged: the file holds records past the " + std::to_string(n) + " its header counts";
     read_only_ = true;
