@@ -28,9 +28,7 @@ Value SameKindText(const Value& original, std::string&& text) {
 
 Value Upper(Runtime&, std::span<Value> args) {
   BuiltinArgs a("UPPER", args);
-  std::string s = a.Text(0);
-  Cp437UpperInPlace(&s);
-  return Value::Chars(std::move(s));
+  return Value::Chars(Cp437Upper(a.Text(0)));
 }
 
 Value Lower(Runtime&, std::span<Value> args) {

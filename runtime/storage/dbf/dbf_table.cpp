@@ -283,6 +283,7 @@ void DbfTable::WriteRecord(uint32_t recno, std::string_view record) {
   if (recno > count_) Refresh();
   if (recno < 1 || recno > count_) Fault(FaultKind::kBadArgument, label_ + " has no record " + std::to_string(recno));
   RequireLock(recno);
+  tail_known_ = false;  // the header bytes change
   // The stamp is read, moved on and written under the append byte, so that
   // two users' changes never leave the same stamp behind.
   std::unique_ptr<AppendLockGuard> guard;
@@ -361,38 +362,58 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
   }
   // The header as it is now: the count and stamp other users left, and the
   // bytes between them, which the header write below puts back unchanged
-  // but for the append flag.
+  // but for the append flag. Then the file's length and the byte where the
+  // first new record goes: the old end mark, or the deletion mark of a
+  // record past the count. In exclusive use after this open's own append
+  // all of it is as that append left it (nobody else writes), so nothing is
+  // read back.
   char prefix[TableStamp::kPrefixBytes];
-  if (!ReadAll(*options_.io, fd_.get(), prefix, sizeof prefix, 0)) WriteFailed("header");
+  uint64_t old_size = 0;
+  char old_mark = 0;
+  bool had_mark = false;
+  const bool tail_known = !shared && tail_known_;
+  tail_known_ = false;
+  if (tail_known) {
+    std::memcpy(prefix, tail_head_, sizeof prefix);
+    old_size = tail_size_;
+  } else if (!ReadAll(*options_.io, fd_.get(), prefix, sizeof prefix, 0)) {
+    WriteFailed("header");
+  }
   const TableStamp disk = *TableStamp::Decode(std::string_view(prefix, sizeof prefix));
   const uint32_t n = shared ? disk.record_count : count_;
   const uint64_t stamp = (shared ? disk.change_stamp : stamp_) + 1;
   if (n > 0xFFFFFFFFu - added) Fault(FaultKind::kOther, label_ + " is full");
+  const uint32_t first = n + 1;
+  const uint32_t last = n + added;
+  const uint64_t at = RecordOffset(first);
+  if (tail_known) {
+    old_mark = '\x1A';
+    had_mark = true;
+  } else {
+    old_size = FileSize();
+    had_mark = old_size > at && ReadAll(*options_.io, fd_.get(), &old_mark, 1, at);
+  }
   // In shared use the count just read must be covered. Whole records past
   // the count (a count lowered by another program) must never be written
   // over.
-  if (shared && FileSize() < RecordOffset(n + 1)) {
+  if (shared && old_size < at) {
     damage_ = label_ + " is damaged: its header counts more records than the file holds";
     read_only_ = true;
     Fault(FaultKind::kData, damage_ + "; it is open for reading only");
   }
-  if (HoldsRecordAt(n + 1) && prefix[DbfHeader::kAppendFlagOffset] == 0) {
+  const bool record_past_count =
+      had_mark && (old_mark == ' ' || old_mark == '*') && at + header_.record_length <= old_size;
+  if (record_past_count && prefix[DbfHeader::kAppendFlagOffset] == 0) {
     damage_ = label_ + " is damaged: the file holds records past the " + std::to_string(n) + " its header counts";
     read_only_ = true;
     Fault(FaultKind::kData, damage_ + "; it is open for reading only");
   }
-  const uint32_t first = n + 1;
-  const uint32_t last = n + added;
   lock_new = lock_new && shared;
   if (lock_new && !TryLockRange(fd_.get(), LockLayout::kRecordBase + first, 1, LockMode::kExclusive)) return 0;
 
   // What the append changes, so that a failed write can be undone to the
   // byte: the file's length, the byte where the first new record goes (the
   // old end mark) and header bytes 1 to 23.
-  const uint64_t old_size = FileSize();
-  const uint64_t at = RecordOffset(first);
-  char old_mark = 0;
-  const bool had_mark = old_size > at && ReadAll(*options_.io, fd_.get(), &old_mark, 1, at);
   char old_head[TableStamp::kPrefixBytes];
   std::memcpy(old_head, prefix, sizeof prefix);
   bool first_byte_written = false;
@@ -417,10 +438,8 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
     }
     throw WriteFailure("Cannot write " + label_ + " (" + what + "): " + cause + "; nothing was added");
   };
-  std::string& bytes = append_buffer_;
-  bytes.assign(records);
-  bytes.push_back('\x1A');
   const bool sync = options_.sync == SyncMode::kEveryWrite;
+  const char end_mark = '\x1A';
   // The append flag first, then the records and the end mark, the count
   // (clearing the flag) after them: the count never covers a record that is
   // not in the file, and records past the count are known for an unfinished
@@ -431,8 +450,20 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
   const char on = 1;
   if (!options_.io->WriteAt(fd_.get(), &on, 1, DbfHeader::kAppendFlagOffset)) fail("header");  // one byte: all or none
   head_written = true;
-  if (!options_.io->WriteAt(fd_.get(), bytes.data() + 1, bytes.size() - 1, at + 1)) fail("new record");
-  if (!options_.io->WriteAt(fd_.get(), bytes.data(), 1, at)) fail("new record");
+  if (records.size() < kAppendCopyLimit) {
+    // A record or a few: copied with the end mark behind them, one write.
+    std::string& bytes = append_buffer_;
+    bytes.assign(records.substr(1));
+    bytes.push_back(end_mark);
+    if (!options_.io->WriteAt(fd_.get(), bytes.data(), bytes.size(), at + 1)) fail("new record");
+  } else {
+    // A batch goes from the caller's buffer, the end mark behind it with a
+    // write of its own: cheaper than copying the batch.
+    if (!options_.io->WriteAt(fd_.get(), records.data() + 1, records.size() - 1, at + 1) ||
+        !options_.io->WriteAt(fd_.get(), &end_mark, 1, at + records.size()))
+      fail("new record");
+  }
+  if (!options_.io->WriteAt(fd_.get(), records.data(), 1, at)) fail("new record");
   first_byte_written = true;
   if (sync && !options_.io->SyncData(fd_.get())) fail("new record");
   // Date, count, the flag cleared and the stamp with one write of header
@@ -445,10 +476,21 @@ uint32_t DbfTable::Append(std::string_view records, bool lock_new) {
                             DbfHeader::kDateOffset))
     fail("header");
   if (sync && !options_.io->SyncData(fd_.get())) fail("header");
+  // A deferred batch starts on its way to the disk now, while the caller
+  // makes the next one, so that the sync at Flush() or Close() finds most
+  // of the bulk load written already. Only a start: durable is what the sync
+  // makes it, as before.
+  if (!sync && records.size() >= kAppendCopyLimit)
+    ::sync_file_range(fd_.get(), static_cast<off64_t>(at), static_cast<off64_t>(records.size()), SYNC_FILE_RANGE_WRITE);
   date_written_ = true;
   count_ = last;
   stamp_ = stamp;
   if (lock_new) locked_records_.insert(first);
+  if (!shared) {
+    std::memcpy(tail_head_, prefix, sizeof prefix);
+    tail_size_ = at + records.size() + 1;
+    tail_known_ = true;
+  }
   return first;
 }
 
@@ -624,6 +666,7 @@ void DbfTable::Zap() {
 }
 
 uint32_t DbfTable::Rewrite(Keep keep, bool compact_memo) {
+  tail_known_ = false;
   const bool drop_all = keep == Keep::kNone;
   FileIo& io = *options_.io;
   const bool new_memo = compact_memo && memo_ != nullptr;

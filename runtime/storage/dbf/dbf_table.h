@@ -293,6 +293,9 @@ class DbfTable {
   uint64_t RecordOffset(uint32_t recno) const {
     return header_.header_length + static_cast<uint64_t>(recno - 1) * header_.record_length;
   }
+  // Appends of at least this many bytes are written from the caller's
+  // buffer rather than copied next to their end mark.
+  static constexpr size_t kAppendCopyLimit = 64 * 1024;
   // Appends whole records under the append protocol; locks the first for
   // the caller when `lock_new` (single appends in shared use).
   uint32_t Append(std::string_view records, bool lock_new);
@@ -318,6 +321,12 @@ class DbfTable {
   std::set<uint32_t> locked_records_;
   std::unique_ptr<DbtMemo> memo_;
   std::string append_buffer_;  // a record and its end mark, reused by every append
+  // After this open's own append in exclusive use, where nobody else writes:
+  // the file's length and header bytes 0 to 23 as that append left them, so
+  // the next append reads nothing back. Forgotten by every other write.
+  bool tail_known_ = false;
+  uint64_t tail_size_ = 0;
+  char tail_head_[TableStamp::kPrefixBytes] = {};
 };
 
 }  // namespace hal

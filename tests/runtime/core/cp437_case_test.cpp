@@ -27,6 +27,29 @@ TEST(Cp437CaseTest, EveryByteMapsOntoItsOtherCaseOrStays) {
   }
 }
 
+// The text conversions take ASCII letters and the bytes from 0x80 up by
+// different paths: every byte, alone and among others of both kinds, comes
+// out as the letter rule says.
+TEST(Cp437CaseTest, TextConversionsAgreeWithTheLetterRuleForEveryByte) {
+  std::string every;
+  for (int b = 0; b < 256; ++b) every.push_back(static_cast<char>(b));
+  std::string upper, lower;
+  for (char c : every) {
+    upper.push_back(Cp437Upper(c));
+    lower.push_back(Cp437Lower(c));
+  }
+  EXPECT_EQ(Cp437Upper(every), upper);
+  EXPECT_EQ(Cp437Lower(every), lower);
+  std::string in_place = every;
+  Cp437UpperInPlace(&in_place);
+  EXPECT_EQ(in_place, upper);
+  for (int b = 0; b < 256; ++b) {
+    const std::string alone(1, static_cast<char>(b));
+    EXPECT_EQ(Cp437Upper(alone), std::string(1, Cp437Upper(alone[0]))) << b;
+    EXPECT_EQ(Cp437Lower(alone), std::string(1, Cp437Lower(alone[0]))) << b;
+  }
+}
+
 TEST(Cp437CaseTest, Texts) {
   const struct {
     const char* text;  // UTF-8, converted to CP437 for the call

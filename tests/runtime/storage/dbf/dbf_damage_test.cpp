@@ -171,6 +171,75 @@ TEST_F(DbfDamageTest, ARefusedWriteLeavesTheFilesAsTheyWere) {
   }
 }
 
+// An append after appends of the same open: in exclusive use it relies on
+// what the open's own last append left (the length, the end mark, the
+// header) rather than reading it back, and a batch goes out from the
+// caller's buffer with its end mark written apart. A refusal at any of its
+// writes still leaves the file as the earlier appends left it, and the next
+// append after it makes a sound table.
+TEST_F(DbfDamageTest, ARefusedAppendAfterEarlierOnesOfTheSameOpenLeavesTheirFile) {
+  const auto fields = ParseFieldList("NAME,C,59");
+  const struct {
+    const char* what;
+    bool exclusive;
+    uint32_t records;  // per append; 1200 of 60 bytes go out from the caller's buffer
+    DbfTable::SyncMode sync;
+  } cases[] = {
+      {"shared, one record", false, 1, DbfTable::SyncMode::kEveryWrite},
+      {"exclusive, one record", true, 1, DbfTable::SyncMode::kEveryWrite},
+      {"exclusive, a batch", true, 1200, DbfTable::SyncMode::kDeferred},
+  };
+  for (const auto& c : cases) {
+    for (FailingFileIo::Mode mode : {FailingFileIo::Mode::kGrowth, FailingFileIo::Mode::kEveryCall}) {
+      for (int fail_at = 0;; ++fail_at) {
+        SCOPED_TRACE(std::string(c.what) +
+                     (mode == FailingFileIo::Mode::kGrowth ? " on a full disk" : " on a bad disk") +
+                     ", failing at call " + std::to_string(fail_at));
+        ASSERT_LT(fail_at, 50) << "never succeeded";
+        DbfTable::Create(dir_.File("T.DBF"), fields, Opts());
+        auto io = std::make_shared<FailingFileIo>(-1, mode);
+        DbfTable::Options o = Opts(io);
+        o.exclusive = c.exclusive;
+        o.sync = c.sync;
+        auto t = DbfTable::Open(dir_.File("T.DBF"), o);
+        std::string batch;
+        for (uint32_t i = 0; i < c.records; ++i) {
+          std::string rec = t->BlankRecord();
+          ASSERT_TRUE(t->SetField(&rec, 0, Value::Chars("record " + std::to_string(i))));
+          batch += rec;
+        }
+        ASSERT_EQ(t->AppendRecords(batch), 1u);
+        ASSERT_EQ(t->AppendRecords(batch), c.records + 1);
+        t->Flush();
+        const std::string before = ReadFileBytes(dir_.File("T.DBF"));
+        io->Reset(fail_at);
+        std::string text;
+        try {
+          t->AppendRecords(batch);
+        } catch (const RuntimeFault& f) {
+          text = f.description();
+        }
+        if (text.empty()) break;
+        if (text.find("could not be put back") != std::string::npos) {
+          EXPECT_EQ(mode, FailingFileIo::Mode::kEveryCall) << "a full disk can always be undone";
+          EXPECT_TRUE(t->read_only());
+          continue;
+        }
+        EXPECT_EQ(ReadFileBytes(dir_.File("T.DBF")), before) << text;
+        io->Reset(-1);
+        EXPECT_EQ(t->AppendRecords(batch), 2 * c.records + 1) << text;
+        t.reset();
+        auto reopened = DbfTable::Open(dir_.File("T.DBF"), Opts());
+        EXPECT_EQ(reopened->damage(), "");
+        EXPECT_EQ(reopened->record_count(), 3 * c.records);
+        const std::string after = ReadFileBytes(dir_.File("T.DBF"));
+        EXPECT_EQ(after.size(), before.size() + batch.size());
+        EXPECT_EQ(after.substr(before.size() - 1), batch + "\x1A");
+      }
+    }
+  }
+}
+
 TEST_F(DbfDamageTest, DamagedMemosReadAsFarAsTheyCanAndAreBounded) {
   DbfTable::Create(dir_.File("T.DBF"), ParseFieldList("NOTES,M"), Opts());
   {
