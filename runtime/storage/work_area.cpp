@@ -81,7 +81,7 @@ void WorkArea::Close() {
   if (!table_) return;
   run_lock_.reset();
   run_prepared_ = false;
-  kept_records_.clear();
+  kept_records_.Clear();
   // An index that cannot be written out now (a full disk) stays marked not
   // clean on disk and is rebuilt from the table when next opened: nothing
   // is lost, and the save that met it has said so already.
@@ -184,11 +184,6 @@ void WorkArea::PrepareIndexes(bool all) {
   if (run_depth_ > 0) run_prepared_ = true;
 }
 
-namespace {
-// Records moves keep before they start again with none.
-constexpr size_t kKeptRecords = 256;
-}  // namespace
-
 WorkArea::ReadRun::ReadRun(WorkArea& area) : area_(area) {
   if (area_.run_depth_ == 0 && area_.table_ && !area_.table_->exclusive()) {
     area_.run_lock_ = std::make_unique<IndexLock::Guard>(area_.indexes_.lock(), LockMode::kShared);
@@ -220,12 +215,11 @@ void WorkArea::ReadForMove(uint32_t recno, std::string* record) {
   // did), so they tell whether anybody changed the table since.
   const TableStamp now{table_->record_count(), table_->change_stamp()};
   if (now != kept_stamp_) {
-    kept_records_.clear();
+    kept_records_.Clear();
     kept_stamp_ = now;
   }
-  auto it = kept_records_.find(recno);
-  if (it != kept_records_.end()) {
-    record->assign(it->second);
+  if (const std::string* kept = kept_records_.Find(recno)) {
+    record->assign(*kept);
     return;
   }
   table_->ReadRecord(recno, record);
@@ -235,11 +229,10 @@ void WorkArea::ReadForMove(uint32_t recno, std::string* record) {
 void WorkArea::KeepRecord(uint32_t recno, std::string_view record) {
   const TableStamp now{table_->record_count(), table_->change_stamp()};
   if (now != kept_stamp_) {
-    kept_records_.clear();
+    kept_records_.Clear();
     kept_stamp_ = now;
   }
-  if (kept_records_.size() >= kKeptRecords) kept_records_.clear();
-  kept_records_[recno].assign(record);
+  kept_records_.Keep(recno, record);
 }
 
 void WorkArea::Reindex() {

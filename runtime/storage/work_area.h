@@ -36,7 +36,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/lang/value.h"
@@ -44,6 +43,7 @@
 #include "runtime/storage/dbf/table_copy.h"
 #include "runtime/storage/index/index_options.h"
 #include "runtime/storage/index_set.h"
+#include "runtime/storage/kept_records.h"
 
 namespace hal {
 
@@ -450,7 +450,7 @@ class WorkArea {
   int run_depth_ = 0;                                       // ReadRuns alive
   std::unique_ptr<IndexLock::Guard> run_lock_;              // the read lock of the outermost run
   bool run_prepared_ = false;                               // the indexes were checked in this run
-  std::unordered_map<uint32_t, std::string> kept_records_;  // records moves read ...
+  KeptRecords kept_records_;                                // records moves read ...
   TableStamp kept_stamp_;                                   // ... while the table was at this stamp
 
   std::string scratch_;  // a record read during movement

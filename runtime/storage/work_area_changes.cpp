@@ -38,7 +38,7 @@ bool WorkArea::Rewrite(const std::function<bool(std::string* record)>& change) {
   std::string now = old;
   if (!change(&now)) return false;
   indexes_.Rewrite(recno_, old, now, [&] { table_->WriteRecord(recno_, now); });
-  kept_records_.erase(recno_);  // the stamp moved on too; this says so even where it could not
+  kept_records_.Forget(recno_);  // the stamp moved on too; this says so even where it could not
   record_ = std::move(now);
   cursor_synced_ = false;
   return true;
