@@ -249,6 +249,8 @@ class IndexFile {
   uint32_t current_leaf_ = 0;  // the leaf page current_ was read from
   std::vector<Step> scratch_path_;
   std::vector<uint8_t> scratch_;
+  std::string seek_target_;           // the entry SeekFirst() descends to
+  std::vector<uint8_t> header_page_;  // the header page as WriteHeader() last encoded it
 };
 
 }  // namespace hal
