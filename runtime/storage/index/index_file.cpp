@@ -476,7 +476,8 @@ bool IndexFile::ApplyChange(std::string_view key, uint32_t recno, bool (IndexFil
     EndChange();
     CheckKey(key, recno);
   }
-  std::string e(key);
+  std::string& e = change_entry_;  // its room kept from one change to the next
+  e.assign(key);
   e.resize(layout_.entry_size);
   StoreEntryRecno(reinterpret_cast<uint8_t*>(e.data()), layout_.key_length, recno);
   bool changed;

@@ -250,6 +250,7 @@ class IndexFile {
   std::vector<Step> scratch_path_;
   std::vector<uint8_t> scratch_;
   std::string seek_target_;           // the entry SeekFirst() descends to
+  std::string change_entry_;          // the entry Insert() or Erase() adds or removes
   std::vector<uint8_t> header_page_;  // the header page as WriteHeader() last encoded it
 };
 
