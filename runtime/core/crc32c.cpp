@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace hal {
 
 namespace {
@@ -109,16 +113,101 @@ bool HaveHardwareCrc() {
   static const bool have = __builtin_cpu_supports("sse4.2");
   return have;
 }
+
+// Long inputs on processors with carry-less multiplication of 512-bit
+// registers: four registers of 64 bytes each take in 256 bytes a round, each
+// folding the bytes it holds forward onto those 256 bytes further on, then
+// the four are folded into one and their remainder found with the crc32
+// instruction. A 128-bit lane A, whose first 8 bytes are H and last 8 L,
+// stands D bits before where it is folded to: A x^D = H x^(D+64) + L x^D,
+// and H, L are multiplied by x^(D+64) and x^D reduced modulo the polynomial.
+// (Where the multiplication works on 256 bits at most, it runs at no more
+// than the crc32 instruction's pace, so only the 512-bit form is used.)
+constexpr size_t kWideRound = 256;
+constexpr size_t kWideMinimum = 2 * kWideRound;
+
+// x^n modulo the polynomial, bit-reflected (bit i is the coefficient of x^(31-i)).
+uint32_t PowerOfX(uint32_t n) {
+  uint32_t v = 0x80000000u;  // x^0
+  for (; n > 0; --n) v = (v & 1) ? 0x82F63B78u ^ (v >> 1) : v >> 1;
+  return v;
+}
+
+// The 64-bit multiplier that moves a reflected 64-bit half x^n onwards:
+// x * (x^(n-1) mod P), placed so that the product of a half and it lines
+// up with the 128-bit lane it is added to.
+uint64_t FoldMultiplier(uint32_t n) { return uint64_t{PowerOfX(n - 1)} << 32; }
+
+struct FoldMultipliers {
+  uint64_t first_half, second_half;  // for H and L of a lane folded `bits` onwards
+  explicit FoldMultipliers(uint32_t bits) : first_half(FoldMultiplier(bits + 64)), second_half(FoldMultiplier(bits)) {}
+};
+
+__attribute__((target("avx512f,vpclmulqdq"))) inline __m512i FoldOnto(__m512i lanes, __m512i by, __m512i onto) {
+  const __m512i first = _mm512_clmulepi64_epi128(lanes, by, 0x00);
+  const __m512i second = _mm512_clmulepi64_epi128(lanes, by, 0x11);
+  return _mm512_ternarylogic_epi64(first, second, onto, 0x96);  // first ^ second ^ onto
+}
+
+__attribute__((target("avx512f,vpclmulqdq"))) inline __m512i Multipliers(const FoldMultipliers& m) {
+  return _mm512_broadcast_i32x4(
+      _mm_set_epi64x(static_cast<long long>(m.second_half), static_cast<long long>(m.first_half)));
+}
+
+__attribute__((target("avx512f,vpclmulqdq"))) inline __m512i Load512(const uint8_t* p) {
+  return _mm512_loadu_si512(p);
+}
+
+// Requires n >= kWideMinimum.
+__attribute__((target("avx512f,vpclmulqdq,sse4.2"))) uint32_t WideCrc(const uint8_t* data, size_t n, uint32_t c) {
+  static const FoldMultipliers by_round(8 * kWideRound), by_register(8 * 64);
+  const __m512i round = Multipliers(by_round), one = Multipliers(by_register);
+  // The register so far goes in over the first four bytes.
+  __m512i x0 = _mm512_xor_si512(Load512(data), _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(c))));
+  __m512i x1 = Load512(data + 64), x2 = Load512(data + 128), x3 = Load512(data + 192);
+  data += kWideRound;
+  n -= kWideRound;
+  for (; n >= kWideRound; n -= kWideRound, data += kWideRound) {
+    x0 = FoldOnto(x0, round, Load512(data));
+    x1 = FoldOnto(x1, round, Load512(data + 64));
+    x2 = FoldOnto(x2, round, Load512(data + 128));
+    x3 = FoldOnto(x3, round, Load512(data + 192));
+  }
+  x3 = FoldOnto(FoldOnto(FoldOnto(x0, one, x1), one, x2), one, x3);
+  for (; n >= 64; n -= 64, data += 64) x3 = FoldOnto(x3, one, Load512(data));
+  alignas(64) uint8_t folded[64];
+  _mm512_store_si512(folded, x3);
+  uint64_t r = 0;
+  for (size_t i = 0; i < 64; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, folded + i, 8);
+    r = __builtin_ia32_crc32di(r, word);
+  }
+  return HardwareCrc(data, n, static_cast<uint32_t>(r));
+}
+
+bool HaveWideCrc() {
+  static const bool have = __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("avx512f") &&
+                           __builtin_cpu_supports("vpclmulqdq");
+  return have;
+}
 #else
 uint32_t HardwareCrc(const uint8_t* data, size_t n, uint32_t c) { return TableCrc(data, n, c); }
 bool HaveHardwareCrc() { return false; }
+constexpr size_t kWideMinimum = 0;
+uint32_t WideCrc(const uint8_t* data, size_t n, uint32_t c) { return TableCrc(data, n, c); }
+bool HaveWideCrc() { return false; }
 #endif
 
 }  // namespace
 
 uint32_t Crc32c(const uint8_t* data, size_t n, uint32_t crc) {
   uint32_t c = ~crc;
-  c = HaveHardwareCrc() ? HardwareCrc(data, n, c) : TableCrc(data, n, c);
+  if (n >= kWideMinimum && HaveWideCrc()) {
+    c = WideCrc(data, n, c);
+  } else {
+    c = HaveHardwareCrc() ? HardwareCrc(data, n, c) : TableCrc(data, n, c);
+  }
   return ~c;
 }
 

@@ -1,6 +1,8 @@
 // CRC-32C (the Castagnoli polynomial, reflected 0x82F63B78), the checksum
 // sealing index pages. On x86-64 processors with SSE4.2 it runs on the
-// crc32 instruction; elsewhere on a table.
+// crc32 instruction, long inputs on 512-bit carry-less multiplication where
+// the processor has it (chosen when the program runs, so the build needs no
+// processor options); elsewhere on a table.
 #ifndef HALDOR_RUNTIME_CORE_CRC32C_H_
 #define HALDOR_RUNTIME_CORE_CRC32C_H_
 

@@ -123,19 +123,31 @@ void IndexFile::CheckOpen() const {
 }
 
 IndexHeader IndexFile::ReadHeader(int fd, const std::string& name) {
-  std::vector<uint8_t> buf(kDefaultIndexPageSize);
-  size_t got = ReadAt(fd, buf.data(), buf.size(), 0, name);
-  if (got >= 16) {
-    uint32_t page_size = Load32(buf.data() + 12);
-    if (page_size > got && got == buf.size() && page_size <= kMaxIndexPageSize) {
-      buf.resize(page_size);
-      got += ReadAt(fd, buf.data() + got, page_size - got, got, name);
-    } else if (page_size >= kMinIndexPageSize && page_size < got) {
-      got = page_size;
+  // The header's fields and key text sit at the start of its page: read the
+  // smallest page first and the rest of the text only when it runs on, so
+  // that the check every change starts with copies a few hundred bytes, not
+  // the whole page. The bytes handed on end where the header page ends (the
+  // page size it records, or 4096 bytes when that is out of range), as
+  // though the whole page had been read.
+  uint8_t first[kMinIndexPageSize];
+  size_t got = ReadAt(fd, first, sizeof first, 0, name);
+  const uint8_t* data = first;
+  std::vector<uint8_t> longer;
+  if (got >= kIndexHeaderFixedSize) {
+    const uint32_t page_size = Load32(first + 12);
+    const size_t page_end =
+        page_size >= kMinIndexPageSize && page_size <= kMaxIndexPageSize ? page_size : kDefaultIndexPageSize;
+    const size_t wanted = std::min(kIndexHeaderFixedSize + Load16(first + kKeyTextLengthOffset) + 4, page_end);
+    if (wanted > got && got == sizeof first) {
+      longer.assign(first, first + got);
+      longer.resize(wanted);
+      got += ReadAt(fd, longer.data() + got, wanted - got, got, name);
+      data = longer.data();
     }
+    got = std::min(got, page_end);
   }
   IndexHeader h;
-  std::string err = DecodeIndexHeader(buf.data(), got, &h);
+  std::string err = DecodeIndexHeader(data, got, &h);
   if (!err.empty()) throw RuntimeFault(FaultKind::kData, "Index file " + name + " is damaged: " + err);
   return h;
 }
@@ -197,7 +209,8 @@ bool IndexFile::Reload() {
 }
 
 void IndexFile::WriteHeader() {
-  std::vector<uint8_t> page(header_.page_size);
+  std::vector<uint8_t>& page = header_page_;  // kept: a header goes out twice with every change
+  page.resize(header_.page_size);
   EncodeIndexHeader(header_, page.data());
   // Only the used start of the page changes; the rest stays zero.
   size_t used = kIndexHeaderFixedSize + header_.key_expression.size() + 4;
@@ -463,7 +476,8 @@ bool IndexFile::ApplyChange(std::string_view key, uint32_t recno, bool (IndexFil
     EndChange();
     CheckKey(key, recno);
   }
-  std::string e(key);
+  std::string& e = change_entry_;  // its room kept from one change to the next
+  e.assign(key);
   e.resize(layout_.entry_size);
   StoreEntryRecno(reinterpret_cast<uint8_t*>(e.data()), layout_.key_length, recno);
   bool changed;
@@ -689,7 +703,7 @@ bool IndexFile::PositionAt(const uint8_t* target) {
 bool IndexFile::SeekFirst(std::string_view key, bool exact) {
   CheckOpen();
   const size_t kl = layout_.key_length;
-  std::string target;
+  std::string& target = seek_target_;  // its room kept from one seek to the next
   if (header_.key_type != KeyType::kCharacter) {
     if (key.size() != kl) {
       throw RuntimeFault(FaultKind::kBadArgument, "Seek key of the wrong length for a numeric or date index");
@@ -712,9 +726,9 @@ bool IndexFile::SeekFirst(std::string_view key, bool exact) {
   if (exact) {
     target.assign(key);
     target.append(kl - key.size(), ' ');
-    std::string whole = target;
     target.append(4, '\0');
-    return PositionAt(reinterpret_cast<const uint8_t*>(target.data())) && this->key() == whole;
+    return PositionAt(reinterpret_cast<const uint8_t*>(target.data())) &&
+           this->key() == std::string_view(target).substr(0, kl);
   }
   target.assign(key);
   target.append(kl - key.size() + 4, '\0');

@@ -249,6 +249,9 @@ class IndexFile {
   uint32_t current_leaf_ = 0;  // the leaf page current_ was read from
   std::vector<Step> scratch_path_;
   std::vector<uint8_t> scratch_;
+  std::string seek_target_;           // the entry SeekFirst() descends to
+  std::string change_entry_;          // the entry Insert() or Erase() adds or removes
+  std::vector<uint8_t> header_page_;  // the header page as WriteHeader() last encoded it
 };
 
 }  // namespace hal

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "runtime/core/fault.h"
 #include "runtime/core/full_io.h"
@@ -14,50 +13,89 @@ namespace hal {
 PageCache::PageCache(int fd, FileIo& io, uint32_t page_size, size_t capacity, std::string name)
     : fd_(fd), io_(io), page_size_(page_size), capacity_(capacity < 16 ? 16 : capacity), name_(std::move(name)) {}
 
-PageCache::Page& PageCache::Get(uint32_t page_no) {
-  auto it = pages_.find(page_no);
-  if (it != pages_.end()) {
-    by_use_.splice(by_use_.begin(), by_use_, it->second.use);
-    return it->second;
-  }
-  Page page;
-  page.data = std::make_unique_for_overwrite<uint8_t[]>(page_size_);  // read over at once
+PageCache::Page& PageCache::Read(uint32_t page_no) {
+  Page* page = TakeSpare();
   const uint64_t offset = uint64_t{page_no} * page_size_;
   size_t got = 0;
-  if (!ReadFullyAt(fd_, page.data.get(), page_size_, offset, &got))
-    throw RuntimeFault(FaultKind::kOther, "Cannot read index file " + name_ + ": " + std::strerror(errno));
+  if (!ReadFullyAt(fd_, page->data.get(), page_size_, offset, &got)) {
+    const int error = errno;
+    spare_.push_back(page);
+    throw RuntimeFault(FaultKind::kOther, "Cannot read index file " + name_ + ": " + std::strerror(error));
+  }
   if (got < page_size_) {
+    spare_.push_back(page);
     throw RuntimeFault(FaultKind::kData,
                        "Index file " + name_ + " is damaged: truncated at page " + std::to_string(page_no));
   }
-  if (!PageSealIntact(page.data.get(), page_size_)) {
+  if (!PageSealIntact(page->data.get(), page_size_)) {
+    spare_.push_back(page);
     throw RuntimeFault(FaultKind::kData,
                        "Index file " + name_ + " is damaged: checksum mismatch in page " + std::to_string(page_no));
   }
-  by_use_.push_front(page_no);
-  page.use = by_use_.begin();
-  return pages_.emplace(page_no, std::move(page)).first->second;
+  page->page_no = page_no;
+  Admit(page);
+  return *page;
 }
 
 PageCache::Page& PageCache::GetNew(uint32_t page_no) {
-  auto [it, added] = pages_.try_emplace(page_no);
-  Page& page = it->second;
-  if (added) {
-    page.data = std::make_unique<uint8_t[]>(page_size_);
-    by_use_.push_front(page_no);
-    page.use = by_use_.begin();
+  Page* page = page_no < by_number_.size() ? by_number_[page_no] : nullptr;
+  if (page != nullptr) {
+    MakeNewest(page);
   } else {
-    by_use_.splice(by_use_.begin(), by_use_, page.use);
+    page = TakeSpare();
+    page->page_no = page_no;
+    Admit(page);
   }
-  std::memset(page.data.get(), 0, page_size_);
-  MarkDirty(page_no, page);
-  page.checked = true;
+  std::memset(page->data.get(), 0, page_size_);
+  MarkDirty(page_no, *page);
+  page->checked = true;
+  return *page;
+}
+
+PageCache::Page* PageCache::TakeSpare() {
+  Page* page;
+  if (!spare_.empty()) {
+    page = spare_.back();
+    spare_.pop_back();
+  } else {
+    pool_.push_back(std::make_unique<Page>());
+    page = pool_.back().get();
+    page->data = std::make_unique_for_overwrite<uint8_t[]>(page_size_);  // always read or cleared over
+  }
+  page->dirty = false;
+  page->checked = false;
   return page;
 }
 
-void PageCache::WritePage(uint32_t page_no, Page& page) {
+void PageCache::Admit(Page* page) {
+  if (page->page_no >= by_number_.size()) by_number_.resize(size_t{page->page_no} + 1, nullptr);
+  by_number_[page->page_no] = page;
+  LinkNewest(page);
+  ++resident_;
+}
+
+void PageCache::Release(Page* page) {
+  Unlink(page);
+  by_number_[page->page_no] = nullptr;
+  --resident_;
+}
+
+void PageCache::Unlink(Page* page) {
+  (page->newer ? page->newer->older : newest_) = page->older;
+  (page->older ? page->older->newer : oldest_) = page->newer;
+  page->newer = page->older = nullptr;
+}
+
+void PageCache::LinkNewest(Page* page) {
+  page->newer = nullptr;
+  page->older = newest_;
+  (newest_ ? newest_->newer : oldest_) = page;
+  newest_ = page;
+}
+
+void PageCache::WritePage(Page& page) {
   SealPage(page.data.get(), page_size_);
-  if (!io_.WriteAt(fd_, page.data.get(), page_size_, uint64_t{page_no} * page_size_))
+  if (!io_.WriteAt(fd_, page.data.get(), page_size_, uint64_t{page.page_no} * page_size_))
     throw RuntimeFault(FaultKind::kOther, "Cannot write index file " + name_ + ": " + std::strerror(errno));
 }
 
@@ -66,34 +104,36 @@ void PageCache::WriteDirty() {
   // to back.
   std::sort(dirty_.begin(), dirty_.end());
   dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
-  for (size_t i = 0; i < dirty_.size(); ++i) {
-    auto it = pages_.find(dirty_[i]);
-    if (it == pages_.end() || !it->second.dirty) continue;  // evicted (and written) meanwhile
-    WritePage(it->first, it->second);
-    it->second.dirty = false;
+  for (uint32_t page_no : dirty_) {
+    Page* page = page_no < by_number_.size() ? by_number_[page_no] : nullptr;
+    if (page == nullptr || !page->dirty) continue;  // evicted (and written) meanwhile
+    WritePage(*page);
+    page->dirty = false;
   }
   dirty_.clear();
 }
 
-void PageCache::Trim() {
-  if (pages_.size() <= capacity_) return;
-  // Evict down to three quarters of the capacity, the least recently used
-  // first, so that trimming is rare.
+void PageCache::Evict() {
+  // Down to three quarters of the capacity, the least recently used first,
+  // so that evicting is rare.
   const size_t keep = capacity_ - capacity_ / 4;
-  while (pages_.size() > keep) {
-    auto it = pages_.find(by_use_.back());
-    if (it->second.dirty) {
-      WritePage(it->first, it->second);
-      it->second.dirty = false;
+  while (resident_ > keep) {
+    Page* page = oldest_;
+    if (page->dirty) {
+      WritePage(*page);
+      page->dirty = false;
     }
-    pages_.erase(it);
-    by_use_.pop_back();
+    Release(page);
+    spare_.push_back(page);
   }
 }
 
 void PageCache::Clear() {
-  pages_.clear();
-  by_use_.clear();
+  newest_ = oldest_ = nullptr;
+  resident_ = 0;
+  std::vector<Page*>().swap(by_number_);
+  spare_.clear();
+  pool_.clear();
   dirty_.clear();
 }
 

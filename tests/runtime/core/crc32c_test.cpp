@@ -25,16 +25,21 @@ TEST(Crc32cTest, ContinuesAcrossPieces) {
   }
 }
 
-// Long inputs (whole index pages and odd lengths around them) agree with
-// the same bytes fed one at a time.
+// Long inputs (whole index pages and odd lengths around the sizes where
+// the computation changes its steps) agree with the same bytes fed one at a
+// time, also when they continue a CRC of bytes before them.
 TEST(Crc32cTest, LongInputsAgreeWithByteByByte) {
   std::string data(70000, '\0');
   uint32_t x = 12345;
   for (char& c : data) c = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
-  for (size_t n : {767u, 768u, 769u, 4084u, 4096u, 65536u, 70000u}) {
+  const std::string before = "bytes before";
+  for (size_t n : {511u, 512u, 513u, 575u, 576u, 577u, 767u, 768u, 769u, 831u, 832u, 4084u, 4096u, 65536u, 70000u}) {
     uint32_t slow = 0;
     for (size_t i = 0; i < n; ++i) slow = CrcOf(data.substr(i, 1), slow);
     EXPECT_EQ(CrcOf(data.substr(0, n)), slow) << n;
+    uint32_t continued = CrcOf(before);
+    for (size_t i = 0; i < n; ++i) continued = CrcOf(data.substr(i, 1), continued);
+    EXPECT_EQ(CrcOf(data.substr(0, n), CrcOf(before)), continued) << n;
   }
 }
 

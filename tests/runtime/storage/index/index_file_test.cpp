@@ -583,10 +583,25 @@ TEST_F(IndexFileTest, HeaderKeepsDefinitionExactly) {
   EXPECT_EQ(index->key_length(), 21u);
   EXPECT_EQ(index->key_type(), KeyType::kCharacter);
 
+  // Long texts, some running past the first 512 bytes of the header page
+  // or filling a small page to its end: kept exactly on opening and on the
+  // reading of the header that starts every change.
+  struct LongText {
+    uint32_t page_size;
+    size_t length;
+  };
+  for (const LongText& c : {LongText{4096, 314}, LongText{4096, kMaxKeyExpressionLength},
+                            LongText{1024, MaxKeyExpressionLength(1024)}, LongText{512, MaxKeyExpressionLength(512)}}) {
+    SCOPED_TRACE(std::to_string(c.page_size) + "-byte pages, " + std::to_string(c.length) + " characters");
+    options_.page_size = c.page_size;
+    definition.key_expression = std::string(c.length - 1, 'x') + "y";
+    IndexFile::Create(Path("long.ntx"), definition, options_).reset();
+    EXPECT_TRUE(IndexFile::Open(Path("long.ntx"), options_)->Insert(std::string(21, 'a'), 1));
+    auto reopened = IndexFile::Open(Path("long.ntx"), options_);
+    EXPECT_EQ(reopened->key_expression(), definition.key_expression);
+    EXPECT_EQ(reopened->entry_count(), 1u);
+  }
   options_.page_size = 4096;
-  definition.key_expression = std::string(300, 'x') + " + upper(last)";
-  IndexFile::Create(Path("long.ntx"), definition, options_).reset();
-  EXPECT_EQ(IndexFile::Open(Path("long.ntx"), options_)->key_expression(), definition.key_expression);
 
   definition.key_expression = std::string(kMaxKeyExpressionLength + 1, 'x');
   ExpectFault(
