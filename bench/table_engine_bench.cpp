@@ -262,6 +262,10 @@ void EngineCount(benchmark::State& state, BenchData* data) {
 
 void EnginePack(benchmark::State& state, BenchData* data) {
   const std::string copy = data->Path("PACKME.DBF");
+  {
+    hal::Runtime rt;
+    data->Open(rt, data->table);  // the indexes copied below, whichever benchmark ran first
+  }
   for (auto _ : state) {
     state.PauseTiming();
     CopyFile(data->table, copy);
