@@ -4,6 +4,7 @@
 
 #include "calendar/appointment_conflict.h"
 #include "calendar/appointment_store.h"
+#include "calendar/calendar_read.h"
 #include "calendar/day_list.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/memvar_store.h"
@@ -11,7 +12,6 @@
 #include "runtime/screen/console.h"
 #include "runtime/storage/work_area.h"
 #include "ui/dialogs/error_box.h"
-#include "ui/video/direct_video.h"
 #include "ui/windows/shadow_box.h"
 
 namespace hal::calendar {
@@ -49,7 +49,6 @@ bool DayList::ChangeUnderLock(bool kill, int32_t new_date) {
 
 void DayList::MoveAppointment() {
   Console& console = rt_.console();
-  ScreenBuffer& screen = console.screen();
   MemvarStore& vars = rt_.memvars();
   WorkArea& table = store_.area();
   const Appointment seen = store_.Current();
@@ -65,10 +64,7 @@ void DayList::MoveAppointment() {
   const std::string box = ui::OpenShadowBox(rt_, 21, 26, 23, 53, 2, "Move appointment");
   console.Say(22, 28, "Enter new date:");
   DeclareGet(rt_, 22, 44, "NEWDATE");
-  const int cursor_end = ui::CursorEndLine(screen);
-  ui::SetCursorLines(screen, 0, c_.cursor_bottom);
-  const bool read = FormReader(rt_).Read();
-  ui::SetCursorLines(screen, 32, cursor_end);
+  const bool read = ReadWithCalendarCursor(rt_, c_);
   ui::CloseShadowBox(rt_, box);
   if (!read) return;
 

@@ -6,6 +6,7 @@
 #include "calendar/appointment_conflict.h"
 #include "calendar/appointment_store.h"
 #include "calendar/appointment_times.h"
+#include "calendar/calendar_read.h"
 #include "calendar/day_list.h"
 #include "calendar/recurring_series.h"
 #include "runtime/core/ascii_text.h"
@@ -16,7 +17,6 @@
 #include "runtime/screen/key_codes.h"
 #include "runtime/storage/work_area.h"
 #include "ui/dialogs/error_box.h"
-#include "ui/video/direct_video.h"
 #include "ui/windows/shadow_box.h"
 
 namespace hal::calendar {
@@ -101,12 +101,9 @@ int DayList::EditAppointment(Mode mode, bool recurring) {
   ui::OpenShadowBox(rt_, cur_row_ - 1, 1, cur_row_ + 1, 77, 4);
 
   bool accepted = false;
-  const int cursor_end = ui::CursorEndLine(screen);
   for (;;) {
     for (const FormField& f : kFields) DeclareGet(rt_, cur_row_, f.col, f.variable, f.picture, f.valid);
-    ui::SetCursorLines(screen, 0, c_.cursor_bottom);
-    const bool read = FormReader(rt_).Read();
-    ui::SetCursorLines(screen, 32, cursor_end);
+    const bool read = ReadWithCalendarCursor(rt_, c_);
     accepted = read && (StartHour(Text(rt_, "MTIME")) > 0 || !TrimBlanks(Text(rt_, "MBRIEF")).empty());
     if (!accepted) break;
     const std::string problem = FormProblem(rt_);

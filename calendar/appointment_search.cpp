@@ -5,6 +5,7 @@
 
 #include "calendar/appointment_notes.h"
 #include "calendar/appointment_store.h"
+#include "calendar/calendar_read.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
 #include "runtime/forms/form_reader.h"
@@ -69,9 +70,7 @@ void SearchAppointments(Runtime& rt, CalendarContext& c) {
   console.Say(12, 20, "Text to search for:");
   DeclareGet(rt, 12, 40, "MSEARCH");
   const int cursor_end = ui::CursorEndLine(screen);
-  ui::SetCursorLines(screen, 0, c.cursor_bottom);
-  const bool read = FormReader(rt).Read();
-  ui::SetCursorLines(screen, 32, cursor_end);
+  const bool read = ReadWithCalendarCursor(rt, c);
   ui::CloseShadowBox(rt, box);
   console.SetColor(color);
   const Value* entered = vars.Find("MSEARCH");

@@ -2,18 +2,17 @@
 
 #include <string>
 
+#include "calendar/calendar_read.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
-#include "ui/video/direct_video.h"
 #include "ui/windows/shadow_box.h"
 
 namespace hal::calendar {
 
 bool AskDateRange(Runtime& rt, CalendarContext& c, std::string_view word) {
   Console& console = rt.console();
-  ScreenBuffer& screen = console.screen();
   MemvarStore& vars = rt.memvars();
   MemvarStore::Frame frame(vars, "GRAB_DATES");
   vars.DeclarePrivate("START");
@@ -26,10 +25,7 @@ bool AskDateRange(Runtime& rt, CalendarContext& c, std::string_view word) {
   console.Say(14, 29, "Ending date: ");
   DeclareGet(rt, 13, 44, "START");
   DeclareGet(rt, 14, 44, "ENDX", "", "endx>=start");
-  const int cursor_end = ui::CursorEndLine(screen);
-  ui::SetCursorLines(screen, 0, c.cursor_bottom);
-  const bool read = FormReader(rt).Read();
-  ui::SetCursorLines(screen, 32, cursor_end);
+  const bool read = ReadWithCalendarCursor(rt, c);
   ui::CloseShadowBox(rt, box);
   console.SetColor(color);
   if (!read) return false;

@@ -6,6 +6,7 @@
 
 #include "calendar/appointment_conflict.h"
 #include "calendar/appointment_store.h"
+#include "calendar/calendar_read.h"
 #include "calendar/recurrence_rules.h"
 #include "runtime/core/date.h"
 #include "runtime/forms/form_reader.h"
@@ -16,7 +17,6 @@
 #include "ui/dialogs/error_box.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/yes_no.h"
-#include "ui/video/direct_video.h"
 #include "ui/windows/shadow_box.h"
 #include "ui/windows/wait_notice.h"
 
@@ -36,7 +36,6 @@ int32_t TwoYearsAfter(int32_t date) {
 // ENDX, read with the VALID "endx>=tdate"; Esc keeps the day itself.
 int32_t AskEndingDate(Runtime& rt, const CalendarContext& c) {
   Console& console = rt.console();
-  ScreenBuffer& screen = console.screen();
   MemvarStore& vars = rt.memvars();
   MemvarStore::Frame frame(vars, "APPT_RECUR");
   vars.DeclarePrivate("ENDX");
@@ -48,10 +47,7 @@ int32_t AskEndingDate(Runtime& rt, const CalendarContext& c) {
   console.SetColor("+" + c.main_color);
   console.Say(19, 50, "Ending date:");
   DeclareGet(rt, 19, 62, "ENDX", "@D", "endx>=tdate");
-  const int cursor_end = ui::CursorEndLine(screen);
-  ui::SetCursorLines(screen, 0, c.cursor_bottom);
-  const bool read = FormReader(rt).Read();
-  ui::SetCursorLines(screen, 32, cursor_end);
+  const bool read = ReadWithCalendarCursor(rt, c);
   const Value* endx = vars.Find("ENDX");
   if (!read || endx == nullptr || !endx->is_date() || endx->day() < c.tdate) return c.tdate;
   return endx->day();

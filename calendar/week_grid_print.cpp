@@ -5,6 +5,7 @@
 #include <map>
 
 #include "calendar/appointment_store.h"
+#include "calendar/calendar_read.h"
 #include "calendar/printed_page.h"
 #include "print/print_run.h"
 #include "runtime/core/ascii_text.h"
@@ -18,7 +19,6 @@
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/helpers/random_name.h"
-#include "ui/video/direct_video.h"
 #include "ui/windows/shadow_box.h"
 #include "ui/windows/wait_notice.h"
 
@@ -80,17 +80,13 @@ class TemporaryCopy {
 // The Employee ID, "ALL" to start with; empty on Esc.
 std::string AskEmployee(Runtime& rt, const CalendarContext& c) {
   Console& console = rt.console();
-  ScreenBuffer& screen = console.screen();
   MemvarStore& vars = rt.memvars();
   const std::string color = console.SetColor("+GR/N");
   const std::string box = ui::OpenShadowBox(rt, 12, 27, 14, 52, 2);
   console.Say(13, 29, "Employee ID:");
   vars.Assign("MUSERID", Value::Chars("ALL     "));
   DeclareGet(rt, 13, 42, "MUSERID", "@!", "!EMPTY(muserid)");
-  const int cursor_end = ui::CursorEndLine(screen);
-  ui::SetCursorLines(screen, 0, c.cursor_bottom);
-  const bool read = FormReader(rt).Read();
-  ui::SetCursorLines(screen, 32, cursor_end);
+  const bool read = ReadWithCalendarCursor(rt, c);
   ui::CloseShadowBox(rt, box);
   console.SetColor(color);
   const Value* entry = vars.Find("MUSERID");
