@@ -382,32 +382,12 @@ TEST(WorkAreaSafetyTest, AKeyThatNeedsOtherFunctionsIsRefusedNamingTheFile) {
 
 // A page found damaged while the table is in use (here after the index was
 // opened) is not read as it is: the index is built again, the read is made
-// on the sound file, and the user is told which file it was.
-TEST(WorkAreaSafetyTest, APageDamagedInUseIsRebuiltAndReported) {
-  TempCwd cwd;
-  MakeTable(600, false);
-  Runtime rt;
-  WorkArea& a = rt.work_areas().current();
-  ASSERT_TRUE(a.Use("NAME"));
-  a.SetIndex({"LNAME", "COMPANY", "ACCT"});
-  // Every leaf but the first and the last: whatever a seek reads there.
-  std::string b = TempCwd::ReadFile("LNAME.ntx");
-  const size_t pages = b.size() / 4096;
-  ASSERT_GT(pages, 4u);
-  for (size_t p = 2; p + 2 < pages; ++p) b[p * 4096 + 100] ^= 0x20;
-  TempCwd::WriteFile("LNAME.ntx", b);
-  ASSERT_TRUE(a.Seek(Value::Chars("LAST300")));
-  EXPECT_EQ(a.recno(), 300u);
-  EXPECT_EQ(a.TakeWriteNotice(), "LNAME.ntx was damaged and has been built again.");
-  EXPECT_EQ(a.TakeWriteNotice(), "");
-  EXPECT_EQ(CheckIndexes(rt, a), "");
-}
-
-// The same for the batched reads: a run of moves (a page of a list, a
+// on the sound file, and the user is told which file it was (once). So for
+// a seek, and for the batched reads: a run of moves (a page of a list, a
 // table-view screen) and a search over the table, each meeting the damage
 // part-way, go on from the index built again and see every record in its
 // place.
-TEST(WorkAreaSafetyTest, APageDamagedInUseIsRebuiltForRunsAndSearches) {
+TEST(WorkAreaSafetyTest, APageDamagedInUseIsRebuiltAndReported) {
   std::vector<std::pair<std::string, uint32_t>> names;
   for (uint32_t i = 1; i <= 600; ++i) names.emplace_back("LAST" + std::to_string(i), i);
   std::sort(names.begin(), names.end());
@@ -423,6 +403,11 @@ TEST(WorkAreaSafetyTest, APageDamagedInUseIsRebuiltForRunsAndSearches) {
     std::function<void(WorkArea&)> read;
   };
   const Case cases[] = {
+      {"a seek",
+       [&](WorkArea& a) {
+         ASSERT_TRUE(a.Seek(Value::Chars("LAST300")));
+         EXPECT_EQ(a.recno(), 300u);
+       }},
       {"a run of moves through the whole order",
        [&](WorkArea& a) {
          std::vector<uint32_t> seen;
@@ -468,6 +453,7 @@ TEST(WorkAreaSafetyTest, APageDamagedInUseIsRebuiltForRunsAndSearches) {
     TempCwd::WriteFile("LNAME.ntx", b);
     c.read(a);
     EXPECT_EQ(a.TakeWriteNotice(), "LNAME.ntx was damaged and has been built again.");
+    EXPECT_EQ(a.TakeWriteNotice(), "");
     EXPECT_EQ(CheckIndexes(rt, a), "");
     a.Close();
   }
