@@ -239,6 +239,17 @@ TEST_F(DayListTest, AnAppointmentChangedByAnotherUserMeanwhileIsNotOverwritten) 
   EXPECT_EQ(Stored(), Rows{"ALICE 08/02/26 09:00-10:00 Theirs"});
 }
 
+// What another copy of the program does in the tests below: deletes
+// record 1 of APPT.DBF under its lock.
+bool DeleteFirstAppointment(Runtime& rt) {
+  WorkArea& area = rt.work_areas().area(1);
+  if (!area.Use("APPT.DBF")) return false;
+  area.Goto(1);
+  if (!area.Lock()) return false;
+  area.Delete();
+  return true;
+}
+
 // Another copy of the program deletes a range of dates holding the
 // appointment being edited here: the edit is refused, and the appointment
 // stays deleted as the other user left it.
@@ -246,14 +257,7 @@ TEST_F(DayListTest, AnEditOfAnAppointmentDeletedMeanwhileIsRefused) {
   Add("ALICE", Today(), "09:00", "10:00", "Dentist");
   Start();
   Press({"Enter", "E", "Enter", "Enter", "Enter", "Ctrl-Y", "'Mine"});
-  OtherUser other([](Runtime& rt) {
-    WorkArea& area = rt.work_areas().area(1);
-    if (!area.Use("APPT.DBF")) return false;
-    area.Goto(1);
-    if (!area.Lock()) return false;
-    area.Delete();
-    return true;
-  });
+  OtherUser other(DeleteFirstAppointment);
   ASSERT_TRUE(other.Release());
   Press({"Ctrl-W"});
   EXPECT_TRUE(Shows("Another user changed this appointment, not saved"));
@@ -272,14 +276,7 @@ TEST_F(DayListTest, DayEmptiedByAnotherUserIsNotReachedThroughTheNextDay) {
   Add("BOB", Today() + 1, "11:00", "12:00", "Lunch");
   Start();
   Press({"Enter"});
-  OtherUser other([](Runtime& rt) {
-    WorkArea& area = rt.work_areas().area(1);
-    if (!area.Use("APPT.DBF")) return false;
-    area.Goto(1);
-    if (!area.Lock()) return false;
-    area.Delete();
-    return true;
-  });
+  OtherUser other(DeleteFirstAppointment);
   ASSERT_TRUE(other.Release());
   Press({"D"});  // nothing of the day is left to act on: the list closes
   EXPECT_FALSE(Shows("This appointment will be deleted"));
