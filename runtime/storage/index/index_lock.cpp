@@ -137,7 +137,10 @@ bool IndexLock::EndLeaseIfIdle(int min_age_ms, bool wait) {
     hold.try_lock();
   }
   if (!hold.owns_lock()) return true;  // busy: looked at again next time
-  if (!leased_ || depth_ > 0) return leased_;
+  // In use: when the read lock in hand becomes a lease at its last
+  // Release(), the watch thread must still be looking.
+  if (depth_ > 0) return may_lease_ || leased_;
+  if (!leased_) return false;
   if (Clock::now() - taken_ < std::chrono::milliseconds(min_age_ms)) return true;
   EndLease();
   return false;

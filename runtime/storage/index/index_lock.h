@@ -73,7 +73,8 @@ class IndexLock {
   // For ReadLeases: ends the lease when no Acquire() holds the lock and the
   // lease is at least `min_age_ms` old. Without `wait` a lock busy in
   // another thread at that moment is left alone; with it, that moment is
-  // waited out. Returns whether a lease is still held.
+  // waited out. Returns whether a lease is still held, or will be once the
+  // read lock in use now is released.
   bool EndLeaseIfIdle(int min_age_ms, bool wait);
   // For ReadLeases: whether an Acquire() holds the lock now.
   bool InUse() const;

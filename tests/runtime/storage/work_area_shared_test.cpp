@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "runtime/core/fault.h"
 #include "runtime/lang/expression.h"
@@ -238,6 +240,26 @@ TEST_F(WorkAreaSharedTest, LastRecCountsTheOtherProcesssAppends) {
 TEST_F(WorkAreaSharedTest, AReaderThatStopsLetsTheOtherProcessWrite) {
   area().GoTop();
   area().Skip(1);
+  pid_t child = Spawn([&](Runtime& rt) {
+    WorkArea& a = rt.work_areas().current();
+    if (!a.Use("NAME")) return 1;
+    a.SetIndex({"LNAME"});
+    return AddContact(a, Person("Aaron", 1)) != 0 ? 0 : 2;
+  });
+  ASSERT_EQ(Join(child), 0);
+  area().GoTop();
+  EXPECT_EQ(area().GetField("LAST").text().substr(0, 6), "Aaron1");
+}
+
+// The same after a run of reads longer than a lease: the watch thread
+// looks at the lock while the run holds it and ends the lease that follows.
+TEST_F(WorkAreaSharedTest, ALeaseAfterALongRunIsEndedToo) {
+  rt_.work_areas().read_leases().EndIdle(nullptr);  // the run takes the lock afresh
+  {
+    WorkArea::ReadRun run(area());
+    area().GoTop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(4 * ReadLeases::kLeaseMs));
+  }
   pid_t child = Spawn([&](Runtime& rt) {
     WorkArea& a = rt.work_areas().current();
     if (!a.Use("NAME")) return 1;
