@@ -3,9 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "app/contact_changes.h"
+#include "app/overwrite_question.h"
+#include "contacts/contact_changes.h"
 #include "app/contact_entry_form.h"
-#include "app/contact_save.h"
+#include "contacts/contact_save.h"
 #include "app/damage_notice.h"
 #include "app/record_screen.h"
 #include "app/work_area_contacts.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/contact_layout.h"
-#include "app/shared_variables.h"
+#include "contacts/contact_layout.h"
+#include "contacts/shared_variables.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/runtime.h"
 

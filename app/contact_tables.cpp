@@ -88,14 +88,6 @@ void BuildContactIndexes(Runtime& rt, WorkArea& area, const std::vector<const Co
   }
 }
 
-std::vector<IndexSet::IndexRequest> ContactIndexRequests(int area) {
-  std::vector<IndexSet::IndexRequest> requests;
-  for (const ContactIndex& index : kContactIndexes) {
-    if (index.area == area) requests.push_back({index.file, index.key});
-  }
-  return requests;
-}
-
 }  // namespace
 
 void CreateMissingIndexes(Runtime& rt) {

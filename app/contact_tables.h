@@ -6,27 +6,11 @@
 
 #include <string>
 
+#include "contacts/contact_indexes.h"
+
 namespace hal {
 
 class Runtime;
-
-// One index file of the contact data: its table's work area, the key text
-// stored in it (exactly so: the key seek recognises the order by it) and
-// the progress line shown while it is built.
-struct ContactIndex {
-  int area;
-  const char* file;
-  const char* key;
-  const char* progress;  // 20 characters, so each line covers the one before
-  bool announce;         // kIndexNotice goes up on row 8 first
-};
-
-inline constexpr ContactIndex kContactIndexes[] = {
-    {1, "LNAME.NTX", "upper(last)+upper(first)+upper(mi)", "Creating LNAME.NTX  ", true},
-    {1, "COMPANY.NTX", "upper(company)+upper(last)+upper(first)", "Creating COMPANY.NTX", false},
-    {1, "ACCT.NTX", "upper(acct)", "Creating ACCT.NTX   ", false},
-    {2, "ST.NTX", "upper(state)", "Creating ST.NTX     ", false},
-};
 
 inline constexpr const char* kIndexNotice = "We need to create the Index files. Please wait...";
 

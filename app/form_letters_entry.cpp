@@ -11,7 +11,7 @@
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/array_pick.h"
-#include "ui/helpers/variable_value.h"
+#include "runtime/lang/variable_value.h"
 
 namespace hal {
 
@@ -34,7 +34,7 @@ void FormLettersFromMenu(Runtime& rt) {
       {"FLDS1", "DES1", "TYP1"}, {"FLDS2", "DES2", "TYP2"}, {"FLDSX", "DESX", "TYPX"}};
   if (choice >= 1 && choice <= 3) {
     const auto& view = kViews[choice - 1];
-    RunFormLetters(rt, ui::VariableValue(rt, view[0]), ui::VariableValue(rt, view[1]), ui::VariableValue(rt, view[2]));
+    RunFormLetters(rt, VariableValue(rt, view[0]), VariableValue(rt, view[1]), VariableValue(rt, view[2]));
   }
   rt.console().Clear();
 }

@@ -4,8 +4,8 @@
 #include "runtime/core/ascii_text.h"
 #include "runtime/lang/memo_wrap.h"
 #include "runtime/lang/picture_format.h"
-#include "ui/helpers/text_utils.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/core/text_utils.h"
+#include "runtime/lang/value_text.h"
 
 namespace hal {
 
@@ -15,13 +15,13 @@ std::vector<std::string> RecordHardcopyLines(std::span<const HardcopyField> fiel
   std::vector<std::string> lines;
   lines.reserve(fields.size());
   for (const HardcopyField& field : fields) {
-    std::string line = ui::FitToWidth(field.label, width) + ": ";
+    std::string line = FitToWidth(field.label, width) + ": ";
     if (field.type == "M") {
       line += "(memo)";
     } else if (field.type == "C") {
       line += field.value.text().substr(0, value_width);
     } else if (field.picture.empty()) {
-      line += ui::ValueToText(field.value);
+      line += ValueToText(field.value);
     } else {
       line += Transform(field.value, field.picture);
     }

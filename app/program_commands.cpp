@@ -22,7 +22,7 @@
 #include "runtime/storage/work_areas.h"
 #include "todo/todo_manager.h"
 #include "ui/dialogs/record_change_lock.h"
-#include "ui/helpers/variable_value.h"
+#include "runtime/lang/variable_value.h"
 #include "ui/memo/memo_pad.h"
 
 namespace hal {
@@ -45,7 +45,7 @@ QueryBuilderHooks ContactQueryHooks(RecordContext& context) {
 // record screen.
 void QueryContacts(RecordContext& context) {
   Runtime& rt = context.rt;
-  QueryBuilderArgs args{ui::VariableValue(rt, "FLDSX"), ui::VariableValue(rt, "DESX"), ui::VariableValue(rt, "TYPX"),
+  QueryBuilderArgs args{VariableValue(rt, "FLDSX"), VariableValue(rt, "DESX"), VariableValue(rt, "TYPX"),
                         "Quit to Main Menu"};
   BuildQuery(rt, args, ContactQueryHooks(context));
 }
@@ -55,11 +55,11 @@ void QueryContacts(RecordContext& context) {
 AuxiliaryModules AuxiliaryModulesOfTheProgram(RecordContext& context) {
   AuxiliaryModules modules;
   modules.lists = [&context](Runtime& rt) {
-    RunLister(rt, {ui::VariableValue(rt, "FLDSX"), ui::VariableValue(rt, "DESX"), ContactQueryHooks(context)});
+    RunLister(rt, {VariableValue(rt, "FLDSX"), VariableValue(rt, "DESX"), ContactQueryHooks(context)});
   };
   modules.appointments = [](Runtime& rt) { calendar::ShowCalendar(rt, calendar::ReadCalendarSettings()); };
   modules.labels = [](Runtime& rt) {
-    RunLabelDesigner(rt, ui::VariableValue(rt, "FLDSX"), ui::VariableValue(rt, "DESX"), ui::VariableValue(rt, "TYPX"));
+    RunLabelDesigner(rt, VariableValue(rt, "FLDSX"), VariableValue(rt, "DESX"), VariableValue(rt, "TYPX"));
   };
   modules.todo = [](Runtime& rt) {
     TodoHooks hooks;

@@ -7,7 +7,7 @@
 #include "find/search_memory.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
-#include "ui/helpers/variable_value.h"
+#include "runtime/lang/variable_value.h"
 
 namespace hal {
 
@@ -15,8 +15,8 @@ void BindSearchCommand(RecordCommands& commands, std::shared_ptr<SearchMemory> m
   commands.Bind("Search", [memory = std::move(memory)](RecordContext& c) {
     Runtime& rt = c.rt;
     SearchForRecord(rt, *memory,
-                    SearchFieldsFromArrays(ui::VariableValue(rt, "FLDSX"), ui::VariableValue(rt, "TYPX"),
-                                           ui::VariableValue(rt, "LENX"), ui::VariableValue(rt, "DESX")));
+                    SearchFieldsFromArrays(VariableValue(rt, "FLDSX"), VariableValue(rt, "TYPX"),
+                                           VariableValue(rt, "LENX"), VariableValue(rt, "DESX")));
     rt.console().SetCursorOn(true);
   });
 }

@@ -1,19 +1,10 @@
 #include "app/startup.h"
 
-#include "runtime/core/file_names.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "ui/windows/center.h"
 
 namespace hal {
-
-std::vector<std::string> MissingDataFiles(const std::string& dir) {
-  std::vector<std::string> missing;
-  for (const char* name : kDataFiles) {
-    if (FindFileAnyCase(dir + "/" + name).empty()) missing.push_back(name);
-  }
-  return missing;
-}
 
 void ShowMissingFilesMessage(Runtime& rt) {
   Console& console = rt.console();

@@ -1,22 +1,13 @@
-// The first steps of the program: the check that the data files are
+// The first steps of the program: the message when the data files are not
 // installed, the run-time switches every screen relies on, and the opening
 // of the contact and state tables for the record screen.
 #ifndef HALDOR_APP_STARTUP_H_
 #define HALDOR_APP_STARTUP_H_
 
-#include <string>
-#include <vector>
 
 namespace hal {
 
 class Runtime;
-
-// The data files the program needs and never creates.
-inline constexpr const char* kDataFiles[] = {"NAME.DBF", "NAME.DBT", "STATE.DBF"};
-
-// The data files missing from `dir`, found without regard to letter case;
-// empty when all are there.
-std::vector<std::string> MissingDataFiles(const std::string& dir = ".");
 
 // The lines of the message for missing data files, with the rows they are
 // centred on.

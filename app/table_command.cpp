@@ -9,7 +9,7 @@
 #include "find/table_view.h"
 #include "runtime/runtime.h"
 #include "ui/dialogs/array_pick.h"
-#include "ui/helpers/variable_value.h"
+#include "runtime/lang/variable_value.h"
 #include "ui/video/heap_preconditioner.h"
 
 namespace hal {
@@ -53,15 +53,15 @@ void TableCommand(RecordContext& context, const std::shared_ptr<SearchMemory>& s
     TableViewArgs args;
     args.add_ok = true;
     args.count = Value::Number(view.count);
-    args.fields = ui::VariableValue(rt, view.fields);
-    args.headings = ui::VariableValue(rt, view.headings);
+    args.fields = VariableValue(rt, view.fields);
+    args.headings = VariableValue(rt, view.headings);
     TableViewHooks hooks;
     hooks.edit_contact = [&context](Runtime&) { OnRecordScreen(context, UpdateContact); };
     hooks.add_contact = [&context](Runtime&) { OnRecordScreen(context, AddContact); };
     hooks.locate = [&search](Runtime& r) {
       SearchForRecord(r, *search,
-                      SearchFieldsFromArrays(ui::VariableValue(r, "FLDSX"), ui::VariableValue(r, "TYPX"),
-                                             ui::VariableValue(r, "LENX"), ui::VariableValue(r, "DESX")));
+                      SearchFieldsFromArrays(VariableValue(r, "FLDSX"), VariableValue(r, "TYPX"),
+                                             VariableValue(r, "LENX"), VariableValue(r, "DESX")));
     };
     context.heap.Precondition();
     RunTableView(rt, args, hooks);

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/contact_layout.h"
+#include "contacts/contact_layout.h"
 #include "app/contact_tables.h"
-#include "app/installation.h"
+#include "contacts/installation.h"
 #include "bench/bench_support.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/runtime.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/installation.h"
+#include "contacts/installation.h"
 #include "bench/bench_support.h"
 #include "bench/contact_rows.h"
 #include "exchange/contact_card.h"

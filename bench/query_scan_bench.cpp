@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "app/contact_layout.h"
+#include "contacts/contact_layout.h"
 #include "find/query_condition.h"
 #include "find/query_scan.h"
 #include "runtime/runtime.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/contact_layout.h"
+#include "contacts/contact_layout.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/dbf/dbf_table.h"

@@ -18,7 +18,7 @@
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/helpers/random_name.h"
+#include "runtime/output/random_name.h"
 #include "ui/windows/shadow_box.h"
 #include "ui/windows/wait_notice.h"
 
@@ -156,7 +156,7 @@ void PrintWeekGrid(Runtime& rt, CalendarContext& c) {
   wait.On();
   const int calendar_area = store.area_number();
   {
-    TemporaryCopy copy(rt, ui::FreeTableName(rt, store.files().prefix() + "APPT"));
+    TemporaryCopy copy(rt, FreeTableName(rt, store.files().prefix() + "APPT"));
     std::string condition =
         "DTOS(Date)>=\"" + DateToSortable(monday) + "\".AND.DTOS(Date)<=\"" + DateToSortable(friday) + "\"";
     if (!MeansEveryone(entry)) condition += ".AND.Userid==m->muserid";

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/contact_tables.h"
-#include "app/startup.h"
+#include "contacts/contact_indexes.h"
+#include "contacts/contact_files.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
 #include "runtime/runtime.h"

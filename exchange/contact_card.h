@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/contact_layout.h"
+#include "contacts/contact_layout.h"
 
 namespace hal {
 

@@ -5,7 +5,7 @@
 #ifndef HALDOR_EXCHANGE_EXCHANGE_COMMANDS_H_
 #define HALDOR_EXCHANGE_EXCHANGE_COMMANDS_H_
 
-#include "app/command_line.h"
+#include "command/command_entry.h"
 
 namespace hal {
 

@@ -6,13 +6,13 @@
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/storage/work_area.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 #include "ui/video/direct_video.h"
 
 namespace hal {
 
 void WriteLookupLine(Runtime& rt, const LookupList& list, int row) {
-  std::string text = ui::ValueToText(list.line->Evaluate(rt));
+  std::string text = ValueToText(list.line->Evaluate(rt));
   text.resize(static_cast<size_t>(std::max(list.width, 0)), ' ');
   ui::WriteCells(rt.console().screen(), row, list.left + 1, text, list.standard);
 }

@@ -19,7 +19,7 @@
 #include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/toolkit_color.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 #include "ui/video/direct_video.h"
 #include "ui/windows/popup_window.h"
 
@@ -96,7 +96,7 @@ bool SelectListArea(Runtime& rt, const std::optional<Value>& area, ListSession& 
   return areas.current().used();
 }
 
-std::string KeyText(Runtime& rt, Expression& key) { return ui::ValueToText(key.Evaluate(rt)); }
+std::string KeyText(Runtime& rt, Expression& key) { return ValueToText(key.Evaluate(rt)); }
 
 // The text that follows every text beginning with `prefix` in byte order;
 // "" when there is none (the prefix is all 0xFF bytes).
@@ -275,7 +275,7 @@ void ListDialog::OpenFrame(ListSession& session, int count) {
   list_.area = &area_;
   list_.bottom = std::min(std::max(count, 1) + 6, LookupList::kLastRow);
   const int title_length = static_cast<int>(options_.title.size());
-  int width = static_cast<int>(ui::ValueToText(list_.line->Evaluate(rt_)).size()) + 1;
+  int width = static_cast<int>(ValueToText(list_.line->Evaluate(rt_)).size()) + 1;
   width = std::min(std::max(width, title_length + 2), kMaxWidth);
   list_.width = width;
   list_.left = ui::IntPart((78 - width) / 2.0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "find/condition_fault_message.h"
 #include "find/query_condition.h"
 #include "find/query_scan.h"
 #include "runtime/core/ascii_text.h"
@@ -17,7 +18,7 @@
 #include "runtime/storage/work_areas.h"
 #include "runtime/widgets/text_editor.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 #include "ui/windows/please_wait.h"
 #include "ui/windows/popup_window.h"
 
@@ -106,7 +107,7 @@ class MatchViewer {
   // Reports why nothing was found; true when something was.
   bool Found(ScanEnd end, bool found, std::string_view none) {
     if (end == ScanEnd::kFault) {
-      condition_.ShowFault();
+      ShowConditionFault(rt_, condition_);
       return false;
     }
     if (end == ScanEnd::kAborted) {
@@ -159,7 +160,7 @@ class MatchViewer {
         const std::string& memo = value.text();
         text = memo.substr(0, memo.find_first_of("\r\n\x8D"));
       } else {
-        text = std::string(TrimTrailingBlanks(ui::ValueToText(value)));
+        text = std::string(TrimTrailingBlanks(ValueToText(value)));
       }
       std::string line = fields[i].name + ": " + text;
       if (line.size() > 78) line.resize(78);
@@ -174,7 +175,7 @@ class MatchViewer {
     const std::string box = ui::OpenPopup(rt_, 0, 15, 24, 79);
     console_.Say(0, 18, "[VIEWING MEMO FIELD: " + memo_ + " -- Press ESCAPE when done]");
     const Value memo = area_.GetField(memo_);
-    TextEditor editor(rt_, ui::TextOrEmpty(memo), 1, 16, 23, 78);
+    TextEditor editor(rt_, TextOrEmpty(memo), 1, 16, 23, 78);
     editor.set_editable(false);
     editor.set_line_width(kMemoWidth);
     editor.Run();

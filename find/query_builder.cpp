@@ -9,6 +9,7 @@
 
 #include "find/lookup_list_dialog.h"
 #include "find/match_viewer.h"
+#include "find/condition_fault_message.h"
 #include "find/query_condition.h"
 #include "find/query_fields.h"
 #include "find/query_scan.h"
@@ -443,7 +444,7 @@ class QueryBuilder {
     CountResult result;
     if (!query.failed()) result = CountMatches(rt_, area_, query, show);
     if (query.failed()) {
-      query.ShowFault();
+      ShowConditionFault(rt_, query);
     } else if (result.end == ScanEnd::kAborted) {
       ui::ShowMessage(rt_, {kUserAbortedProcess});
     } else {

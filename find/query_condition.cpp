@@ -8,7 +8,6 @@
 #include "runtime/core/ascii_text.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
-#include "ui/dialogs/message_box.h"
 
 namespace hal {
 
@@ -51,15 +50,13 @@ ConditionVerdict GuardedCondition::Test() {
   }
 }
 
-void GuardedCondition::ShowFault() const {
+std::vector<std::string> GuardedCondition::FaultReport() const {
   std::vector<std::string> lines{std::string(kFaultTitle)};
   for (size_t at = 0; at < fault_.size() && lines.size() <= kFaultLines; at += kFaultLineWidth) {
     lines.push_back(fault_.substr(at, kFaultLineWidth));
   }
   lines.push_back("The run was stopped.");
-  std::vector<Value> args;
-  for (const std::string& line : lines) args.push_back(Value::Chars(line));
-  ui::ShowMessage(rt_, args);
+  return lines;
 }
 
 }  // namespace hal

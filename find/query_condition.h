@@ -11,7 +11,7 @@
 //     switch (query.Test()) {
 //       case ConditionVerdict::kMatch: print ...; break;
 //       case ConditionVerdict::kNoMatch: break;
-//       case ConditionVerdict::kFault: stop the run; query.ShowFault(); ...
+//       case ConditionVerdict::kFault: stop the run; ShowConditionFault(rt, query); ...
 //     }
 //   }
 #ifndef HALDOR_FIND_QUERY_CONDITION_H_
@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hal {
 
@@ -37,7 +38,7 @@ enum class ConditionVerdict { kMatch, kNoMatch, kFault };
 
 class GuardedCondition {
  public:
-  // The title line of the message ShowFault() shows.
+  // The first line of FaultReport().
   static constexpr std::string_view kFaultTitle = "The query cannot be evaluated:";
 
   // Compiles `text` once (its macros substituted now). A text of blanks is
@@ -59,9 +60,10 @@ class GuardedCondition {
   // The fault's description; "" when there was none.
   const std::string& fault() const { return fault_; }
 
-  // MSG with kFaultTitle, the fault's description and "The run was
-  // stopped." The caller switches output back to the screen first.
-  void ShowFault() const;
+  // The lines that tell a user of the fault: kFaultTitle, the fault's
+  // description cut into lines a message box holds, and "The run was
+  // stopped." Screens show them with ShowConditionFault().
+  std::vector<std::string> FaultReport() const;
 
  private:
   Runtime& rt_;

@@ -5,14 +5,14 @@
 #include "runtime/core/ascii_text.h"
 #include "runtime/storage/dbf/dbf_field.h"
 #include "runtime/storage/work_area.h"
-#include "ui/helpers/array_measures.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/array_measures.h"
+#include "runtime/lang/value_text.h"
 
 namespace hal {
 
 namespace {
 
-std::string TextAt(const Value& array, size_t i) { return ui::TextOrEmpty(array.array().at(i)); }
+std::string TextAt(const Value& array, size_t i) { return TextOrEmpty(array.array().at(i)); }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ QueryFields QueryFieldsFor(const Value& names, const Value& descriptions, const 
   out.descriptions.emplace_back(kDeletedDescription);
   out.types.emplace_back("L");
   if (names.is_array() && descriptions.is_array() && types.is_array()) {
-    const size_t n = std::min({ui::FilledCount(names), ui::FilledCount(descriptions), ui::FilledCount(types),
+    const size_t n = std::min({FilledCount(names), FilledCount(descriptions), FilledCount(types),
                                names.array().size(), descriptions.array().size(), types.array().size()});
     for (size_t i = 1; i <= n; ++i) {
       out.names.push_back(TextAt(names, i));

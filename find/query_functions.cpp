@@ -5,7 +5,7 @@
 
 #include "runtime/core/fault.h"
 #include "runtime/lang/function_registry.h"
-#include "ui/helpers/delimited_field.h"
+#include "runtime/core/delimited_field.h"
 
 namespace hal {
 
@@ -19,7 +19,7 @@ constexpr int64_t kMaxPieces = 1000;
 
 bool ContainsAnyPiece(std::string_view text, std::string_view list) {
   for (int64_t n = 1; n <= kMaxPieces; ++n) {
-    const std::string piece = ui::DelimitedField(list, ";", n);
+    const std::string piece = DelimitedField(list, ";", n);
     if (piece.empty()) return false;
     if (text.find(piece) != std::string_view::npos) return true;
   }

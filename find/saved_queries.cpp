@@ -19,7 +19,7 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/dialogs/upper_text_prompt.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 #include "ui/records/definitions_table.h"
 
 namespace hal {
@@ -39,8 +39,8 @@ constexpr ui::DefinitionsTableKind kQueriesTable{kQueriesFile, kQueriesFile, kQu
 uint32_t FindStoredQuery(WorkArea& area, std::string_view alias, std::string_view description) {
   for (area.GoTop(); !area.eof(); area.Skip(1)) {
     if (area.deleted()) continue;
-    if (AsciiUpper(TrimBlanks(ui::TextOrEmpty(area.GetField("DBF")))) == alias &&
-        TrimBlanks(ui::TextOrEmpty(area.GetField("DES"))) == description) {
+    if (AsciiUpper(TrimBlanks(TextOrEmpty(area.GetField("DBF")))) == alias &&
+        TrimBlanks(TextOrEmpty(area.GetField("DES"))) == description) {
       return area.recno();
     }
   }
@@ -104,10 +104,10 @@ std::optional<std::string> RestoreQuery(Runtime& rt, std::string_view alias) {
     const std::string wanted = AsciiUpper(alias);
     std::vector<std::string> lines;
     for (area.GoTop(); !area.eof(); area.Skip(1)) {
-      if (area.deleted() || AsciiUpper(TrimBlanks(ui::TextOrEmpty(area.GetField("DBF")))) != wanted) continue;
+      if (area.deleted() || AsciiUpper(TrimBlanks(TextOrEmpty(area.GetField("DBF")))) != wanted) continue;
       char recno[24];
       std::snprintf(recno, sizeof recno, "%*u", static_cast<int>(kRecnoColumns), area.recno());
-      lines.push_back(ui::TextOrEmpty(area.GetField("DES")) + "     " + recno);
+      lines.push_back(TextOrEmpty(area.GetField("DES")) + "     " + recno);
     }
     if (lines.empty()) {
       ui::ShowMessage(rt, {kNoMatchingQueries});
@@ -122,7 +122,7 @@ std::optional<std::string> RestoreQuery(Runtime& rt, std::string_view alias) {
     if (chosen <= 0) return std::nullopt;
     const std::string& line = lines[static_cast<size_t>(chosen - 1)];
     area.Goto(static_cast<uint32_t>(std::strtoul(line.substr(line.size() - kRecnoColumns).c_str(), nullptr, 10)));
-    text = std::string(TrimBlanks(ui::TextOrEmpty(area.GetField("FQUERY"))));
+    text = std::string(TrimBlanks(TextOrEmpty(area.GetField("FQUERY"))));
   }
   if (!ConditionFitsTable(rt, text)) {
     ui::ShowMessage(rt, {kQueryDoesNotFit});

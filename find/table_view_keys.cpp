@@ -26,7 +26,7 @@
 #include "ui/helpers/color_attribute.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 #include "ui/input/edit_picture.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/input/record_editor.h"
@@ -273,7 +273,7 @@ std::string TableViewKeyHandler::KeyValue() const {
   WorkArea& area = rt_.work_areas().current();
   const std::string text = area.IndexKey(0);
   if (text.empty()) return "";
-  return ui::ValueToText(Expression::Compile(rt_, text)->Evaluate(rt_));
+  return ValueToText(Expression::Compile(rt_, text)->Evaluate(rt_));
 }
 
 }  // namespace hal

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/contact_tables.h"
+#include "contacts/contact_indexes.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_descriptor.h"

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/command_line.h"
+#include "command/command_entry.h"
 
 namespace hal {
 

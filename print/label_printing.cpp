@@ -12,8 +12,8 @@
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
-#include "ui/helpers/text_utils.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/core/text_utils.h"
+#include "runtime/lang/value_text.h"
 
 namespace hal {
 
@@ -43,7 +43,7 @@ std::string CleanLabelLine(std::string_view text) {
 std::string LabelLineValue(Runtime& rt, std::string_view line) {
   if (IsBlank(line)) return "";
   const Value value = EvaluateText(rt, line);
-  return CleanLabelLine(value.is_text() ? value.text() : ui::ValueToText(value));
+  return CleanLabelLine(value.is_text() ? value.text() : ValueToText(value));
 }
 
 bool LabelMatchesTable(Runtime& rt, const LabelDefinition& def) {
@@ -134,7 +134,7 @@ LabelRunResult PrintLabels(Runtime& rt, PrintJob& job, const LabelDefinition& de
         if (!value.empty()) values.push_back(std::move(value));
       }
       for (int f = 0; f < height; ++f) {
-        const std::string text = ui::FitToWidth(f < static_cast<int>(values.size()) ? values[f] : "",
+        const std::string text = FitToWidth(f < static_cast<int>(values.size()) ? values[f] : "",
                                                 static_cast<size_t>(std::max(def.width, 0)));
         if (position == 1) {
           row[f] = Blanks(def.margin) + text;

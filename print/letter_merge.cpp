@@ -8,7 +8,7 @@
 #include "runtime/lang/memo_wrap.h"
 #include "runtime/lang/picture_format.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/date_words.h"
+#include "runtime/core/date_words.h"
 
 namespace hal {
 
@@ -64,7 +64,7 @@ std::string LetterProperCase(std::string_view text) {
 }
 
 std::string MergeValue(Runtime& rt, std::string_view expression, bool proper) {
-  if (IsDateMark(expression)) return ui::DateInWords(rt.clock().Today());
+  if (IsDateMark(expression)) return DateInWords(rt.clock().Today());
   const std::string type = TypeOfText(rt, expression);
   if (type != "C" && type != "D" && type != "N") return "";
   const Value value = EvaluateText(rt, expression);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "find/condition_fault_message.h"
 #include "find/query_condition.h"
 #include "print/letter_merge.h"
 #include "print/letter_settings.h"
@@ -212,7 +213,7 @@ void PrintFormLetters(Runtime& rt, WorkArea& data, std::string_view template_tex
     }
   });
   ui::ClosePopup(rt, window);
-  if (condition.failed()) condition.ShowFault();
+  if (condition.failed()) ShowConditionFault(rt, condition);
   if (!fault.empty()) ui::ShowMessage(rt, {"The letters stopped at an error:", fault});
   console.keyboard().ClearQueue();
   console.screen().Restore(0, 0, 24, 79, screen);

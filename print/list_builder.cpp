@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "find/condition_fault_message.h"
 #include "find/query_condition.h"
 #include "find/saved_queries.h"
 #include "print/list_columns.h"
@@ -33,7 +34,7 @@
 #include "ui/dialogs/vertical_menu.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/memo/view_text_file.h"
 #include "ui/records/record_tagging.h"
@@ -275,7 +276,7 @@ class ListBuilder {
     }
     if (!fault.empty()) {
       if (query && query->failed()) {
-        query->ShowFault();
+        ShowConditionFault(rt_, *query);
       } else {
         ui::ShowMessage(rt_, {std::string(GuardedCondition::kFaultTitle), fault.substr(0, 60)});
       }
@@ -326,7 +327,7 @@ class ListBuilder {
     Value name = Value::Chars(std::string(12, ' '));
     ui::PopupFormField field{"File name to write to: ", name, "@!"};
     if (!ui::RunPopupForm(rt_, false, std::span<const ui::PopupFormField>(&field, 1))) return std::nullopt;
-    std::string file = AsciiUpper(TrimBlanks(ui::TextOrEmpty(name)));
+    std::string file = AsciiUpper(TrimBlanks(TextOrEmpty(name)));
     if (file.empty()) return std::nullopt;
     if (file.find('.') == std::string::npos) {
       file += ".TXT";

@@ -7,10 +7,10 @@
 #include "runtime/core/date.h"
 #include "runtime/storage/dbf/dbf_field.h"
 #include "runtime/storage/work_area.h"
-#include "ui/helpers/array_measures.h"
-#include "ui/helpers/delimited_field.h"
-#include "ui/helpers/field_array_types.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/array_measures.h"
+#include "runtime/core/delimited_field.h"
+#include "runtime/lang/field_array_types.h"
+#include "runtime/lang/value_text.h"
 
 namespace hal {
 
@@ -18,7 +18,7 @@ namespace {
 
 std::string TextAt(const Value& array, size_t i) {
   if (!array.is_array() || i > array.array().size()) return std::string();
-  return ui::TextOrEmpty(array.array().at(i));
+  return TextOrEmpty(array.array().at(i));
 }
 
 }  // namespace
@@ -29,10 +29,10 @@ std::vector<ListField> ListFieldsFor(Runtime& rt, const Value& names, const Valu
     for (const DbfField& f : area.fields()) out.push_back({f.name, f.name, std::string(1, f.type), f.width});
     return out;
   }
-  const size_t n = std::min(ui::FilledCount(names), names.array().size());
+  const size_t n = std::min(FilledCount(names), names.array().size());
   Value types = Value::NewArray(n);
   Value widths = Value::NewArray(n);
-  ui::FillValueDescriptions(rt, names, types, widths);
+  FillValueDescriptions(rt, names, types, widths);
   for (size_t i = 1; i <= n; ++i) {
     ListField field;
     field.name = TextAt(names, i);
@@ -82,7 +82,7 @@ bool ListSelection::Rebuild(std::string_view list, const std::vector<ListField>&
   if (trimmed.empty()) return false;
   trimmed.remove_suffix(1);
   for (int64_t n = 1;; ++n) {
-    const std::string name = ui::DelimitedField(trimmed, ",", n);
+    const std::string name = DelimitedField(trimmed, ",", n);
     if (name.empty()) return true;
     auto it = std::find_if(fields.begin(), fields.end(),
                            [&](const ListField& f) { return AsciiUpper(f.name) == AsciiUpper(name); });
@@ -93,7 +93,7 @@ bool ListSelection::Rebuild(std::string_view list, const std::vector<ListField>&
 
 std::string ListCell(const Value& value, int width) {
   const size_t w = static_cast<size_t>(std::max(width, 0));
-  std::string text = ui::ValueToText(value);
+  std::string text = ValueToText(value);
   if (value.is_number()) {
     text = std::string(TrimLeadingBlanks(text));
     if (text.size() < w) return std::string(w - text.size(), ' ') + text;

@@ -12,7 +12,7 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/dialogs/upper_text_prompt.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 #include "ui/records/definitions_table.h"
 
 namespace hal {
@@ -56,7 +56,7 @@ void RestoreListDefinition(Runtime& rt, const std::vector<ListField>& fields, Li
   std::vector<uint32_t> records;
   for (area.GoTop(); !area.eof(); area.Skip(1)) {
     if (area.deleted()) continue;
-    descriptions.push_back(ui::TextOrEmpty(area.GetField("DESC")));
+    descriptions.push_back(TextOrEmpty(area.GetField("DESC")));
     records.push_back(area.recno());
   }
   if (descriptions.empty()) {
@@ -73,7 +73,7 @@ void RestoreListDefinition(Runtime& rt, const std::vector<ListField>& fields, Li
     if (chosen <= 0) return;
     area.Goto(records[static_cast<size_t>(chosen - 1)]);
     ListSelection rebuilt;
-    const bool ok = rebuilt.Rebuild(ui::TextOrEmpty(area.GetField("LIST")), fields);
+    const bool ok = rebuilt.Rebuild(TextOrEmpty(area.GetField("LIST")), fields);
     *selection = rebuilt;
     if (ok) return;
     ui::ShowMessage(rt, {kInvalidList});

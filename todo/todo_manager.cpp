@@ -26,11 +26,11 @@
 #include "todo/todo_table.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/vertical_menu.h"
-#include "ui/helpers/date_words.h"
-#include "ui/helpers/text_utils.h"
+#include "runtime/core/date_words.h"
+#include "runtime/core/text_utils.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/records/record_deletion.h"
 #include "ui/records/work_area_mark.h"
@@ -160,7 +160,7 @@ class TodoManager {
 
   void ShowLongDescription() {
     const Value text = area_.eof() ? Value::Chars("") : area_.GetField("LONG_DESC");
-    const std::vector<std::string> lines = WrapMemo(ui::TextOrEmpty(text), kLongWidth);
+    const std::vector<std::string> lines = WrapMemo(TextOrEmpty(text), kLongWidth);
     for (int r = kLongTop; r <= kLongBottom; ++r) {
       const size_t i = static_cast<size_t>(r - kLongTop);
       console_.Say(r, 1, i < lines.size() ? lines[i] : std::string(kLongWidth, ' '));
@@ -169,9 +169,9 @@ class TodoManager {
 
   void LoadForm(const TodoItem& task) {
     MemvarStore& vars = rt_.memvars();
-    vars.DeclarePrivate("MITEM") = Value::Chars(ui::FitToWidth(task.item, 60));
-    vars.DeclarePrivate("MCATEGORY") = Value::Chars(ui::FitToWidth(task.category, 10));
-    vars.DeclarePrivate("MPRIORITY") = Value::Chars(ui::FitToWidth(task.priority, 2));
+    vars.DeclarePrivate("MITEM") = Value::Chars(FitToWidth(task.item, 60));
+    vars.DeclarePrivate("MCATEGORY") = Value::Chars(FitToWidth(task.category, 10));
+    vars.DeclarePrivate("MPRIORITY") = Value::Chars(FitToWidth(task.priority, 2));
     vars.DeclarePrivate("MDOBY") = Value::Date(task.doby);
     vars.DeclarePrivate("MDONE") = Value::Logical(task.done);
   }
@@ -234,7 +234,7 @@ class TodoManager {
 
   int Filter() {
     const TodoItem task = area_.eof() ? TodoItem{} : CurrentTodoItem(area_);
-    const std::string options[] = {"Category to: " + task.category, "Date  to: " + ui::DateInWords(task.doby),
+    const std::string options[] = {"Category to: " + task.category, "Date  to: " + DateInWords(task.doby),
                                    "Priority to:" + task.priority, "No Filter"};
     const int choice = ui::VerticalMenu(rt_, "Set Filter of ", options);
     Value& filter_value = rt_.memvars().DeclarePrivate("DO_FILT");

@@ -7,7 +7,7 @@
 #include "runtime/output/file_ops.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 #include "ui/records/build_table.h"
 
 namespace hal {
@@ -75,9 +75,9 @@ bool StoreLongDescription(WorkArea& area, std::string_view text) {
 
 TodoItem CurrentTodoItem(const WorkArea& area) {
   TodoItem task;
-  task.category = ui::TextOrEmpty(area.GetField("CATEGORY"));
-  task.item = ui::TextOrEmpty(area.GetField("ITEM"));
-  task.priority = ui::TextOrEmpty(area.GetField("PRIORITY"));
+  task.category = TextOrEmpty(area.GetField("CATEGORY"));
+  task.item = TextOrEmpty(area.GetField("ITEM"));
+  task.priority = TextOrEmpty(area.GetField("PRIORITY"));
   const Value doby = area.GetField("DOBY");
   task.doby = doby.is_date() ? doby.day() : 0;
   const Value done = area.GetField("DONE");

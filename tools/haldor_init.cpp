@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/installation.h"
+#include "contacts/installation.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/contact_manager.h"
-#include "app/installation.h"
+#include "contacts/installation.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"

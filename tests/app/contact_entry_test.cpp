@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/contact_entry_form.h"
-#include "app/contact_layout.h"
-#include "app/contact_save.h"
+#include "contacts/contact_layout.h"
+#include "contacts/contact_save.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "runtime/screen/console.h"

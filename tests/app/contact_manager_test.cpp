@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/contact_tables.h"
-#include "app/installation.h"
+#include "contacts/installation.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
 #include "runtime/core/clock.h"

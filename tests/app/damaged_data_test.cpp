@@ -14,7 +14,7 @@
 #include "app/contact_manager.h"
 #include "app/contact_tables.h"
 #include "app/damage_notice.h"
-#include "app/installation.h"
+#include "contacts/installation.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "runtime/core/clock.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/contact_manager.h"
-#include "app/installation.h"
+#include "contacts/installation.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "find/query_functions.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/command_loop.h"
-#include "app/contact_layout.h"
-#include "app/installation.h"
+#include "contacts/contact_layout.h"
+#include "contacts/installation.h"
 #include "app/not_available_yet.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
-#include "app/shared_variables.h"
+#include "contacts/shared_variables.h"
 #include "app/startup.h"
 #include "app/work_area_contacts.h"
 #include "runtime/core/clock.h"

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "app/command_loop.h"
-#include "app/contact_changes.h"
+#include "app/overwrite_question.h"
+#include "contacts/contact_changes.h"
 #include "app/contact_entry.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"

@@ -1,6 +1,7 @@
 // Start-up before the tables open: the check for the data files and its
 // message, the run-time switches, and the splash window.
 #include "app/startup.h"
+#include "contacts/contact_files.h"
 
 #include <gtest/gtest.h>
 

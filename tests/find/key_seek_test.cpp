@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/command_loop.h"
-#include "app/installation.h"
+#include "contacts/installation.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
 #include "app/record_screen.h"
-#include "app/shared_variables.h"
+#include "contacts/shared_variables.h"
 #include "app/startup.h"
 #include "app/work_area_contacts.h"
 #include "runtime/storage/work_area.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/contact_tables.h"
-#include "app/installation.h"
+#include "contacts/installation.h"
 #include "maintenance/maintenance_commands.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/dbf/dbf_header.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/contact_tables.h"
-#include "app/installation.h"
-#include "app/shared_variables.h"
+#include "contacts/installation.h"
+#include "contacts/shared_variables.h"
 #include "app/startup.h"
 #include "find/query_functions.h"
 #include "runtime/core/clock.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/contact_layout.h"
+#include "contacts/contact_layout.h"
 #include "runtime/storage/dbf/dbf_header.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "app/contact_layout.h"
-#include "app/installation.h"
+#include "contacts/contact_layout.h"
+#include "contacts/installation.h"
 #include "exchange/command_contacts.h"
 #include "exchange/table_text.h"
 #include "runtime/core/cp437.h"

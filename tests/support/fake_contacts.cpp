@@ -1,6 +1,6 @@
 #include "tests/support/fake_contacts.h"
 
-#include "app/contact_layout.h"
+#include "contacts/contact_layout.h"
 
 namespace hal::testing {
 

@@ -20,7 +20,7 @@
 #include "tests/support/contact_desk.h"
 #include "tests/support/failing_file_io.h"
 #include "todo/todo_table.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 
 namespace hal {
 namespace {
@@ -233,7 +233,7 @@ TEST_F(TodoManagerTest, EditInTheDoByColumnStartsInTheDueDate) {
   ASSERT_TRUE(area.Use("TODO.DBF"));
   EXPECT_EQ(TrimTrailingBlanks(area.GetField("ITEM").text()), "Plan");
   EXPECT_EQ(area.GetField("PRIORITY").text(), " 5");
-  EXPECT_EQ(ui::ValueToText(area.GetField("DOBY")), "12/31/26");
+  EXPECT_EQ(ValueToText(area.GetField("DOBY")), "12/31/26");
   area.Close();
 }
 

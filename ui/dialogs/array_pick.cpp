@@ -7,7 +7,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/widgets/pick_list_call.h"
-#include "ui/helpers/array_measures.h"
+#include "runtime/lang/array_measures.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"

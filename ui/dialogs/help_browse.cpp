@@ -19,7 +19,7 @@
 #include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/screen_text.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 #include "ui/windows/shadow_box.h"
 
 namespace hal::ui {

@@ -10,7 +10,7 @@
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 #include "ui/windows/popup_window.h"
 
 namespace hal::ui {

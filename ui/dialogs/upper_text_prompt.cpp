@@ -5,7 +5,7 @@
 #include "runtime/core/ascii_text.h"
 #include "runtime/lang/value.h"
 #include "ui/dialogs/popup_form.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 
 namespace hal::ui {
 

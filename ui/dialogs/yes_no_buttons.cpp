@@ -8,7 +8,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "ui/helpers/current_colors.h"
-#include "ui/helpers/prompt_letter.h"
+#include "runtime/core/prompt_letter.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/video/direct_video.h"

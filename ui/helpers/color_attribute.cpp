@@ -3,7 +3,7 @@
 #include <string>
 
 #include "runtime/core/ascii_text.h"
-#include "ui/helpers/delimited_field.h"
+#include "runtime/core/delimited_field.h"
 
 namespace hal::ui {
 

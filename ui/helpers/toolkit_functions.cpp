@@ -9,14 +9,14 @@
 #include "runtime/core/fault.h"
 #include "runtime/lang/function_registry.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/array_measures.h"
+#include "runtime/lang/array_measures.h"
 #include "ui/helpers/current_colors.h"
-#include "ui/helpers/date_words.h"
-#include "ui/helpers/delimited_field.h"
-#include "ui/helpers/field_array_types.h"
+#include "runtime/core/date_words.h"
+#include "runtime/core/delimited_field.h"
+#include "runtime/lang/field_array_types.h"
 #include "ui/helpers/is_one_of.h"
-#include "ui/helpers/text_utils.h"
-#include "ui/helpers/wildcard.h"
+#include "runtime/core/text_utils.h"
+#include "runtime/core/wildcard.h"
 
 namespace hal::ui {
 

@@ -6,7 +6,7 @@
 #include "runtime/lang/field_access.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
-#include "ui/helpers/value_text.h"
+#include "runtime/lang/value_text.h"
 
 namespace hal::ui {
 

@@ -8,7 +8,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/widgets/pick_list.h"
 #include "ui/helpers/screen_text.h"
-#include "ui/helpers/text_utils.h"
+#include "runtime/core/text_utils.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "ui/windows/popup_window.h"

@@ -11,7 +11,7 @@
 #include "runtime/storage/dbf/dbf_field.h"
 #include "runtime/storage/table_creation.h"
 #include "runtime/storage/work_areas.h"
-#include "ui/helpers/delimited_field.h"
+#include "runtime/core/delimited_field.h"
 
 namespace hal::ui {
 

@@ -16,7 +16,7 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/dialogs/record_change_lock.h"
-#include "ui/helpers/array_measures.h"
+#include "runtime/lang/array_measures.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "ui/records/record_tagging.h"
 #include "ui/windows/please_wait.h"

@@ -12,7 +12,7 @@
 #include "runtime/widgets/browse_columns.h"
 #include "runtime/widgets/work_area_cursor.h"
 #include "ui/dialogs/message_box.h"
-#include "ui/helpers/array_measures.h"
+#include "runtime/lang/array_measures.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"

@@ -10,7 +10,7 @@
 #include "ui/dialogs/question_box.h"
 #include "ui/dialogs/yes_no.h"
 #include "ui/dialogs/yes_no_buttons.h"
-#include "ui/helpers/prompt_letter.h"
+#include "runtime/core/prompt_letter.h"
 
 namespace hal::ui {
 namespace {

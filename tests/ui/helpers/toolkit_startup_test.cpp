@@ -9,7 +9,7 @@
 #include "runtime/screen/headless_backend.h"
 #include "tests/support/temp_cwd.h"
 #include "ui/helpers/exact_comparison.h"
-#include "ui/helpers/field_array_types.h"
+#include "runtime/lang/field_array_types.h"
 #include "ui/helpers/toolkit_functions.h"
 
 namespace hal {
@@ -106,7 +106,7 @@ TEST(FillValueDescriptions, TypesWidthsAndDecimalsOfNamesAndExpressions) {
   const char* texts[] = {"AMOUNT", "WHO", "NOSUCH", "DATE()", "PROPER(WHO)"};
   for (int i = 0; i < 5; ++i) names.array().at(i + 1) = Value::Chars(texts[i]);
   Value types = Value::NewArray(6), widths = Value::NewArray(6), decimals = Value::NewArray(6);
-  ui::FillValueDescriptions(rt, names, types, widths, decimals);
+  FillValueDescriptions(rt, names, types, widths, decimals);
   EXPECT_EQ(types.array().at(1).text(), "N");
   EXPECT_EQ(decimals.array().at(1).number(), 2);
   EXPECT_EQ(widths.array().at(2).number(), 10);
@@ -121,7 +121,7 @@ TEST(EvaluateQuery, EvaluatesTheTextNow) {
   Runtime rt;
   ui::RegisterToolkitFunctions(rt.functions());
   rt.memvars().Assign("X", Value::Number(2));
-  EXPECT_EQ(ui::EvaluateQuery(rt, "X*3").number(), 6);
+  EXPECT_EQ(EvaluateQuery(rt, "X*3").number(), 6);
   EXPECT_EQ(EvaluateText(rt, "EVALQ('X+1')").number(), 3);
   EXPECT_EQ(TypeOfText(rt, "EVALQ('X+1')"), "UI");
 }

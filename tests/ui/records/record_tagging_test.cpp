@@ -13,7 +13,7 @@
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "tests/support/work_area_fixtures.h"
-#include "ui/helpers/array_measures.h"
+#include "runtime/lang/array_measures.h"
 #include "ui/records/record_purge.h"
 
 namespace hal::ui {
