@@ -21,7 +21,7 @@
 #include "ui/dialogs/popup_form.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/dialogs/vertical_menu.h"
-#include "ui/helpers/exact_comparison.h"
+#include "runtime/lang/exact_comparison.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "ui/input/edit_picture.h"
 #include "ui/windows/please_wait.h"
@@ -90,7 +90,7 @@ class Search {
   void SetFound(bool found) { rt_.memvars().Assign("LF_CONT_", Value::Logical(found)); }
 
   void ContinueLast() {
-    ui::SwitchExactComparison(rt_, false);
+    SwitchExactComparison(rt_, false);
     const SearchCondition* condition = memory_.Last(area_);
     bool found = false;
     {
@@ -233,7 +233,7 @@ class Search {
   // condition, the keyboard polled as the records are read so that Esc
   // stops the scan.
   void Scan(SearchCondition condition) {
-    ui::SwitchExactComparison(rt_, false);
+    SwitchExactComparison(rt_, false);
     bool found = false;
     bool aborted = false;
     {

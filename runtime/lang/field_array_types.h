@@ -8,10 +8,8 @@
 #include "runtime/lang/value.h"
 
 namespace hal {
-class Runtime;
-}
 
-namespace hal {
+class Runtime;
 
 // EVALQ(text): the value of the expression text evaluated now, against the
 // current record (used to test QUERY_EXP). Throws RuntimeFault as any

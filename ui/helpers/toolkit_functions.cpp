@@ -14,7 +14,7 @@
 #include "runtime/core/date_words.h"
 #include "runtime/core/delimited_field.h"
 #include "runtime/lang/field_array_types.h"
-#include "ui/helpers/is_one_of.h"
+#include "runtime/lang/is_one_of.h"
 #include "runtime/core/text_utils.h"
 #include "runtime/core/wildcard.h"
 

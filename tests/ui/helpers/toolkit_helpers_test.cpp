@@ -19,7 +19,7 @@
 #include "runtime/core/date_words.h"
 #include "runtime/core/delimited_field.h"
 #include "runtime/lang/file_info.h"
-#include "ui/helpers/is_one_of.h"
+#include "runtime/lang/is_one_of.h"
 #include "runtime/output/random_name.h"
 #include "runtime/core/text_utils.h"
 #include "ui/helpers/toolkit_functions.h"

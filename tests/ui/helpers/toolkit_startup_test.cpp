@@ -8,7 +8,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/screen/headless_backend.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/helpers/exact_comparison.h"
+#include "runtime/lang/exact_comparison.h"
 #include "runtime/lang/field_array_types.h"
 #include "ui/helpers/toolkit_functions.h"
 
@@ -90,10 +90,10 @@ TEST(StartToolkit, SchemeFileOnAColourDisplayOnly) {
 
 TEST(SwitchExactComparison, ReturnsThePreviousSetting) {
   Runtime rt;
-  EXPECT_FALSE(ui::SwitchExactComparison(rt, true));
+  EXPECT_FALSE(SwitchExactComparison(rt, true));
   EXPECT_TRUE(rt.switches().exact);
-  EXPECT_TRUE(ui::SwitchExactComparison(rt));
-  EXPECT_TRUE(ui::SwitchExactComparison(rt, false));
+  EXPECT_TRUE(SwitchExactComparison(rt));
+  EXPECT_TRUE(SwitchExactComparison(rt, false));
   EXPECT_FALSE(rt.switches().exact);
 }
 

@@ -1,8 +1,8 @@
-#include "ui/helpers/exact_comparison.h"
+#include "runtime/lang/exact_comparison.h"
 
 #include "runtime/runtime.h"
 
-namespace hal::ui {
+namespace hal {
 
 bool SwitchExactComparison(Runtime& rt, std::optional<bool> flag) {
   // The setting is what "AA" = "A" shows: equal only while exact comparison
@@ -12,4 +12,4 @@ bool SwitchExactComparison(Runtime& rt, std::optional<bool> flag) {
   return before;
 }
 
-}  // namespace hal::ui
+}  // namespace hal

@@ -1,10 +1,10 @@
-#include "ui/helpers/is_one_of.h"
+#include "runtime/lang/is_one_of.h"
 
 #include <algorithm>
 
 #include "runtime/runtime.h"
 
-namespace hal::ui {
+namespace hal {
 
 namespace {
 
@@ -25,4 +25,4 @@ bool IsOneOf(const Runtime& rt, const Value& n, std::span<const Value> candidate
                      [&](const Value& candidate) { return Equals(n, candidate, exact); });
 }
 
-}  // namespace hal::ui
+}  // namespace hal
