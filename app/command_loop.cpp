@@ -3,7 +3,6 @@
 #include "app/contact_cursor.h"
 #include "app/contact_tables.h"
 #include "app/damage_notice.h"
-#include "app/not_available_yet.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
 #include "app/record_screen.h"
@@ -51,10 +50,7 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
     if (choice == 0 || rt.console().keyboard().last_key() == key::kEsc) return;
     const RecordCommand& command = commands.at(choice);
     if (command.ends_program) return;
-    if (!command.action) {
-      SayNotAvailableYet(rt);
-      continue;
-    }
+    if (!command.action) continue;
     if (command.packit) context.heap.Precondition();
     try {
       command.action(context);
