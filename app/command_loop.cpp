@@ -51,7 +51,7 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
     const RecordCommand& command = commands.at(choice);
     if (command.ends_program) return;
     if (!command.action) continue;
-    if (command.packit) context.heap.Precondition();
+    if (command.precondition_heap) context.heap.Precondition();
     try {
       command.action(context);
     } catch (const WriteFailure& failure) {
@@ -69,7 +69,7 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
     // A change the command made whose index could not take it.
     const std::string notice = rt.work_areas().area(1).TakeWriteNotice();
     if (!notice.empty()) ShowDataMessage(rt, notice, "", false);
-    if (command.packit) context.heap.Precondition();
+    if (command.precondition_heap) context.heap.Precondition();
   }
 }
 

@@ -23,10 +23,10 @@ namespace hal {
 using RecordAction = std::function<void(RecordContext& context)>;
 
 struct RecordCommand {
-  std::string item;     // the text on the bar
-  std::string message;  // shown centred on row 24 while highlighted
-  RecordAction action;  // empty: returns at once
-  bool packit = false;  // bracketed by PACKIT calls
+  std::string item;                // the text on the bar
+  std::string message;             // shown centred on row 24 while highlighted
+  RecordAction action;             // empty: returns at once
+  bool precondition_heap = false;  // bracketed by PACKIT calls
   bool ends_program = false;
 };
 
