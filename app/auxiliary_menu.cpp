@@ -4,7 +4,6 @@
 
 #include "app/contact_tables.h"
 #include "app/database_packing.h"
-#include "app/not_available_yet.h"
 #include "app/record_context.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -29,11 +28,7 @@ Value Texts(std::initializer_list<const char*> items) {
 }
 
 void Run(const std::function<void(Runtime&)>& module, Runtime& rt) {
-  if (module) {
-    module(rt);
-  } else {
-    SayNotAvailableYet(rt);
-  }
+  if (module) module(rt);
 }
 
 void ProduceReports(RecordContext& context, const AuxiliaryModules& modules) {
@@ -57,10 +52,7 @@ void ProduceReports(RecordContext& context, const AuxiliaryModules& modules) {
 // Runs a module that closes every table, and reopens the contact data after.
 void RunClosingModule(RecordContext& context, const std::function<void(Runtime&)>& module, bool clear) {
   Runtime& rt = context.rt;
-  if (!module) {
-    SayNotAvailableYet(rt);
-    return;
-  }
+  if (!module) return;
   Console& console = rt.console();
   const std::string screen = console.screen().Save(0, 0, 24, 79);
   if (clear) console.Clear();
@@ -100,9 +92,7 @@ void AuxiliaryMenu(RecordContext& context, const AuxiliaryModules& modules) {
       case kTodoList: RunClosingModule(context, modules.todo, true); break;
       case kFormLetters: RunClosingModule(context, modules.form_letters, false); break;
       case kAppointments:
-        if (!modules.appointments) {
-          SayNotAvailableYet(rt);
-        } else {
+        if (modules.appointments) {
           const std::string screen = rt.console().screen().Save(0, 0, 24, 79);
           context.heap.Precondition();
           modules.appointments(rt);

@@ -11,7 +11,7 @@ namespace hal {
 class Runtime;
 struct RecordContext;
 
-// The modules the menu leads to. An empty one says "Not available yet".
+// The modules the menu leads to. Choosing an empty one does nothing.
 struct AuxiliaryModules {
   std::function<void(Runtime& rt)> labels;        // CLABEL(FLDSX, DESX, TYPX)
   std::function<void(Runtime& rt)> lists;         // LISTER(FLDSX, DESX)
@@ -23,7 +23,7 @@ struct AuxiliaryModules {
 // MENU_V("Auxiliary Menu", "Index Files", "Change Sequence", "Produce
 // Reports", "ToDo List", "Form Letters", "Appointments", "Quit"), shown
 // again after every action until Esc or "Quit".
-void AuxiliaryMenu(RecordContext& context, const AuxiliaryModules& modules = {});
+void AuxiliaryMenu(RecordContext& context, const AuxiliaryModules& modules);
 
 // "Change Sequence": MCHOICE of "Last Name", "Company Name", "Account
 // Number", "Quit" at (8, 32)-(13, 48) titled "Sequence By: "; the first

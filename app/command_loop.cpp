@@ -3,7 +3,6 @@
 #include "app/contact_cursor.h"
 #include "app/contact_tables.h"
 #include "app/damage_notice.h"
-#include "app/not_available_yet.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
 #include "app/record_screen.h"
@@ -51,11 +50,8 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
     if (choice == 0 || rt.console().keyboard().last_key() == key::kEsc) return;
     const RecordCommand& command = commands.at(choice);
     if (command.ends_program) return;
-    if (!command.action) {
-      SayNotAvailableYet(rt);
-      continue;
-    }
-    if (command.packit) context.heap.Precondition();
+    if (!command.action) continue;
+    if (command.precondition_heap) context.heap.Precondition();
     try {
       command.action(context);
     } catch (const WriteFailure& failure) {
@@ -73,7 +69,7 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
     // A change the command made whose index could not take it.
     const std::string notice = rt.work_areas().area(1).TakeWriteNotice();
     if (!notice.empty()) ShowDataMessage(rt, notice, "", false);
-    if (command.packit) context.heap.Precondition();
+    if (command.precondition_heap) context.heap.Precondition();
   }
 }
 

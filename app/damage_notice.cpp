@@ -30,7 +30,7 @@ void ShowDataMessage(Runtime& rt, std::string_view what, std::string_view conseq
   if (!consequence.empty()) AddWrapped(consequence, &lines);
   if (advise_repair) lines.push_back(Value::Chars(std::string(kRepairAdvice)));
   // A message box holds nine lines; the advice is the one that must stay.
-  while (lines.size() > ui::kMsgMaxLines) lines.erase(lines.end() - (advise_repair ? 2 : 1));
+  while (lines.size() > ui::kMaxMessageLines) lines.erase(lines.end() - (advise_repair ? 2 : 1));
   ui::ShowMessage(rt, lines);
 }
 

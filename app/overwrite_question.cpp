@@ -8,7 +8,7 @@ namespace hal {
 
 bool ConfirmOverwrite(Runtime& rt, const std::vector<std::string>& changes) {
   // The heading, the changes and perhaps a line that counts the rest.
-  constexpr size_t kShown = ui::kMsgMaxLines - 2;
+  constexpr size_t kShown = ui::kMaxMessageLines - 2;
   std::vector<Value> args{Value::Chars(std::string(kChangedMeanwhile))};
   for (size_t i = 0; i < changes.size() && i < kShown; ++i) args.push_back(Value::Chars(changes[i]));
   if (changes.size() > kShown) {

@@ -50,8 +50,7 @@ void QueryContacts(RecordContext& context) {
   BuildQuery(rt, args, ContactQueryHooks(context));
 }
 
-// The modules the auxiliary menu leads to, as far as they have joined the
-// program.
+// The modules the auxiliary menu leads to.
 AuxiliaryModules AuxiliaryModulesOfTheProgram(RecordContext& context) {
   AuxiliaryModules modules;
   modules.lists = [&context](Runtime& rt) {
@@ -73,9 +72,8 @@ AuxiliaryModules AuxiliaryModulesOfTheProgram(RecordContext& context) {
 }  // namespace
 
 void BindProgramCommands(RecordCommands& commands) {
-  // Next, Prev, Delete and Exit are the record screen's own. The other
-  // commands are bound here as their modules join the program, e.g.
-  //   commands.Bind("Add", [](RecordContext& c) { AddContact(c.rt); });
+  // Next, Prev, Delete and Exit are the record screen's own; every other
+  // command is bound here to the procedure of its module.
   // The record screen's Search and the table view's Locate continue each
   // other's searches.
   auto search = std::make_shared<SearchMemory>();

@@ -7,7 +7,8 @@ namespace hal {
 
 class RecordCommands;
 
-// Binds every command whose module is part of the program.
+// Binds every command of the bar but Next, Prev, Delete and Exit, which the
+// record screen provides itself.
 void BindProgramCommands(RecordCommands& commands);
 
 }  // namespace hal

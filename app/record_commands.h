@@ -5,7 +5,7 @@
 //
 //   commands.Bind("Key", [](RecordContext& c) { KeySeek(c.rt); });
 //
-// Until a command is bound it returns to the record screen at once. Search,
+// A command not bound returns to the record screen at once. Search,
 // View, Query and Memo are run between two PACKIT calls by the command
 // loop; their procedures need not call it. Exit ends the program.
 #ifndef HALDOR_APP_RECORD_COMMANDS_H_
@@ -23,10 +23,10 @@ namespace hal {
 using RecordAction = std::function<void(RecordContext& context)>;
 
 struct RecordCommand {
-  std::string item;     // the text on the bar
-  std::string message;  // shown centred on row 24 while highlighted
-  RecordAction action;  // empty: nothing to do yet
-  bool packit = false;  // bracketed by PACKIT calls
+  std::string item;                // the text on the bar
+  std::string message;             // shown centred on row 24 while highlighted
+  RecordAction action;             // empty: returns at once
+  bool precondition_heap = false;  // bracketed by PACKIT calls
   bool ends_program = false;
 };
 

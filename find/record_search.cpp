@@ -140,7 +140,7 @@ class Search {
     }
     if (type != "C" && type != "N" && type != "D" && type != "L") return Next::kMenu;
 
-    SearchOp op = SearchOp::kEqual;
+    SearchOperator op = SearchOperator::kEqual;
     if (type != "L") {
       const size_t offered = type == "C" ? kFieldOperators.size() : kNumberOperatorCount;
       const std::string title = "[ Locate record where" + name + ": ] ";
@@ -149,7 +149,7 @@ class Search {
           chosen == static_cast<int>(kFieldOperators.size())) {
         return Next::kDone;
       }
-      op = static_cast<SearchOp>(chosen);
+      op = static_cast<SearchOperator>(chosen);
     }
 
     std::optional<Value> value = ReadValue(name, type, fields_.widths[i], op);
@@ -161,7 +161,7 @@ class Search {
   }
 
   // The value prompt; absent when it was left with Esc.
-  std::optional<Value> ReadValue(const std::string& name, const std::string& type, int width, SearchOp op) {
+  std::optional<Value> ReadValue(const std::string& name, const std::string& type, int width, SearchOperator op) {
     const std::string op_text(kFieldOperators[static_cast<size_t>(op) - 1]);
     const std::string lead = "Locate for " + name + " ";
     std::string prompt;
@@ -187,7 +187,7 @@ class Search {
     if (!ui::RunPopupForm(rt_, true, std::span<const ui::PopupFormField>(&field, 1))) return std::nullopt;
     if (type == "C" && variable.is_text()) {
       const std::string& typed = variable.text();
-      return Value::Chars(Cp437Upper(op == SearchOp::kEqual ? std::string_view(typed) : TrimBlanks(typed)));
+      return Value::Chars(Cp437Upper(op == SearchOperator::kEqual ? std::string_view(typed) : TrimBlanks(typed)));
     }
     return variable;
   }

@@ -18,14 +18,14 @@ constexpr int kMemoWidth = 79;
 constexpr size_t kStartsWithSpan = 5;
 
 // Applies an ordering operator to a three-way comparison.
-bool Ordered(int compare, SearchOp op) {
+bool Ordered(int compare, SearchOperator op) {
   switch (op) {
-    case SearchOp::kEqual: return compare == 0;
-    case SearchOp::kGreater: return compare > 0;
-    case SearchOp::kLess: return compare < 0;
-    case SearchOp::kGreaterEqual: return compare >= 0;
-    case SearchOp::kLessEqual: return compare <= 0;
-    case SearchOp::kNotEqual: return compare != 0;
+    case SearchOperator::kEqual: return compare == 0;
+    case SearchOperator::kGreater: return compare > 0;
+    case SearchOperator::kLess: return compare < 0;
+    case SearchOperator::kGreaterEqual: return compare >= 0;
+    case SearchOperator::kLessEqual: return compare <= 0;
+    case SearchOperator::kNotEqual: return compare != 0;
     default: return false;
   }
 }
@@ -37,11 +37,11 @@ int ThreeWay(T a, T b) {
 
 }  // namespace
 
-bool CharacterMatches(std::string_view field, SearchOp op, std::string_view value) {
+bool CharacterMatches(std::string_view field, SearchOperator op, std::string_view value) {
   const std::string upper = Cp437Upper(field);
   switch (op) {
-    case SearchOp::kContains: return upper.find(value) != std::string::npos;
-    case SearchOp::kStartsWith: {
+    case SearchOperator::kContains: return upper.find(value) != std::string::npos;
+    case SearchOperator::kStartsWith: {
       const std::string_view start = TrimTrailingBlanks(std::string_view(upper).substr(0, kStartsWithSpan));
       return CompareText(start, value, /*exact=*/false) == 0;
     }
@@ -49,7 +49,7 @@ bool CharacterMatches(std::string_view field, SearchOp op, std::string_view valu
   }
 }
 
-SearchCondition SearchCondition::FieldMatch(int field, SearchOp op, Value value) {
+SearchCondition SearchCondition::FieldMatch(int field, SearchOperator op, Value value) {
   SearchCondition c(Kind::kField, field);
   c.op_ = op;
   c.value_ = std::move(value);

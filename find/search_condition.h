@@ -20,7 +20,7 @@ namespace hal {
 class WorkArea;
 
 // The operators in the order of their pick list; the number is the entry.
-enum class SearchOp {
+enum class SearchOperator {
   kEqual = 1,         // "="  (the value keeps the field's width)
   kGreater = 2,       // ">"
   kLess = 3,          // "<"
@@ -43,7 +43,7 @@ class SearchCondition {
   // Field `field` (0-based) compared with `value` by `op`. For a logical
   // field only kEqual has a meaning: the field must be true when the value
   // is true, false otherwise.
-  static SearchCondition FieldMatch(int field, SearchOp op, Value value);
+  static SearchCondition FieldMatch(int field, SearchOperator op, Value value);
   // The record is marked deleted.
   static SearchCondition DeletedRecord();
   // A test on memo field `field` (0-based); `text` for kContains.
@@ -61,7 +61,7 @@ class SearchCondition {
 
   Kind kind_;
   int field_;
-  SearchOp op_ = SearchOp::kEqual;
+  SearchOperator op_ = SearchOperator::kEqual;
   MemoTest memo_test_ = MemoTest::kContains;
   Value value_;
   std::string text_;
@@ -69,7 +69,7 @@ class SearchCondition {
 
 // The character rules on their own: `field` (as stored) against the typed,
 // upper-cased `value`.
-bool CharacterMatches(std::string_view field, SearchOp op, std::string_view value);
+bool CharacterMatches(std::string_view field, SearchOperator op, std::string_view value);
 
 }  // namespace hal
 

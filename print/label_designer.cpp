@@ -79,7 +79,7 @@ std::string FrameString(Runtime& rt) {
   return frame != nullptr && frame->is_text() ? frame->text() : "";
 }
 
-std::string SuperPrn(Runtime& rt) {
+std::string DefaultPrinterPort(Runtime& rt) {
   const Value* port = rt.memvars().Find("_SUPERPRN");
   return port != nullptr && port->is_text() ? port->text() : "";
 }
@@ -109,7 +109,7 @@ void ShowStatus(Runtime& rt, const LabelDesignerState& state) {
   ui::SayOnScreen(console, 2, 60, QueryText(rt).empty() ? "[No Query    ]" : "[Query Active]");
   ui::SayOnScreen(console, 19, 2, "Label file in use  : [" + state.current_file + "]" + std::string(25, ' '));
   ui::SayOnScreen(console, 20, 2, "Dbf file in use    : [" + rt.work_areas().current().alias() + "]");
-  ui::SayOnScreen(console, 21, 2, "Default Printer    : [" + SuperPrn(rt) + "]" + std::string(5, ' '));
+  ui::SayOnScreen(console, 21, 2, "Default Printer    : [" + DefaultPrinterPort(rt) + "]" + std::string(5, ' '));
 }
 
 int MainMenu(Runtime& rt) {
@@ -245,7 +245,7 @@ void RunLabelDesigner(Runtime& rt, const Value& fields, const Value& description
   const std::string screen = console.screen().Save(0, 0, 24, 79);
   const std::string color = console.SetColor("");
   DrawBackground(rt);
-  const std::string port = PrinterPorts::PortName(SuperPrn(rt));
+  const std::string port = PrinterPorts::PortName(DefaultPrinterPort(rt));
   if (!port.empty()) rt.printer().SetPrinterTo(port);
 
   for (;;) {

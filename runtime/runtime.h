@@ -1,6 +1,6 @@
 // The run time's global state in one owner: memory variables, SET switches,
-// the clock, the functions expression texts may call, and the work areas,
-// console and printer as their modules add them. Nothing else in the program
+// the clock, the functions expression texts may call, the work areas, the
+// console and the printer. Nothing else in the program
 // is global; every procedure receives the Runtime it works on.
 //
 // The header names the services of the higher layers (tables, printer and

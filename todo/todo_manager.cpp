@@ -340,7 +340,7 @@ class TodoManager {
     std::vector<Value> lines = wrapped(what + ".");
     const std::vector<Value> kept = wrapped(kTaskKept);
     // A message box holds nine lines; the last ones must stay.
-    if (lines.size() + kept.size() > ui::kMsgMaxLines) lines.resize(ui::kMsgMaxLines - kept.size());
+    if (lines.size() + kept.size() > ui::kMaxMessageLines) lines.resize(ui::kMaxMessageLines - kept.size());
     lines.insert(lines.end(), kept.begin(), kept.end());
     ui::ShowMessage(rt_, lines);
   }

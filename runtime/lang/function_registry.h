@@ -1,5 +1,5 @@
 // Functions an expression text may call by name: the built-ins, and the
-// program's own functions that later modules register (HELPBROW, IS_IT_TAG,
+// program's own functions its modules register (HELPBROW, IS_IT_TAG,
 // _WILDCARD, ...). Only what is registered here is callable from a text;
 // nothing that runs a command or writes, renames or erases a file is ever
 // registered, because texts arrive in files from other people.

@@ -234,9 +234,9 @@ void IndexSet::Attach(DbfTable& table, const IndexOptions& options) {
 
 std::string IndexSet::CloseAll() {
   std::string error;
-  for (auto& ix : indexes_) {
+  for (auto& index : indexes_) {
     try {
-      ix->file->Close();
+      index->file->Close();
     } catch (const RuntimeFault& f) {
       if (error.empty()) error = f.what();
     }
@@ -266,7 +266,7 @@ void IndexSet::ComputeKey(const OpenIndex& index, std::string_view record, uint3
 }
 
 void IndexSet::Flush() {
-  for (auto& ix : indexes_) ix->file->Flush();
+  for (auto& index : indexes_) index->file->Flush();
 }
 
 void IndexSet::BuildInto(const std::vector<OpenIndex*>& targets, const std::vector<IndexDefinition>& definitions,
@@ -407,7 +407,7 @@ TableFigures IndexSet::CurrentFigures() const {
 void IndexSet::RecordFigures() {
   if (indexes_.empty()) return;
   const TableFigures figures = CurrentFigures();
-  for (auto& ix : indexes_) ix->file->RecordTable(figures);
+  for (auto& index : indexes_) index->file->RecordTable(figures);
 }
 
 void IndexSet::NoteTableWritten() {
@@ -534,7 +534,7 @@ void IndexSet::BuildSeveral(const std::vector<IndexRequest>& builds, const std::
     made.push_back(std::move(index));
   }
   BuildInto(targets, definitions, writing);
-  for (auto& ix : made) ix->file->Close();
+  for (auto& index : made) index->file->Close();
 }
 
 void IndexSet::Open(const std::vector<std::string>& files) {
@@ -544,7 +544,7 @@ void IndexSet::Open(const std::vector<std::string>& files) {
 }
 
 void IndexSet::Open(const std::vector<IndexRequest>& files) {
-  for (auto& ix : indexes_) ix->file->Close();
+  for (auto& index : indexes_) index->file->Close();
   indexes_.clear();
   order_ = 0;
   read_checked_.reset();
@@ -572,7 +572,7 @@ void IndexSet::Build(const std::string& key_text, const std::string& file) {
     Flush();
     BuildInto({index.get()}, {definition});
   }
-  for (auto& ix : indexes_) ix->file->Close();
+  for (auto& index : indexes_) index->file->Close();
   indexes_.clear();
   indexes_.push_back(std::move(index));
   order_ = 1;
@@ -582,10 +582,10 @@ void IndexSet::Build(const std::string& key_text, const std::string& file) {
 void IndexSet::RebuildAll() {
   std::vector<OpenIndex*> targets;
   std::vector<IndexDefinition> definitions;
-  for (auto& ix : indexes_) {
-    ix->file->Flush();
-    targets.push_back(ix.get());
-    definitions.push_back(DefinitionOf(*ix->file));
+  for (auto& index : indexes_) {
+    index->file->Flush();
+    targets.push_back(index.get());
+    definitions.push_back(DefinitionOf(*index->file));
   }
   BuildInto(targets, definitions);
 }
@@ -634,16 +634,16 @@ bool IndexSet::Prepare(bool all) {
   bool moved = false;
   for (int i = 1; i <= count(); ++i) {
     if (!all && i != order_) continue;
-    OpenIndex& ix = *indexes_[static_cast<size_t>(i - 1)];
+    OpenIndex& index = *indexes_[static_cast<size_t>(i - 1)];
     try {
-      if (ix.file->Reload() && i == order_) moved = true;
+      if (index.file->Reload() && i == order_) moved = true;
     } catch (const RuntimeFault& fault) {
       if (fault.kind() != FaultKind::kData) throw;
       // Another user was stopped in the middle of an update (or the file
       // was damaged): rebuild it from the key text before anything reads it.
       IndexLock::Guard write(*lock_, LockMode::kExclusive);
       table_->Refresh();
-      BuildInto({&ix}, {DefinitionOf(*ix.file)});
+      BuildInto({&index}, {DefinitionOf(*index.file)});
       moved = true;
     }
   }
@@ -657,12 +657,12 @@ bool IndexSet::Prepare(bool all) {
 bool IndexSet::RepairDamaged(const RuntimeFault& fault) {
   if (fault.kind() != FaultKind::kData) return false;
   const std::string what = fault.what();
-  for (auto& ix : indexes_) {
-    if (what.find(ix->path) == std::string::npos && what.find(BaseName(ix->path)) == std::string::npos) continue;
+  for (auto& index : indexes_) {
+    if (what.find(index->path) == std::string::npos && what.find(BaseName(index->path)) == std::string::npos) continue;
     IndexLock::Guard write(*lock_, LockMode::kExclusive);
     table_->Refresh();
-    BuildInto({ix.get()}, {DefinitionOf(*ix->file)});
-    notice_ = BaseName(ix->path) + " was damaged and has been built again.";
+    BuildInto({index.get()}, {DefinitionOf(*index->file)});
+    notice_ = BaseName(index->path) + " was damaged and has been built again.";
     return true;
   }
   return false;
@@ -778,9 +778,9 @@ void IndexSet::AddRecords(uint32_t first, uint32_t last) {
     for (uint32_t i = 0; i < batches.count(); ++i) {
       const uint32_t recno = batches.first() + i;
       const std::string_view record = batches.record(i);
-      for (auto& ix : indexes_) {
-        ComputeKey(*ix, record, recno, &key_);
-        ix->file->Insert(key_, recno);
+      for (auto& index : indexes_) {
+        ComputeKey(*index, record, recno, &key_);
+        index->file->Insert(key_, recno);
       }
     }
   }

@@ -1,13 +1,11 @@
-// The auxiliary menu's ways into modules that have not joined the program:
-// each says so and brings the menu back, leaving the contact tables open.
+// The auxiliary menu's way into form letters: the tables it closes for the
+// utility and opens again after.
 #include "app/auxiliary_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "app/not_available_yet.h"
 #include "app/record_context.h"
 #include "app/work_area_contacts.h"
 #include "app/form_letters_entry.h"
@@ -15,44 +13,11 @@
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/contact_desk.h"
-#include "tests/support/fake_contacts.h"
 #include "tests/support/screen_harness.h"
-#include "ui/helpers/toolkit_startup.h"
 #include "ui/video/heap_preconditioner.h"
 
 namespace hal {
 namespace {
-
-TEST(AuxiliaryMenuTest, ModulesNotThereYetSaySoAndTheMenuComesBack) {
-  Runtime rt;
-  ui::StartToolkit(rt);
-  rt.memvars().Assign("C_XPLODE", Value::Logical(false));
-  ScreenHarness screen(rt);
-  ui::HeapPreconditioner heap;
-  testing::FakeContacts contacts({});
-  RecordContext context{rt, contacts, heap};
-  const struct {
-    const char* what;
-    std::vector<const char*> letters;  // menu letters up to the module
-    const char* back_to;               // the menu shown again after the message
-  } cases[] = {
-      {"labels", {"P", "L"}, "Reports & Lists"}, {"lists", {"P", "R"}, "Reports & Lists"},
-      {"to-do list", {"T"}, "Auxiliary Menu"},   {"form letters", {"F"}, "Auxiliary Menu"},
-      {"appointments", {"A"}, "Auxiliary Menu"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    for (const char* letter : c.letters) screen.Type(letter);
-    screen.Start([&] { AuxiliaryMenu(context); });
-    EXPECT_NE(screen.Screen().find(kNotAvailableYet), std::string::npos) << screen.Screen();
-    screen.Type(" ");
-    screen.Continue();
-    ASSERT_FALSE(screen.finished());
-    EXPECT_EQ(screen.Screen().find(kNotAvailableYet), std::string::npos);
-    EXPECT_NE(screen.Screen().find(c.back_to), std::string::npos) << screen.Screen();
-    screen.Stop();
-  }
-}
 
 // Form Letters: the contact table alone while the view is chosen and the
 // utility runs, then the contact data open again as the record screen has

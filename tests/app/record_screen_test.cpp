@@ -12,7 +12,7 @@
 #include "app/command_loop.h"
 #include "contacts/contact_layout.h"
 #include "contacts/installation.h"
-#include "app/not_available_yet.h"
+#include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
 #include "contacts/shared_variables.h"
@@ -310,22 +310,13 @@ TEST_F(RecordScreenTest, EscAndExitEndTheLoop) {
   EXPECT_TRUE(RunLoop(contacts));
 }
 
-TEST_F(RecordScreenTest, CommandsNotYetProvidedSaySoAndReturnWithTheHighlightBackOnNext) {
-  FakeContacts contacts({Named("A"), Named("B")});
-  SetCount(contacts.RecordCount());
-  DrawRecordScreenFrame(rt);
-  RecordContext context{rt, contacts, heap};
-  for (const char* key : {"A", "U", "S", "K", "T", "H", "V", "Q", "M", "O"}) {
-    SCOPED_TRACE(key);
-    harness.Type(key);
-    harness.Start([&] { RunCommandLoop(context, commands); });
-    EXPECT_NE(harness.Screen().find(kNotAvailableYet), std::string::npos) << harness.Screen();
-    harness.Type(" ");
-    harness.Continue();
-    EXPECT_EQ(harness.Screen().find(kNotAvailableYet), std::string::npos);
-    EXPECT_EQ(harness.Attr(22, 2), kHighlight);
-    EXPECT_EQ(contacts.position(), 0u);
-    harness.Stop();
+TEST(RecordCommandsTest, TheProgramBindsEveryCommandButExit) {
+  RecordCommands commands;
+  BindProgramCommands(commands);
+  for (int number = 1; number <= RecordCommands::kCount; ++number) {
+    const RecordCommand& command = commands.at(number);
+    SCOPED_TRACE(command.item);
+    EXPECT_EQ(static_cast<bool>(command.action), !command.ends_program);
   }
 }
 

@@ -32,7 +32,7 @@ class PrinterPortTest : public ::testing::Test {
     blank = rt.console().screen().Save(0, 0, 24, 79);
   }
   bool Shows(std::string_view text) { return harness.Shows(text); }
-  std::string SuperPrn() {
+  std::string DefaultPrinterPort() {
     const Value* v = rt.memvars().Find("_SUPERPRN");
     return v != nullptr && v->is_text() ? v->text() : "<none>";
   }
@@ -112,7 +112,7 @@ TEST_F(PrinterPortTest, NotReadyMenuChoices) {
     }
     EXPECT_EQ(Ready(c.port), c.want) << c.port << " " << c.keys[0];
   }
-  EXPECT_EQ(SuperPrn(), "");  // the last case left the chooser with Esc
+  EXPECT_EQ(DefaultPrinterPort(), "");  // the last case left the chooser with Esc
 }
 
 TEST_F(PrinterPortTest, TryAgainFindsThePrinterBackAndChangeTestsTheNewPortAtOnce) {
@@ -135,11 +135,11 @@ TEST_F(PrinterPortTest, TryAgainFindsThePrinterBackAndChangeTestsTheNewPortAtOnc
   ports.Device("LPT1", 0x20).Device("LPT2", 0x90).Map("COM1", "file:" + cwd.path() + "/serial.out");
   harness.Type("C").Key("Down").Key("Enter");
   EXPECT_TRUE(Ready("LPT1"));
-  EXPECT_EQ(SuperPrn(), "LPT2");
+  EXPECT_EQ(DefaultPrinterPort(), "LPT2");
   EXPECT_EQ(rt.printer().target(), "LPT2");
   harness.Type("C").Type("C");
   EXPECT_TRUE(Ready("LPT1"));
-  EXPECT_EQ(SuperPrn(), "COM1");
+  EXPECT_EQ(DefaultPrinterPort(), "COM1");
 }
 
 TEST_F(PrinterPortTest, ChooserOffersTheDefaultPortsAndDirectsTheChannel) {
@@ -154,14 +154,14 @@ TEST_F(PrinterPortTest, ChooserOffersTheDefaultPortsAndDirectsTheChannel) {
   harness.Continue();
   ASSERT_TRUE(harness.finished());
   EXPECT_EQ(chosen, "LPT2");
-  EXPECT_EQ(SuperPrn(), "LPT2");
+  EXPECT_EQ(DefaultPrinterPort(), "LPT2");
   EXPECT_EQ(rt.printer().target(), "LPT2");
   EXPECT_EQ(rt.console().screen().Save(0, 0, 24, 79), blank);
 
   harness.Key("Esc");
   ASSERT_TRUE(harness.Run([&] { chosen = ChoosePrinterPort(rt); }));
   EXPECT_EQ(chosen, "");
-  EXPECT_EQ(SuperPrn(), "");
+  EXPECT_EQ(DefaultPrinterPort(), "");
   EXPECT_EQ(rt.printer().target(), "LPT1");  // the default port
 }
 

@@ -31,7 +31,7 @@ void ShowMessage(Runtime& rt, std::span<const Value> args) {
   const bool timed = !args.empty() && args[0].is_number();
   const double seconds = timed ? args[0].number() : 0;
   std::span<const Value> lines = timed ? args.subspan(1) : args;
-  lines = lines.first(std::min(lines.size(), timed ? kMsgMaxTimedLines : kMsgMaxLines));
+  lines = lines.first(std::min(lines.size(), timed ? kMaxTimedMessageLines : kMaxMessageLines));
 
   size_t longest = 0;
   for (const Value& line : lines) {

@@ -16,8 +16,8 @@ class Runtime;
 namespace hal::ui {
 
 // The most lines a message shows without and with a time-out.
-inline constexpr size_t kMsgMaxLines = 9;
-inline constexpr size_t kMsgMaxTimedLines = 8;
+inline constexpr size_t kMaxMessageLines = 9;
+inline constexpr size_t kMaxTimedMessageLines = 8;
 
 // MSG([seconds,] line 1 [, ... line 9]) as a call passes it: a first
 // argument that is a number is the time-out. With w = max(longest text line

@@ -58,33 +58,33 @@ void LoadSchemeFile(Runtime& rt, const std::string& path) {
 }  // namespace
 
 std::string StartToolkit(Runtime& rt) {
-  MemvarStore& mv = rt.memvars();
-  const Value* started = mv.Find("_SUPERFUNC");
+  MemvarStore& memvars = rt.memvars();
+  const Value* started = memvars.Find("_SUPERFUNC");
   if (started != nullptr && started->type() == Type::kCharacter) return "";
 
-  for (const char* name : kSchemeVariables) mv.DeclarePublic(name);
+  for (const char* name : kSchemeVariables) memvars.DeclarePublic(name);
 
   bool colour = rt.console().IsColor();
-  if (const Value* forced = mv.Find("_SUPISCOLOR"); forced != nullptr && forced->is_logical()) {
+  if (const Value* forced = memvars.Find("_SUPISCOLOR"); forced != nullptr && forced->is_logical()) {
     colour = forced->logical();
   }
   std::string scheme = colour ? FindFileAnyCase("COLORS.MEM") : "";
   if (!scheme.empty()) {
     LoadSchemeFile(rt, scheme);
-    if (!mv.Find("C_FRAME")->is_text()) mv.Assign("C_FRAME", Value::Chars(SingleLineFrame()));
-    if (!mv.Find("C_SHADATT")->is_number()) mv.Assign("C_SHADATT", Value::Number(7));
-    if (!mv.Find("C_SHADPOS")->is_number()) mv.Assign("C_SHADPOS", Value::Number(1));
+    if (!memvars.Find("C_FRAME")->is_text()) memvars.Assign("C_FRAME", Value::Chars(SingleLineFrame()));
+    if (!memvars.Find("C_SHADATT")->is_number()) memvars.Assign("C_SHADATT", Value::Number(7));
+    if (!memvars.Find("C_SHADPOS")->is_number()) memvars.Assign("C_SHADPOS", Value::Number(1));
   } else {
-    for (const ColourDefault& d : kColourDefaults) mv.Assign(d.name, Value::Chars(colour ? d.colour : d.mono));
-    mv.Assign("C_FRAME", Value::Chars(SingleLineFrame()));
-    mv.Assign("C_SHADATT", Value::Number(colour ? 7 : 8));
-    mv.Assign("C_SHADPOS", Value::Number(1));
-    mv.Assign("C_XPLODE", Value::Logical(true));
+    for (const ColourDefault& d : kColourDefaults) memvars.Assign(d.name, Value::Chars(colour ? d.colour : d.mono));
+    memvars.Assign("C_FRAME", Value::Chars(SingleLineFrame()));
+    memvars.Assign("C_SHADATT", Value::Number(colour ? 7 : 8));
+    memvars.Assign("C_SHADPOS", Value::Number(1));
+    memvars.Assign("C_XPLODE", Value::Logical(true));
   }
 
-  mv.DeclarePublic("_SUPERFUNC") = Value::Chars(kToolkitVersion);
-  mv.DeclarePublic("_SUPERPRN") = Value::Chars("LPT1");
-  mv.DeclarePublic("QUERY_EXP") = Value::Chars("");
+  memvars.DeclarePublic("_SUPERFUNC") = Value::Chars(kToolkitVersion);
+  memvars.DeclarePublic("_SUPERPRN") = Value::Chars("LPT1");
+  memvars.DeclarePublic("QUERY_EXP") = Value::Chars("");
   return "";
 }
 

@@ -47,7 +47,8 @@ constexpr std::string_view kMemoAddText = " (Memo Field)";
 constexpr std::string_view kRelatedAddText = "<related file>";
 constexpr std::string_view kApptMemoNotice = "There is a MEMO attached to this record. ";
 
-std::string Number10(double n) {
+// A record number right-aligned in ten columns.
+std::string RecordNumberText(double n) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%10.0f", n);
   return buf;
@@ -229,11 +230,11 @@ bool RecordEditor::Run() {
   while (n > 0) {
     if (options_.appending) {
       keyboard.RemoveHotKey(key::kF3);
-      SayOnScreen(console, top_, 4, "[ ADDING RECORD " + Number10(area.LastRec() + 1.0) + " ]");
+      SayOnScreen(console, top_, 4, "[ ADDING RECORD " + RecordNumberText(area.LastRec() + 1.0) + " ]");
     } else {
       keyboard.SetHotKey(
           key::kF3, [this](Runtime& r, const HotKeyContext& context) { HandleMemoHotKey(r, context, memo_names_); });
-      SayOnScreen(console, top_, 4, "[ EDITING RECORD " + Number10(area.recno()) + " ]");
+      SayOnScreen(console, top_, 4, "[ EDITING RECORD " + RecordNumberText(area.recno()) + " ]");
     }
     const int last = std::min(first + per_page - 1, n);
     ShowPage(first, last);

@@ -60,7 +60,7 @@ bool StoreMemo(Runtime& rt, const FieldBinding& binding, const std::string& text
   } catch (const RuntimeFault& fault) {
     std::vector<Value> lines = {Value::Chars("The memo was not saved:")};
     for (const std::string& line : WrapMemo(fault.description(), 60)) {
-      if (lines.size() < kMsgMaxLines) lines.push_back(Value::Chars(std::string(TrimTrailingBlanks(line))));
+      if (lines.size() < kMaxMessageLines) lines.push_back(Value::Chars(std::string(TrimTrailingBlanks(line))));
     }
     ShowMessage(rt, lines);
     return false;

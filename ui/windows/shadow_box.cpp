@@ -73,16 +73,16 @@ std::string OpenExpandingBox(Runtime& rt, int top, int left, int bottom, int rig
                                       : SaveRegion(console.screen(), top, left, bottom, right);
   const bool color = console.IsColor();
   if (color && delay > 0) {
-    const int mv = (bottom - top + 1) / 2;
-    const int mh = (right - left + 1) / 2;
-    const int steps = std::max(mv, mh);
-    int t = top + mv, b = bottom - mv, l = left + mh, r = right - mh;
+    const int half_height = (bottom - top + 1) / 2;
+    const int half_width = (right - left + 1) / 2;
+    const int steps = std::max(half_height, half_width);
+    int t = top + half_height, b = bottom - half_height, l = left + half_width, r = right - half_width;
     AnimationPacer pacer(console);
     for (int i = 1; i <= steps; ++i) {
       DrawBox(console, t, l, b, r, frame_and_fill);
       pacer.Pause(delay);
-      if (i < mv) --t, ++b;
-      if (i < mh) --l, ++r;
+      if (i < half_height) --t, ++b;
+      if (i < half_width) --l, ++r;
     }
   }
   if (options.shadow && color) PaintShadow(console.screen(), top, left, bottom, right);

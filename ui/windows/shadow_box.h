@@ -40,8 +40,8 @@ struct ExpandingBoxOptions {
 
 // EXBOX: as OpenShadowBox, with the region extended for the shadow only when
 // one is asked for. On a colour display with delay > 0 the box first opens
-// from its centre: the rectangle rows top+mv .. bottom-mv, columns left+mh ..
-// right-mh (mv, mh half the height and width) is drawn, then `delay` delay
+// from its centre: with h and w half the height and width, the rectangle rows
+// top+h .. bottom-h, columns left+w .. right-w is drawn, then `delay` delay
 // units pass and it grows by a row at top and bottom and a column at each
 // side while those halves last; a box of even height or width starts with
 // a step that draws nothing. The shadow is painted on colour displays only.

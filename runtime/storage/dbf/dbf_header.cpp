@@ -11,22 +11,22 @@
 namespace hal {
 namespace {
 
-uint32_t Get32(std::string_view b, size_t at) {
+uint32_t ReadLittleEndian32(std::string_view b, size_t at) {
   return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
          static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
          static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
          static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 
-uint16_t Get16(std::string_view b, size_t at) {
+uint16_t ReadLittleEndian16(std::string_view b, size_t at) {
   return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
-void Put32(std::string& b, size_t at, uint32_t v) {
+void WriteLittleEndian32(std::string& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-void Put16(std::string& b, size_t at, uint16_t v) {
+void WriteLittleEndian16(std::string& b, size_t at, uint16_t v) {
   b[at] = static_cast<char>(v & 0xFF);
   b[at + 1] = static_cast<char>(v >> 8);
 }
@@ -69,10 +69,10 @@ DbfHeader DbfHeader::Parse(std::string_view bytes, const std::string& label) {
   h.update_year = 1900 + static_cast<unsigned char>(bytes[1]);
   h.update_month = static_cast<unsigned char>(bytes[2]);
   h.update_day = static_cast<unsigned char>(bytes[3]);
-  h.record_count = Get32(bytes, kCountOffset);
+  h.record_count = ReadLittleEndian32(bytes, kCountOffset);
   h.change_stamp = TableStamp::Decode(bytes)->change_stamp;
-  h.header_length = Get16(bytes, 8);
-  h.record_length = Get16(bytes, 10);
+  h.header_length = ReadLittleEndian16(bytes, 8);
+  h.record_length = ReadLittleEndian16(bytes, 10);
   if (h.header_length < kPrefixSize + kDescriptorSize + 1)
     Damaged(label, "the header length " + std::to_string(h.header_length) + " is impossible");
   if (h.header_length > bytes.size()) Damaged(label, "the header is cut short");
@@ -166,9 +166,9 @@ std::string DbfHeader::Serialize() const {
   b[1] = static_cast<char>(update_year - 1900);
   b[2] = static_cast<char>(update_month);
   b[3] = static_cast<char>(update_day);
-  Put32(b, kCountOffset, record_count);
-  Put16(b, 8, header_length);
-  Put16(b, 10, record_length);
+  WriteLittleEndian32(b, kCountOffset, record_count);
+  WriteLittleEndian16(b, 8, header_length);
+  WriteLittleEndian16(b, 10, record_length);
   TableStamp::EncodeStamp(change_stamp, &b[TableStamp::kStampOffset]);
   b[kCodePageOffset] = static_cast<char>(kCodePage437);
   size_t at = kPrefixSize;

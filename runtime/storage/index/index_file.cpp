@@ -323,11 +323,11 @@ uint8_t* IndexFile::Fetch(uint32_t page_no, uint32_t level, bool for_write) {
 }
 
 uint32_t IndexFile::AllocatePage(uint8_t type, uint8_t level, uint8_t** data) {
-  uint32_t no;
+  uint32_t page_number;
   if (header_.free_head != 0) {
-    no = header_.free_head;
-    if (no >= header_.page_count) Damaged("free-page list out of range");
-    PageCache::Page& page = cache_->Get(no);
+    page_number = header_.free_head;
+    if (page_number >= header_.page_count) Damaged("free-page list out of range");
+    PageCache::Page& page = cache_->Get(page_number);
     uint32_t next = Load32(page.data.get() + 4);
     if (page.data[0] != kFreePage) Damaged("free-page list leads to a page in use");
     if (next >= header_.page_count || header_.free_count == 0 || (next == 0) != (header_.free_count == 1)) {
@@ -337,12 +337,12 @@ uint32_t IndexFile::AllocatePage(uint8_t type, uint8_t level, uint8_t** data) {
     --header_.free_count;
   } else {
     if (header_.page_count == UINT32_MAX) throw RuntimeFault(FaultKind::kOther, "Index file " + path_ + " is full");
-    no = header_.page_count++;
+    page_number = header_.page_count++;
   }
-  PageCache::Page& page = cache_->GetNew(no);
+  PageCache::Page& page = cache_->GetNew(page_number);
   PageView(page.data.get(), &layout_).Format(type, level);
   *data = page.data.get();
-  return no;
+  return page_number;
 }
 
 void IndexFile::FreePage(uint32_t page_no) {
@@ -365,16 +365,16 @@ void IndexFile::Descend(const uint8_t* target, std::vector<Step>* path) {
   uint32_t page = header_.root;
   for (size_t depth = 0;; ++depth) {
     uint32_t level = LevelAt(depth);
-    PageView v(Fetch(page, level), &layout_);
-    uint32_t n = v.count();
+    PageView view(Fetch(page, level), &layout_);
+    uint32_t n = view.count();
     if (level == 0) {
-      if ((lo && layout_.Compare(v.entry(0), lo) < 0) || (hi && layout_.Compare(v.entry(n - 1), hi) >= 0)) {
+      if ((lo && layout_.Compare(view.entry(0), lo) < 0) || (hi && layout_.Compare(view.entry(n - 1), hi) >= 0)) {
         Damaged("keys outside their parent's bounds in page " + std::to_string(page));
       }
       uint32_t a = 0, b = n;
       while (a < b) {
         uint32_t mid = (a + b) / 2;
-        if (layout_.Compare(v.entry(mid), target) < 0) {
+        if (layout_.Compare(view.entry(mid), target) < 0) {
           a = mid + 1;
         } else {
           b = mid;
@@ -383,24 +383,24 @@ void IndexFile::Descend(const uint8_t* target, std::vector<Step>* path) {
       path->push_back(Step{page, a});
       return;
     }
-    if (n >= 2 &&
-        ((lo && layout_.Compare(v.separator(1), lo) < 0) || (hi && layout_.Compare(v.separator(n - 1), hi) >= 0))) {
+    if (n >= 2 && ((lo && layout_.Compare(view.separator(1), lo) < 0) ||
+                   (hi && layout_.Compare(view.separator(n - 1), hi) >= 0))) {
       Damaged("keys outside their parent's bounds in page " + std::to_string(page));
     }
     uint32_t a = 1, b = n;  // the child is the number of separators <= target
     while (a < b) {
       uint32_t mid = (a + b) / 2;
-      if (layout_.Compare(v.separator(mid), target) <= 0) {
+      if (layout_.Compare(view.separator(mid), target) <= 0) {
         a = mid + 1;
       } else {
         b = mid;
       }
     }
     uint32_t idx = a - 1;
-    if (idx >= 1) lo = v.separator(idx);
-    if (idx + 1 < n) hi = v.separator(idx + 1);
+    if (idx >= 1) lo = view.separator(idx);
+    if (idx + 1 < n) hi = view.separator(idx + 1);
     path->push_back(Step{page, idx});
-    page = v.child(idx);
+    page = view.child(idx);
   }
 }
 
@@ -415,11 +415,11 @@ void IndexFile::DescendEdge(std::vector<Step>* path, size_t depth, bool leftmost
   }
   for (;; ++depth) {
     uint32_t level = LevelAt(depth);
-    PageView v(Fetch(page, level), &layout_);
-    uint32_t pos = leftmost ? 0 : v.count() - 1;
+    PageView view(Fetch(page, level), &layout_);
+    uint32_t pos = leftmost ? 0 : view.count() - 1;
     path->push_back(Step{page, pos});
     if (level == 0) return;
-    page = v.child(pos);
+    page = view.child(pos);
   }
 }
 
@@ -476,13 +476,13 @@ bool IndexFile::ApplyChange(std::string_view key, uint32_t recno, bool (IndexFil
     EndChange();
     CheckKey(key, recno);
   }
-  std::string& e = change_entry_;  // its room kept from one change to the next
-  e.assign(key);
-  e.resize(layout_.entry_size);
-  StoreEntryRecno(reinterpret_cast<uint8_t*>(e.data()), layout_.key_length, recno);
+  std::string& entry = change_entry_;  // its room kept from one change to the next
+  entry.assign(key);
+  entry.resize(layout_.entry_size);
+  StoreEntryRecno(reinterpret_cast<uint8_t*>(entry.data()), layout_.key_length, recno);
   bool changed;
   try {
-    changed = (this->*change)(reinterpret_cast<const uint8_t*>(e.data()));
+    changed = (this->*change)(reinterpret_cast<const uint8_t*>(entry.data()));
     if (changed) ++header_.change_counter;
   } catch (...) {
     Fail();
@@ -492,143 +492,143 @@ bool IndexFile::ApplyChange(std::string_view key, uint32_t recno, bool (IndexFil
   return changed;
 }
 
-bool IndexFile::DoInsert(const uint8_t* e) {
-  const uint32_t es = layout_.entry_size;
-  const uint32_t kl = layout_.key_length;
+bool IndexFile::DoInsert(const uint8_t* entry) {
+  const uint32_t entry_size = layout_.entry_size;
+  const uint32_t key_size = layout_.key_length;
   if (header_.root == 0) {
     uint8_t* data;
-    uint32_t no = AllocatePage(kLeafPage, 0, &data);
-    PageView(data, &layout_).InsertEntry(0, e);
-    header_.root = no;
+    uint32_t page_number = AllocatePage(kLeafPage, 0, &data);
+    PageView(data, &layout_).InsertEntry(0, entry);
+    header_.root = page_number;
     header_.height = 1;
     header_.entry_count = 1;
     return true;
   }
   if (header_.unique) {
-    std::string first(reinterpret_cast<const char*>(e), kl);
+    std::string first(reinterpret_cast<const char*>(entry), key_size);
     first.append(4, '\0');
     Descend(reinterpret_cast<const uint8_t*>(first.data()), &scratch_path_);
     if (SettleForward(&scratch_path_)) {
       const Step& s = scratch_path_.back();
-      if (std::memcmp(PageView(Fetch(s.page, 0), &layout_).entry(s.pos), e, kl) == 0) return false;
+      if (std::memcmp(PageView(Fetch(s.page, 0), &layout_).entry(s.pos), entry, key_size) == 0) return false;
     }
   }
-  Descend(e, &scratch_path_);
+  Descend(entry, &scratch_path_);
   const Step leaf = scratch_path_.back();
-  PageView v(Fetch(leaf.page, 0), &layout_);
-  if (leaf.pos < v.count() && std::memcmp(v.entry(leaf.pos), e, es) == 0) return false;
-  if (v.count() < layout_.leaf_capacity) {
+  PageView view(Fetch(leaf.page, 0), &layout_);
+  if (leaf.pos < view.count() && std::memcmp(view.entry(leaf.pos), entry, entry_size) == 0) return false;
+  if (view.count() < layout_.leaf_capacity) {
     Fetch(leaf.page, 0, true);
-    v.InsertEntry(leaf.pos, e);
+    view.InsertEntry(leaf.pos, entry);
   } else {
-    SplitLeaf(scratch_path_.size() - 1, e);
+    SplitLeaf(scratch_path_.size() - 1, entry);
   }
   ++header_.entry_count;
   return true;
 }
 
-void IndexFile::SplitLeaf(size_t depth, const uint8_t* e) {
-  const uint32_t es = layout_.entry_size;
+void IndexFile::SplitLeaf(size_t depth, const uint8_t* entry) {
+  const uint32_t entry_size = layout_.entry_size;
   const Step s = scratch_path_[depth];
   PageView left(Fetch(s.page, 0, true), &layout_);
   uint32_t n = left.count();
-  scratch_.resize(size_t{n + 1} * es);
-  std::memcpy(scratch_.data(), left.entry(0), size_t{s.pos} * es);
-  std::memcpy(scratch_.data() + size_t{s.pos} * es, e, es);
-  std::memcpy(scratch_.data() + size_t{s.pos + 1} * es, left.entry(s.pos), size_t{n - s.pos} * es);
+  scratch_.resize(size_t{n + 1} * entry_size);
+  std::memcpy(scratch_.data(), left.entry(0), size_t{s.pos} * entry_size);
+  std::memcpy(scratch_.data() + size_t{s.pos} * entry_size, entry, entry_size);
+  std::memcpy(scratch_.data() + size_t{s.pos + 1} * entry_size, left.entry(s.pos), size_t{n - s.pos} * entry_size);
   uint32_t left_n = (n + 1) / 2;
   uint32_t right_n = n + 1 - left_n;
   uint8_t* rdata;
   uint32_t rno = AllocatePage(kLeafPage, 0, &rdata);
   PageView right(rdata, &layout_);
   left.Format(kLeafPage, 0);
-  std::memcpy(left.entry(0), scratch_.data(), size_t{left_n} * es);
+  std::memcpy(left.entry(0), scratch_.data(), size_t{left_n} * entry_size);
   left.set_count(left_n);
-  std::memcpy(right.entry(0), scratch_.data() + size_t{left_n} * es, size_t{right_n} * es);
+  std::memcpy(right.entry(0), scratch_.data() + size_t{left_n} * entry_size, size_t{right_n} * entry_size);
   right.set_count(right_n);
-  std::string sep(reinterpret_cast<const char*>(right.entry(0)), es);
+  std::string sep(reinterpret_cast<const char*>(right.entry(0)), entry_size);
   InsertIntoParent(depth, reinterpret_cast<const uint8_t*>(sep.data()), rno);
 }
 
 void IndexFile::InsertIntoParent(size_t depth, const uint8_t* sep, uint32_t child) {
-  const uint32_t es = layout_.entry_size;
+  const uint32_t entry_size = layout_.entry_size;
   if (depth == 0) {
     if (header_.height >= 64) throw RuntimeFault(FaultKind::kOther, "Index file " + path_ + " is too deep");
     uint8_t* data;
-    uint32_t no = AllocatePage(kInnerPage, static_cast<uint8_t>(header_.height), &data);
-    PageView v(data, &layout_);
-    v.set_count(1);
-    v.set_child(0, header_.root);
-    v.InsertChild(1, sep, child);
-    header_.root = no;
+    uint32_t page_number = AllocatePage(kInnerPage, static_cast<uint8_t>(header_.height), &data);
+    PageView view(data, &layout_);
+    view.set_count(1);
+    view.set_child(0, header_.root);
+    view.InsertChild(1, sep, child);
+    header_.root = page_number;
     ++header_.height;
     return;
   }
   const Step p = scratch_path_[depth - 1];
   uint32_t level = LevelAt(depth - 1);
-  PageView v(Fetch(p.page, level, true), &layout_);
-  uint32_t n = v.count();
+  PageView view(Fetch(p.page, level, true), &layout_);
+  uint32_t n = view.count();
   uint32_t pos = p.pos + 1;
   if (n < layout_.inner_capacity) {
-    v.InsertChild(pos, sep, child);
+    view.InsertChild(pos, sep, child);
     return;
   }
   // Split: n+1 children with their separators (separator 0 unused).
   std::vector<uint32_t> kids(n + 1);
-  std::string seps(size_t{n + 1} * es, '\0');
+  std::string seps(size_t{n + 1} * entry_size, '\0');
   for (uint32_t i = 0, j = 0; i <= n; ++i) {
     if (i == pos) {
       kids[i] = child;
-      std::memcpy(seps.data() + size_t{i} * es, sep, es);
+      std::memcpy(seps.data() + size_t{i} * entry_size, sep, entry_size);
     } else {
-      kids[i] = v.child(j);
-      if (j >= 1) std::memcpy(seps.data() + size_t{i} * es, v.separator(j), es);
+      kids[i] = view.child(j);
+      if (j >= 1) std::memcpy(seps.data() + size_t{i} * entry_size, view.separator(j), entry_size);
       ++j;
     }
   }
-  auto sep_at = [&](uint32_t i) { return reinterpret_cast<const uint8_t*>(seps.data() + size_t{i} * es); };
+  auto sep_at = [&](uint32_t i) { return reinterpret_cast<const uint8_t*>(seps.data() + size_t{i} * entry_size); };
   uint32_t m = (n + 1) / 2;
-  v.Format(kInnerPage, static_cast<uint8_t>(level));
-  v.set_count(1);
-  v.set_child(0, kids[0]);
-  for (uint32_t i = 1; i < m; ++i) v.InsertChild(i, sep_at(i), kids[i]);
+  view.Format(kInnerPage, static_cast<uint8_t>(level));
+  view.set_count(1);
+  view.set_child(0, kids[0]);
+  for (uint32_t i = 1; i < m; ++i) view.InsertChild(i, sep_at(i), kids[i]);
   uint8_t* rdata;
   uint32_t rno = AllocatePage(kInnerPage, static_cast<uint8_t>(level), &rdata);
   PageView r(rdata, &layout_);
   r.set_count(1);
   r.set_child(0, kids[m]);
   for (uint32_t i = m + 1; i <= n; ++i) r.InsertChild(i - m, sep_at(i), kids[i]);
-  std::string pushed(seps, size_t{m} * es, es);
+  std::string pushed(seps, size_t{m} * entry_size, entry_size);
   InsertIntoParent(depth - 1, reinterpret_cast<const uint8_t*>(pushed.data()), rno);
 }
 
-bool IndexFile::DoErase(const uint8_t* e) {
-  const uint32_t es = layout_.entry_size;
+bool IndexFile::DoErase(const uint8_t* entry) {
+  const uint32_t entry_size = layout_.entry_size;
   if (header_.root == 0) return false;
-  Descend(e, &scratch_path_);
+  Descend(entry, &scratch_path_);
   const Step leaf = scratch_path_.back();
-  PageView v(Fetch(leaf.page, 0), &layout_);
-  if (leaf.pos >= v.count() || std::memcmp(v.entry(leaf.pos), e, es) != 0) return false;
+  PageView view(Fetch(leaf.page, 0), &layout_);
+  if (leaf.pos >= view.count() || std::memcmp(view.entry(leaf.pos), entry, entry_size) != 0) return false;
   Fetch(leaf.page, 0, true);
-  v.RemoveEntry(leaf.pos);
+  view.RemoveEntry(leaf.pos);
   --header_.entry_count;
   Rebalance(scratch_path_.size() - 1);
   return true;
 }
 
 void IndexFile::Rebalance(size_t depth) {
-  const uint32_t es = layout_.entry_size;
+  const uint32_t entry_size = layout_.entry_size;
   const Step s = scratch_path_[depth];
   uint32_t level = LevelAt(depth);
-  PageView v(Fetch(s.page, level), &layout_);
-  uint32_t n = v.count();
+  PageView view(Fetch(s.page, level), &layout_);
+  uint32_t n = view.count();
   if (depth == 0) {
     if (n == 0) {
       FreePage(s.page);
       header_.root = 0;
       header_.height = 0;
     } else if (level > 0 && n == 1) {
-      header_.root = v.child(0);
+      header_.root = view.child(0);
       FreePage(s.page);
       --header_.height;
     }
@@ -656,7 +656,7 @@ void IndexFile::Rebalance(size_t depth) {
   if (ln + rn > cap) return;
   Fetch(lno, level, true);
   if (level == 0) {
-    std::memcpy(l.entry(ln), r.entry(0), size_t{rn} * es);
+    std::memcpy(l.entry(ln), r.entry(0), size_t{rn} * entry_size);
     l.set_count(ln + rn);
   } else {
     l.InsertChild(ln, parent.separator(ri), r.child(0));
@@ -672,15 +672,15 @@ void IndexFile::Rebalance(size_t depth) {
 
 bool IndexFile::LoadCurrent(int direction) {
   const Step& leaf = path_steps_.back();
-  const uint8_t* e = PageView(Fetch(leaf.page, 0), &layout_).entry(leaf.pos);
+  const uint8_t* entry = PageView(Fetch(leaf.page, 0), &layout_).entry(leaf.pos);
   // Within one leaf the order was checked when the page was read; a step
   // onto another leaf is checked here.
   if (direction != 0 && leaf.page != current_leaf_ && current_.size() == layout_.entry_size) {
-    int c = layout_.Compare(e, reinterpret_cast<const uint8_t*>(current_.data()));
+    int c = layout_.Compare(entry, reinterpret_cast<const uint8_t*>(current_.data()));
     if ((direction > 0 && c <= 0) || (direction < 0 && c >= 0)) Damaged("keys out of order across pages");
   }
   current_leaf_ = leaf.page;
-  current_.assign(reinterpret_cast<const char*>(e), layout_.entry_size);
+  current_.assign(reinterpret_cast<const char*>(entry), layout_.entry_size);
   state_ = State::kOnEntry;
   return true;
 }
@@ -702,36 +702,36 @@ bool IndexFile::PositionAt(const uint8_t* target) {
 
 bool IndexFile::SeekFirst(std::string_view key, bool exact) {
   CheckOpen();
-  const size_t kl = layout_.key_length;
+  const size_t key_size = layout_.key_length;
   std::string& target = seek_target_;  // its room kept from one seek to the next
   if (header_.key_type != KeyType::kCharacter) {
-    if (key.size() != kl) {
+    if (key.size() != key_size) {
       throw RuntimeFault(FaultKind::kBadArgument, "Seek key of the wrong length for a numeric or date index");
     }
     target.assign(key);
     target.append(4, '\0');
     return PositionAt(reinterpret_cast<const uint8_t*>(target.data())) && key.compare(this->key()) == 0;
   }
-  if (key.size() > kl) {
-    if (key.find_first_not_of(' ', kl) != std::string_view::npos) {
+  if (key.size() > key_size) {
+    if (key.find_first_not_of(' ', key_size) != std::string_view::npos) {
       // Longer than any key: no key begins with it; stop after those equal
       // to its first key_length bytes.
-      target.assign(key.substr(0, kl));
+      target.assign(key.substr(0, key_size));
       target.append(4, '\xFF');
       PositionAt(reinterpret_cast<const uint8_t*>(target.data()));
       return false;
     }
-    key = key.substr(0, kl);
+    key = key.substr(0, key_size);
   }
   if (exact) {
     target.assign(key);
-    target.append(kl - key.size(), ' ');
+    target.append(key_size - key.size(), ' ');
     target.append(4, '\0');
     return PositionAt(reinterpret_cast<const uint8_t*>(target.data())) &&
-           this->key() == std::string_view(target).substr(0, kl);
+           this->key() == std::string_view(target).substr(0, key_size);
   }
   target.assign(key);
-  target.append(kl - key.size() + 4, '\0');
+  target.append(key_size - key.size() + 4, '\0');
   return PositionAt(reinterpret_cast<const uint8_t*>(target.data())) && KeyBegins(this->key(), key, collation());
 }
 
@@ -784,8 +784,8 @@ bool IndexFile::Next() {
       moved = false;
     } else {
       const Step& leaf = path_steps_.back();
-      const uint8_t* e = PageView(Fetch(leaf.page, 0), &layout_).entry(leaf.pos);
-      moved = std::memcmp(e, current_.data(), layout_.entry_size) != 0 || StepForward(&path_steps_);
+      const uint8_t* entry = PageView(Fetch(leaf.page, 0), &layout_).entry(leaf.pos);
+      moved = std::memcmp(entry, current_.data(), layout_.entry_size) != 0 || StepForward(&path_steps_);
     }
   } else {
     moved = StepForward(&path_steps_);
@@ -850,27 +850,27 @@ void IndexFile::Verify() {
 
 void IndexFile::VerifySubtree(uint32_t page, uint32_t level, const std::string* lo, const std::string* hi,
                               std::vector<uint8_t>* seen, uint64_t* entries) {
-  const uint32_t es = layout_.entry_size;
+  const uint32_t entry_size = layout_.entry_size;
   if ((*seen)[page]) Damaged("page " + std::to_string(page) + " is reached twice");
   (*seen)[page] = 1;
-  PageView v(Fetch(page, level), &layout_);
-  uint32_t n = v.count();
+  PageView view(Fetch(page, level), &layout_);
+  uint32_t n = view.count();
   auto out_of_bounds = [&](const uint8_t* first, const uint8_t* last) {
     return (lo && layout_.Compare(first, reinterpret_cast<const uint8_t*>(lo->data())) < 0) ||
            (hi && layout_.Compare(last, reinterpret_cast<const uint8_t*>(hi->data())) >= 0);
   };
   if (level == 0) {
-    if (out_of_bounds(v.entry(0), v.entry(n - 1))) Damaged("keys outside their parent's bounds");
+    if (out_of_bounds(view.entry(0), view.entry(n - 1))) Damaged("keys outside their parent's bounds");
     *entries += n;
     cache_->Trim();
     return;
   }
-  if (n >= 2 && out_of_bounds(v.separator(1), v.separator(n - 1))) Damaged("keys outside their parent's bounds");
+  if (n >= 2 && out_of_bounds(view.separator(1), view.separator(n - 1))) Damaged("keys outside their parent's bounds");
   std::vector<uint32_t> kids(n);
   std::vector<std::string> seps(n);
   for (uint32_t i = 0; i < n; ++i) {
-    kids[i] = v.child(i);
-    if (i >= 1) seps[i].assign(reinterpret_cast<const char*>(v.separator(i)), es);
+    kids[i] = view.child(i);
+    if (i >= 1) seps[i].assign(reinterpret_cast<const char*>(view.separator(i)), entry_size);
   }
   for (uint32_t i = 0; i < n; ++i) {
     const std::string* clo = i >= 1 ? &seps[i] : lo;

@@ -371,11 +371,11 @@ TEST_F(DirectVideoTest, ExtremeCoordinatesNeverFail) {
 }
 
 TEST(HeapPreconditionerTest, ElevenActiveCallsThenZero) {
-  HeapPreconditioner packit;
-  for (int i = 1; i <= 11; ++i) EXPECT_EQ(packit.Precondition(), 20) << i;
-  EXPECT_EQ(packit.Precondition(), 0);
-  EXPECT_EQ(packit.Precondition(), 0);
-  EXPECT_EQ(packit.calls(), 13);
+  HeapPreconditioner heap;
+  for (int i = 1; i <= 11; ++i) EXPECT_EQ(heap.Precondition(), 20) << i;
+  EXPECT_EQ(heap.Precondition(), 0);
+  EXPECT_EQ(heap.Precondition(), 0);
+  EXPECT_EQ(heap.calls(), 13);
 }
 
 TEST(HeapPreconditionerTest, HalvesTheBlockSizeAfterEachRefusal) {
