@@ -16,12 +16,12 @@ class Runtime;
 // The parts of the console's state a ScreenStateGuard keeps, combined with
 // |; a screen names those it changes and leaves the rest as it finds them.
 enum ScreenPart : unsigned {
-  kScreenImage = 1u << 0,        // the characters and colours of all 25 rows
-  kScreenColor = 1u << 1,        // the pairs SETCOLOR() named, put back as SETCOLOR(saved) does
-  kCursorPosition = 1u << 2,     // the cursor's row and column
-  kCursorOn = 1u << 3,           // SET CURSOR
-  kCursorShape = 1u << 4,        // the cursor's scan lines (hidden or not)
-  kInsertMode = 1u << 5,         // SET INSERT
+  kScreenImage = 1u << 0,     // the characters and colours of all 25 rows
+  kScreenColor = 1u << 1,     // the pairs SETCOLOR() named, put back as SETCOLOR(saved) does
+  kCursorPosition = 1u << 2,  // the cursor's row and column
+  kCursorOn = 1u << 3,        // SET CURSOR
+  kCursorShape = 1u << 4,     // the cursor's scan lines (hidden or not)
+  kInsertMode = 1u << 5,      // SET INSERT
   kAllScreenParts = (1u << 6) - 1,
 };
 

@@ -19,9 +19,9 @@ TEST(ScopeGuardTest, TheCleanupRunsOnceOnEveryWayOutUnlessDismissed) {
     int runs;
   };
   const Case cases[] = {
-      {WayOut::kEnd, BeforeLeaving::kNothing, 1},   {WayOut::kThrow, BeforeLeaving::kNothing, 1},
-      {WayOut::kEnd, BeforeLeaving::kDismiss, 0},   {WayOut::kThrow, BeforeLeaving::kDismiss, 0},
-      {WayOut::kEnd, BeforeLeaving::kRun, 1},       {WayOut::kThrow, BeforeLeaving::kRun, 1},
+      {WayOut::kEnd, BeforeLeaving::kNothing, 1}, {WayOut::kThrow, BeforeLeaving::kNothing, 1},
+      {WayOut::kEnd, BeforeLeaving::kDismiss, 0}, {WayOut::kThrow, BeforeLeaving::kDismiss, 0},
+      {WayOut::kEnd, BeforeLeaving::kRun, 1},     {WayOut::kThrow, BeforeLeaving::kRun, 1},
   };
   for (const Case& c : cases) {
     int runs = 0;

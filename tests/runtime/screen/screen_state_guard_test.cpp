@@ -28,7 +28,7 @@ struct ConsoleState {
 ConsoleState Read(Runtime& rt) {
   Console& console = rt.console();
   const ScreenBuffer& screen = console.screen();
-  return {screen.Save(0, 0, 24, 79), console.SetColor(""),  console.Row(),         console.Col(),
+  return {screen.Save(0, 0, 24, 79), console.SetColor(""),  console.Row(),       console.Col(),
           screen.cursor_on(),        screen.cursor_start(), screen.cursor_end(), rt.switches().insert};
 }
 
@@ -71,9 +71,14 @@ TEST_F(ScreenStateGuardTest, PutsBackTheNamedPartsAndLeavesTheOthersChanged) {
     const char* name;
   };
   const Case cases[] = {
-      {kScreenImage, "image"},          {kScreenColor, "color"},        {kCursorPosition, "position"},
-      {kCursorOn, "cursor on"},         {kCursorShape, "cursor shape"}, {kInsertMode, "insert"},
-      {kScreenImage | kCursorShape, "image and shape"},                 {kAllScreenParts, "all"},
+      {kScreenImage, "image"},
+      {kScreenColor, "color"},
+      {kCursorPosition, "position"},
+      {kCursorOn, "cursor on"},
+      {kCursorShape, "cursor shape"},
+      {kInsertMode, "insert"},
+      {kScreenImage | kCursorShape, "image and shape"},
+      {kAllScreenParts, "all"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
