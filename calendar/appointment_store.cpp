@@ -14,6 +14,7 @@
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
 #include "runtime/core/posix_file_io.h"
+#include "runtime/core/scope_guard.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/dbf/table_copy.h"
@@ -163,27 +164,21 @@ bool AppointmentStore::RebuildIndexes() {
   WorkArea::UseOptions options;
   options.exclusive = true;
   if (!area.Use(files_.table(), options)) return false;
-  try {
-    area.IndexOn(kUserIndexKey, files_.user_index());
-    area.IndexOn(kDateIndexKey, files_.date_index());
-  } catch (...) {
-    area.Close();
-    throw;
-  }
-  area.Close();
+  ScopeGuard close([&area] { area.Close(); });
+  area.IndexOn(kUserIndexKey, files_.user_index());
+  area.IndexOn(kDateIndexKey, files_.date_index());
+  close.Run();
   return true;
 }
 
 StoreOpening AppointmentStore::PrepareFiles(const std::function<void(bool on)>& notice) {
   if (!Exists(files_.table())) {
     if (notice) notice(true);
-    try {
-      CreateFiles();
-    } catch (...) {
+    ScopeGuard notice_off([&notice] {
       if (notice) notice(false);
-      throw;
-    }
-    if (notice) notice(false);
+    });
+    CreateFiles();
+    notice_off.Run();
   }
   if (!Exists(files_.date_index()) || !Exists(files_.user_index())) {
     if (!RebuildIndexes()) return StoreOpening::kIndexesBusy;

@@ -14,9 +14,11 @@
 #include "calendar/range_deletion.h"
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/scope_guard.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
+#include "runtime/screen/screen_state_guard.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/message_box.h"
@@ -205,13 +207,10 @@ void ShowCalendar(Runtime& rt, const CalendarSettings& settings) {
   c.top = settings.top;
   c.left = settings.left;
 
-  const int cursor_row = console.Row();
-  const int cursor_col = console.Col();
-  const std::string whole_screen = screen.Save(0, 0, 24, 79);
+  ScreenStateGuard restore(rt, kScreenImage | kScreenColor | kCursorPosition | kCursorShape);
   if (console.IsColor()) console.Clear();
   c.preview_area = screen.Save(15, 2, 24, 79);
   c.old_color = console.SetColor(c.main_color);
-  const int cursor_start = ui::CursorStartLine(screen);
   const int cursor_end = ui::CursorEndLine(screen);
   ui::SetCursorLines(screen, kHiddenCursor, cursor_end);
   c.cursor_bottom = console.IsColor() ? 7 : 13;
@@ -225,15 +224,11 @@ void ShowCalendar(Runtime& rt, const CalendarSettings& settings) {
 
   AppointmentStore store(rt, AppointmentFiles(settings.appt_dir));
   c.store = &store;
-  auto leave = [&] {
-    console.SetColor(c.old_color);
-    screen.Restore(0, 0, 24, 79, whole_screen);
+  ScopeGuard leave([&] {
     store.Close();
     areas.Select(area_before);
-    console.SetPosition(cursor_row, cursor_col);
-    ui::SetCursorLines(screen, cursor_start, cursor_end);
-  };
-  try {
+  });
+  {
     ui::WaitNotice notice(rt);
     StoreOpening opening;
     try {
@@ -256,27 +251,24 @@ void ShowCalendar(Runtime& rt, const CalendarSettings& settings) {
         lines.push_back(Value::Chars(why.substr(at, kMessageWidth)));
       }
       ui::ShowMessage(rt, std::span<const Value>(lines));
-      leave();
+      leave.Run();
       return;
     }
     if (opening == StoreOpening::kIndexesBusy) {
       ui::ShowMessage(rt, {kIndexesBusyLines[0], kIndexesBusyLines[1], kIndexesBusyLines[2]});
-      leave();
+      leave.Run();
       return;
     }
     if (opening == StoreOpening::kTableBusy) {
       ui::ShowMessage(rt, {kTableBusyLine});
-      leave();
+      leave.Run();
       return;
     }
     DrawOptionsPanel(rt, c);
     DrawMonthGrid(rt, c, [&store](int32_t date) { return store.HasAppointments(date); });
     RunKeyLoop(rt, c);
-  } catch (...) {
-    leave();
-    throw;
   }
-  leave();
+  leave.Run();
 }
 
 }  // namespace hal::calendar

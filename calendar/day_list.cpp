@@ -6,6 +6,7 @@
 #include "calendar/appointment_notes.h"
 #include "calendar/appointment_store.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/scope_guard.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
@@ -105,13 +106,8 @@ void DayList::Run() {
     browser.set_heading_separator("\xC4");
     browser.set_column_separator("\xB3");
     browser.set_user_function([this](Runtime&, BrowseMode mode, int) { return HandleKey(mode); });
-    try {
-      browser.Run();
-    } catch (...) {
-      ui::CloseShadowBox(rt_, box);
-      throw;
-    }
-    ui::CloseShadowBox(rt_, box);
+    ScopeGuard close_box([this, &box] { ui::CloseShadowBox(rt_, box); });
+    browser.Run();
   } while (keyboard.last_key() != key::kEsc);
   screen.Restore(22, 0, 24, 79, bottom_rows);
 }

@@ -6,8 +6,10 @@
 #include "calendar/appointment_times.h"
 #include "find/table_view.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/scope_guard.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
+#include "runtime/screen/screen_state_guard.h"
 #include "runtime/storage/work_area.h"
 #include "ui/dialogs/array_pick.h"
 #include "ui/dialogs/error_box.h"
@@ -143,9 +145,8 @@ Period PeriodOf(int choice) {
 }
 
 bool BrowsePeriod(Runtime& rt, CalendarContext& c) {
-  Console& console = rt.console();
   WorkArea& table = c.store->area();
-  const std::string screen = console.screen().Save(0, 0, 24, 79);
+  ScreenStateGuard restore(rt, kScreenImage);
   ui::PickFromArrayOptions options;
   options.title = "Select a Period";
   const int choice = ui::PickFromArray(
@@ -153,13 +154,11 @@ bool BrowsePeriod(Runtime& rt, CalendarContext& c) {
       Texts({"Current Month's Appointments", "Year-to-Date Appointments   ", "Future Appointments Only    ",
              "All Year's Appointments     ", "Never Mind                  "}),
       8, 20, 14, 60, options);
-  if (choice < 1 || choice > 4) {
-    console.screen().Restore(0, 0, 24, 79, screen);
-    return false;
-  }
+  if (choice < 1 || choice > 4) return false;
   const uint32_t here = table.recno();
   const Period period = PeriodOf(choice);
   table.SetFilter(period.filter);
+  ScopeGuard clear_filter([&table] { table.SetFilter(""); });
   table.GoTop();
   const bool any = !table.eof();
   bool viewed = false;
@@ -173,19 +172,14 @@ bool BrowsePeriod(Runtime& rt, CalendarContext& c) {
     args.headings = Texts({"Date", "Start", "End", "Description", "Notes", "Who"});
     args.marker = "APPT";
     rt.switches().deleted = false;
-    try {
+    {
+      ScopeGuard deleted_back([&rt] { rt.switches().deleted = true; });
       RunTableView(rt, args, AppointmentHooks(c));
-    } catch (...) {
-      rt.switches().deleted = true;
-      table.SetFilter("");
-      throw;
     }
-    rt.switches().deleted = true;
     viewed = true;
   }
-  table.SetFilter("");
+  clear_filter.Run();
   table.Goto(here);
-  console.screen().Restore(0, 0, 24, 79, screen);
   return viewed;
 }
 

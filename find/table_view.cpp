@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "find/table_view_keys.h"
+#include "runtime/core/scope_guard.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
+#include "runtime/screen/screen_state_guard.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "runtime/widgets/browse_columns.h"
@@ -108,9 +110,9 @@ void RunTableView(Runtime& rt, const TableViewArgs& args, const TableViewHooks& 
   WorkArea& area = rt.work_areas().current();
   if (!area.used()) return;
   Console& console = rt.console();
-  const std::string screen = console.screen().Save(0, 0, 24, 79);
-  const int row = console.Row();
-  const int col = console.Col();
+  // The cursor shows when the view ends, whatever it was before.
+  ScopeGuard cursor_on([&console] { console.SetCursorOn(true); });
+  ScreenStateGuard restore(rt, kScreenImage | kScreenColor | kCursorPosition, {key::kF10});
   ui::StartToolkit(rt);
   std::vector<TableViewColumn> columns;
   {
@@ -123,15 +125,12 @@ void RunTableView(Runtime& rt, const TableViewArgs& args, const TableViewHooks& 
     const std::string options[] = {"Browse all fields       ", "Select certain fields to browse    "};
     if (ui::VerticalMenu(rt, "", options) == 2) {
       columns = SelectColumns(rt, columns);
-      if (columns.empty()) {
-        console.SetCursorOn(true);
-        return;
-      }
+      if (columns.empty()) return;
     }
   }
 
   ui::BindKeyToCtrlW(rt, key::kF10);
-  const std::string color = console.SetColor(ui::ToolkitColor(rt, "C_POPCOL").value_or(""));
+  console.SetColor(ui::ToolkitColor(rt, "C_POPCOL").value_or(""));
   DrawFrame(rt, args.add_ok);
   console.SetColor(ui::ToolkitColor(rt, "C_NORMCOL").value_or(""));
   ui::DrawFramedBox(console.screen(), 3, 0, 21, 79, console.colors().standard(), 0, 0, "");
@@ -144,22 +143,10 @@ void RunTableView(Runtime& rt, const TableViewArgs& args, const TableViewHooks& 
     headings.push_back(c.heading);
   }
   TableViewKeyHandler keys(rt, args, hooks, columns);
-  try {
-    WorkAreaCursor cursor(area);
-    TableBrowser browser(rt, cursor, 4, 1, 20, 78, CompileBrowseColumns(rt, fields, {}, headings));
-    browser.set_user_function([&keys](Runtime&, BrowseMode mode, int column) { return keys(mode, column); });
-    browser.Run();
-  } catch (...) {
-    console.keyboard().RemoveHotKey(key::kF10);
-    console.SetColor(color);
-    console.screen().Restore(0, 0, 24, 79, screen);
-    throw;
-  }
-  console.keyboard().RemoveHotKey(key::kF10);
-  console.SetCursorOn(true);
-  console.screen().Restore(0, 0, 24, 79, screen);
-  console.SetPosition(row, col);
-  console.SetColor(color);
+  WorkAreaCursor cursor(area);
+  TableBrowser browser(rt, cursor, 4, 1, 20, 78, CompileBrowseColumns(rt, fields, {}, headings));
+  browser.set_user_function([&keys](Runtime&, BrowseMode mode, int column) { return keys(mode, column); });
+  browser.Run();
 }
 
 }  // namespace hal

@@ -12,6 +12,7 @@
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/scope_guard.h"
 #include "runtime/lang/expression.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/output/file_ops.h"
@@ -20,6 +21,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/screen/keyboard.h"
+#include "runtime/screen/screen_state_guard.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/array_pick.h"
@@ -357,8 +359,7 @@ void RunFormLetters(Runtime& rt, const Value& names, const Value& descriptions, 
   if (!data.used()) return;
   ui::StartToolkit(rt);
   Console& console = rt.console();
-  const std::string screen = console.screen().Save(0, 0, 24, 79);
-  const std::string color = console.SetColor("");
+  ScreenStateGuard restore(rt, kScreenImage | kScreenColor);
   console.SetCursorOn(false);
   HotKeysAside keys(console.keyboard());
 
@@ -377,6 +378,10 @@ void RunFormLetters(Runtime& rt, const Value& names, const Value& descriptions, 
     ui::ShowMessage(rt, {"FORM.DBF is in use by another user"});
     return;
   }
+  ScopeGuard close_forms([&] {
+    forms.Close();
+    areas.Select(data.number());
+  });
   areas.Select(data.number());
   console.SetCursorOn(true);
   std::vector<LetterField> fields;
@@ -391,19 +396,8 @@ void RunFormLetters(Runtime& rt, const Value& names, const Value& descriptions, 
   MemvarStore::Frame frame(rt.memvars(), "FORMLETR");
   rt.memvars().DeclarePrivate("TAG") = Value::NewArray(kTagCapacity);
   DrawScreen(rt);
-  try {
-    FormLetterUtility(rt, data, forms, std::move(fields), names, descriptions, types).Run();
-  } catch (...) {
-    forms.Close();
-    areas.Select(data.number());
-    console.screen().Restore(0, 0, 24, 79, screen);
-    console.SetColor(color);
-    throw;
-  }
-  forms.Close();
-  areas.Select(data.number());
-  console.screen().Restore(0, 0, 24, 79, screen);
-  console.SetColor(color);
+  FormLetterUtility(rt, data, forms, std::move(fields), names, descriptions, types).Run();
+  close_forms.Run();
   console.SetCursorOn(true);
 }
 

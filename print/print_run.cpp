@@ -5,6 +5,7 @@
 
 #include "print/printer_readiness.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/scope_guard.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/output/printer.h"
 #include "runtime/output/printer_ports.h"
@@ -138,6 +139,7 @@ PrintOutcome RunPrint(Runtime& rt, const PrintTarget& target, const std::functio
   }
 
   PrintJob job(rt, target.file);
+  ScopeGuard point_back([&printer, &rt] { PointChannelAt(printer, ChosenPort(rt)); });
   {
     OutputSwitchesGuard switches(rt.switches());
     try {
@@ -145,7 +147,6 @@ PrintOutcome RunPrint(Runtime& rt, const PrintTarget& target, const std::functio
     } catch (...) {
       // The run is ended without questions: the fault is on its way out.
       if (!printer.EndJob()) printer.AbandonJob();
-      PointChannelAt(printer, ChosenPort(rt));
       throw;
     }
     if (!job.failed_ && !printer.EndJob()) {
@@ -156,7 +157,7 @@ PrintOutcome RunPrint(Runtime& rt, const PrintTarget& target, const std::functio
       }
     }
   }
-  PointChannelAt(printer, ChosenPort(rt));
+  point_back.Run();
   return job.stopped() ? PrintOutcome::kStopped : PrintOutcome::kPrinted;
 }
 

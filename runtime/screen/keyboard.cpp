@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "runtime/core/scope_guard.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 
@@ -48,13 +49,8 @@ int Keyboard::WaitKey(std::string_view variable) {
     HotKeyContext context{code, rt_.memvars().procedure_name(), 0, std::string(variable)};
     int outer = running_hot_key_;
     running_hot_key_ = code;
-    try {
-      handler(rt_, context);
-    } catch (...) {
-      running_hot_key_ = outer;
-      throw;
-    }
-    running_hot_key_ = outer;
+    ScopeGuard restore_running([this, outer] { running_hot_key_ = outer; });
+    handler(rt_, context);
   }
 }
 

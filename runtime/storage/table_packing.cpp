@@ -5,6 +5,7 @@
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
 #include "runtime/core/path_names.h"
+#include "runtime/core/scope_guard.h"
 #include "runtime/storage/work_area.h"
 
 namespace hal {
@@ -23,14 +24,10 @@ PackOutcome PackTableFile(WorkArea& area, const std::string& file, const std::ve
   for (const std::string& index : indexes) {
     if (!FindFileAnyCase(WithDefaultExtension(index, WorkArea::kIndexExtension)).empty()) present.push_back(index);
   }
-  try {
-    area.SetIndex(present);
-    area.Pack();
-  } catch (...) {
-    area.Close();
-    throw;
-  }
-  area.Close();
+  ScopeGuard close([&area] { area.Close(); });
+  area.SetIndex(present);
+  area.Pack();
+  close.Run();
   return PackOutcome::kPacked;
 }
 

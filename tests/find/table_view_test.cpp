@@ -339,6 +339,30 @@ TEST(NavigationHelpTest, ShowsTheKeysForThirtySecondsAndRemovesItself) {
   EXPECT_EQ(rt.console().screen().Save(0, 0, 24, 79), before);
 }
 
+// A view unwound in the middle of its grid (here by the harness, as by a
+// fault) leaves the caller's screen, colour, cursor and F10 as they were.
+TEST_F(TableViewTest, AViewUnwoundInTheGridPutsBackWhatTheCallerHad) {
+  args.no_ask = true;
+  int f10_runs = 0;
+  con.keyboard().SetHotKey(key::kF10, [&f10_runs](Runtime&, const HotKeyContext&) { ++f10_runs; });
+  con.SetPosition(12, 34);
+  con.SetCursorOn(false);
+  const uint8_t standard = con.colors().standard();
+  const uint8_t enhanced = con.colors().enhanced();
+  Start();
+  ASSERT_EQ(harness.Text(0, 5, 15), "[Browse Window]");
+  harness.Stop();
+  EXPECT_EQ(con.screen().Save(0, 0, 24, 79), before);
+  EXPECT_EQ(con.colors().standard(), standard);
+  EXPECT_EQ(con.colors().enhanced(), enhanced);
+  EXPECT_EQ(con.Row(), 12);
+  EXPECT_EQ(con.Col(), 34);
+  EXPECT_TRUE(con.screen().cursor_on());  // the view always ends with the cursor on
+  ASSERT_TRUE(con.keyboard().HasHotKey(key::kF10));
+  con.keyboard().HotKey(key::kF10)(rt, HotKeyContext{});
+  EXPECT_EQ(f10_runs, 1);
+}
+
 TEST_F(TableViewTest, NoTableNoView) {
   rt.work_areas().Select(2);
   EXPECT_TRUE(harness.Run([&] { RunTableView(rt, args); }));

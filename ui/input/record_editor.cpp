@@ -8,6 +8,7 @@
 
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/scope_guard.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/expression.h"
 #include "runtime/lang/memvar_store.h"
@@ -185,14 +186,9 @@ bool RecordEditor::Save() {
   }
   const int order = area.order();
   area.SetOrder(0);
-  bool stored = false;
-  try {
-    stored = area.ReplaceFields(values);
-  } catch (...) {
-    area.SetOrder(order);
-    throw;
-  }
-  area.SetOrder(order);
+  ScopeGuard order_back([&area, order] { area.SetOrder(order); });
+  const bool stored = area.ReplaceFields(values);
+  order_back.Run();
   if (options_.appending) area.UnlockRecord(area.recno());  // stored: others may change it now
   if (!stored) ShowMessage(rt_, {"The record could not be saved."});
   return stored;
