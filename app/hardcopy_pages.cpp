@@ -2,9 +2,9 @@
 
 #include "print/print_run.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/lang/memo_wrap.h"
 #include "runtime/lang/picture_format.h"
-#include "ui/helpers/text_utils.h"
 #include "ui/helpers/value_text.h"
 
 namespace hal {
@@ -15,7 +15,7 @@ std::vector<std::string> RecordHardcopyLines(std::span<const HardcopyField> fiel
   std::vector<std::string> lines;
   lines.reserve(fields.size());
   for (const HardcopyField& field : fields) {
-    std::string line = ui::FitToWidth(field.label, width) + ": ";
+    std::string line = FitToWidth(field.label, width) + ": ";
     if (field.type == "M") {
       line += "(memo)";
     } else if (field.type == "C") {

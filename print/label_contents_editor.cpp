@@ -6,6 +6,7 @@
 #include "print/label_field_list.h"
 #include "print/label_printing.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/expression.h"
 #include "runtime/lang/memvar_store.h"
@@ -16,7 +17,6 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/helpers/screen_text.h"
-#include "ui/helpers/text_utils.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/windows/popup_window.h"
 
@@ -46,8 +46,8 @@ void ShowContents(Runtime& rt, const LabelFieldList& list, int width) {
   }
   bool too_wide = false;
   const std::string sample = Sample(rt, list.expression(), width, &too_wide);
-  ui::SayOnScreen(console, 20, 3, "[CONTENTS:" + ui::FitToWidth(list.expression(), 60) + "]");
-  ui::SayOnScreen(console, 21, 3, "[SAMPLE  :" + ui::FitToWidth(sample, 60) + "]");
+  ui::SayOnScreen(console, 20, 3, "[CONTENTS:" + FitToWidth(list.expression(), 60) + "]");
+  ui::SayOnScreen(console, 21, 3, "[SAMPLE  :" + FitToWidth(sample, 60) + "]");
   ui::SayOnScreen(console, 23, 3, too_wide ? "!Warning! Label width exceeded" : std::string(30, ' '));
 }
 
@@ -90,7 +90,7 @@ void FieldList(Runtime& rt, const LabelDesignerState& state) {
   if (list.expression().empty()) return;
   keyboard.StuffKey(key::kHome);
   keyboard.StuffKey(key::kCtrlY);
-  keyboard.Stuff(ui::FitToWidth(list.expression(), kLabelLineWidth));
+  keyboard.Stuff(FitToWidth(list.expression(), kLabelLineWidth));
 }
 
 // SFLB_HELP.
@@ -144,7 +144,7 @@ void RunLabelContentsEditor(Runtime& rt, LabelDesignerState& state) {
   const Value* edited = rt.memvars().Find("LINES");
   for (int k = 1; k <= kLabelMaxLines && edited != nullptr && edited->is_array(); ++k) {
     const Value& line = edited->array().at(k);
-    state.def.lines[k - 1] = ui::FitToWidth(line.is_text() ? line.text() : "", kLabelLineWidth);
+    state.def.lines[k - 1] = FitToWidth(line.is_text() ? line.text() : "", kLabelLineWidth);
   }
   if (ui::AskQuestion(rt, "Save changes ?")) {
     SaveLabelDefinition(rt, state);

@@ -11,10 +11,10 @@
 
 #include "runtime/core/directory_sync.h"
 #include "runtime/core/file_descriptor.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/core/full_io.h"
 #include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
-#include "ui/helpers/text_utils.h"
 
 namespace hal {
 
@@ -73,7 +73,7 @@ std::string LabelFileImage(const LabelDefinition& def) {
     image[kDimensionsOffset + 2 * i + 1] = '\0';
   }
   for (int k = 1; k <= kLabelMaxLines; ++k)
-    image.replace(LineOffset(k), kLabelLineWidth, ui::FitToWidth(def.lines[k - 1], kLabelLineWidth));
+    image.replace(LineOffset(k), kLabelLineWidth, FitToWidth(def.lines[k - 1], kLabelLineWidth));
   image[kLastSignature] = kSignature;
   static_assert(kRemarksOffset + kRemarksSize == kDimensionsOffset);
   return image;
@@ -132,7 +132,7 @@ LabelFileResult SaveLabelFile(const std::string& path, const LabelDefinition& de
   }
   const int height = std::clamp(def.height, 0, kLabelMaxLines);
   for (int k = 1; k <= height; ++k) {
-    const std::string line = ui::FitToWidth(def.lines[k - 1], kLabelLineWidth);
+    const std::string line = FitToWidth(def.lines[k - 1], kLabelLineWidth);
     if (!WriteFullyAt(fd.get(), line.data(), line.size(), LineOffset(k))) return Fail(error);
   }
   if (::fsync(fd.get()) != 0 || !fd.Close()) return Fail(error);

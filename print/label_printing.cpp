@@ -7,12 +7,12 @@
 #include "print/print_run.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/lang/expression.h"
 #include "runtime/lang/expression_cache.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
-#include "ui/helpers/text_utils.h"
 #include "ui/helpers/value_text.h"
 
 namespace hal {
@@ -134,8 +134,8 @@ LabelRunResult PrintLabels(Runtime& rt, PrintJob& job, const LabelDefinition& de
         if (!value.empty()) values.push_back(std::move(value));
       }
       for (int f = 0; f < height; ++f) {
-        const std::string text = ui::FitToWidth(f < static_cast<int>(values.size()) ? values[f] : "",
-                                                static_cast<size_t>(std::max(def.width, 0)));
+        const std::string text = FitToWidth(f < static_cast<int>(values.size()) ? values[f] : "",
+                                            static_cast<size_t>(std::max(def.width, 0)));
         if (position == 1) {
           row[f] = Blanks(def.margin) + text;
         } else {

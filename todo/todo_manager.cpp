@@ -7,6 +7,7 @@
 #include "find/lookup_list_dialog.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/core/write_failure.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/expression.h"
@@ -27,7 +28,6 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/vertical_menu.h"
 #include "ui/helpers/date_words.h"
-#include "ui/helpers/text_utils.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "ui/helpers/value_text.h"
@@ -169,9 +169,9 @@ class TodoManager {
 
   void LoadForm(const TodoItem& task) {
     MemvarStore& vars = rt_.memvars();
-    vars.DeclarePrivate("MITEM") = Value::Chars(ui::FitToWidth(task.item, 60));
-    vars.DeclarePrivate("MCATEGORY") = Value::Chars(ui::FitToWidth(task.category, 10));
-    vars.DeclarePrivate("MPRIORITY") = Value::Chars(ui::FitToWidth(task.priority, 2));
+    vars.DeclarePrivate("MITEM") = Value::Chars(FitToWidth(task.item, 60));
+    vars.DeclarePrivate("MCATEGORY") = Value::Chars(FitToWidth(task.category, 10));
+    vars.DeclarePrivate("MPRIORITY") = Value::Chars(FitToWidth(task.priority, 2));
     vars.DeclarePrivate("MDOBY") = Value::Date(task.doby);
     vars.DeclarePrivate("MDONE") = Value::Logical(task.done);
   }

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "print/label_file.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/screen/console.h"
 #include "tests/support/contact_desk.h"
 #include "tests/support/printer_env.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/helpers/text_utils.h"
 
 namespace hal {
 namespace {
@@ -74,8 +74,8 @@ TEST_F(LabelDesignerTest, NewFileContentsLabelsAndTestPattern) {
   LabelDefinition saved;
   int error = 0;
   ASSERT_EQ(ReadLabelFile("MAIL.lbl", &saved, &error), LabelFileResult::kOk);
-  EXPECT_EQ(saved.lines[0], ui::FitToWidth("FIRST+' '+LAST", 60));
-  EXPECT_EQ(saved.lines[4], ui::FitToWidth("BZIP", 60));
+  EXPECT_EQ(saved.lines[0], FitToWidth("FIRST+' '+LAST", 60));
+  EXPECT_EQ(saved.lines[4], FitToWidth("BZIP", 60));
 
   Press({"G"});
   EXPECT_TRUE(Shows("Maximum labels to Print (ENTER for rest) :")) << desk.harness.Screen();
@@ -88,7 +88,7 @@ TEST_F(LabelDesignerTest, NewFileContentsLabelsAndTestPattern) {
   Press({"Enter"});
   auto label = [](std::initializer_list<const char*> lines) {
     std::string out;
-    for (const char* line : lines) out += "\r\n" + ui::FitToWidth(line, 35);
+    for (const char* line : lines) out += "\r\n" + FitToWidth(line, 35);
     return out + "\r\n";
   };
   EXPECT_EQ(TempCwd::ReadFile("lpt1.prn"),
@@ -107,7 +107,7 @@ TEST_F(LabelDesignerTest, TagsAndTheQueryChooseTheRecords) {
   def.height = 1;
   def.width = 10;
   def.lines_between = 0;
-  def.lines[0] = ui::FitToWidth("LAST", 60);
+  def.lines[0] = FitToWidth("LAST", 60);
   int error = 0;
   ASSERT_EQ(CreateLabelFile("ONE.lbl", def, &error), LabelFileResult::kOk);
   desk.rt.memvars().Assign("QUERY_EXP", Value::Chars("LAST = 'Smith'"));
@@ -120,7 +120,7 @@ TEST_F(LabelDesignerTest, TagsAndTheQueryChooseTheRecords) {
   Press({"Enter", "Enter", "Enter"});  // the maximum, one of each, no sheets
   EXPECT_TRUE(Shows("Process Complete")) << desk.harness.Screen();
   Press({"Enter"});
-  EXPECT_EQ(TempCwd::ReadFile("lpt1.prn"), "\r\n" + ui::FitToWidth("Smith", 10));
+  EXPECT_EQ(TempCwd::ReadFile("lpt1.prn"), "\r\n" + FitToWidth("Smith", 10));
 
   // A query that is no condition is refused before anything is asked.
   desk.rt.memvars().Assign("QUERY_EXP", Value::Chars("LAST"));
@@ -138,7 +138,7 @@ TEST_F(LabelDesignerTest, TagsAndTheQueryChooseTheRecords) {
   Press({"Enter"});  // YES
   Press({"Enter", "Enter", "Enter"});
   Press({"Enter"});  // Process Complete
-  EXPECT_EQ(TempCwd::ReadFile("lpt1.prn"), "\r\n" + ui::FitToWidth("Lopez", 10));
+  EXPECT_EQ(TempCwd::ReadFile("lpt1.prn"), "\r\n" + FitToWidth("Lopez", 10));
   Press({"Q"});
   ASSERT_TRUE(desk.harness.finished());
 }
@@ -162,7 +162,7 @@ TEST_F(LabelDesignerTest, FieldListBuildsTheLine) {
   LabelDefinition saved;
   int error = 0;
   ASSERT_EQ(ReadLabelFile("PICK.lbl", &saved, &error), LabelFileResult::kOk);
-  EXPECT_EQ(saved.lines[0], ui::FitToWidth("FIRST+\" \"+LAST", 60));
+  EXPECT_EQ(saved.lines[0], FitToWidth("FIRST+\" \"+LAST", 60));
   Press({"Q"});
   ASSERT_TRUE(desk.harness.finished());
 }
@@ -187,7 +187,7 @@ TEST_F(LabelDesignerTest, AnInvalidLineKeepsTheCursorAndHelpShows) {
   LabelDefinition saved;
   int error = 0;
   ASSERT_EQ(ReadLabelFile("BAD.lbl", &saved, &error), LabelFileResult::kOk);
-  EXPECT_EQ(saved.lines[0], ui::FitToWidth("", 60));
+  EXPECT_EQ(saved.lines[0], FitToWidth("", 60));
   Press({"Q"});
   ASSERT_TRUE(desk.harness.finished());
 }
@@ -207,7 +207,7 @@ TEST_F(LabelDesignerTest, FilesItRefusesAndItemsThatNeedAFile) {
 
   // A file whose lines name fields the table does not have.
   LabelDefinition other;
-  other.lines[0] = ui::FitToWidth("NOSUCHFIELD", 60);
+  other.lines[0] = FitToWidth("NOSUCHFIELD", 60);
   int error = 0;
   ASSERT_EQ(CreateLabelFile("OTHER.lbl", other, &error), LabelFileResult::kOk);
   Press({"O", "Down", "Enter"});

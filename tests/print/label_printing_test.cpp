@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "print/print_run.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/storage/work_area.h"
 #include "tests/support/contact_desk.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_cwd.h"
-#include "ui/helpers/text_utils.h"
 
 namespace hal {
 namespace {
@@ -30,7 +30,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 LabelDefinition Definition(std::initializer_list<const char*> lines) {
   LabelDefinition def;
   int k = 0;
-  for (const char* line : lines) def.lines[k++] = ui::FitToWidth(line, kLabelLineWidth);
+  for (const char* line : lines) def.lines[k++] = FitToWidth(line, kLabelLineWidth);
   return def;
 }
 
@@ -71,8 +71,8 @@ TEST_F(LabelPrintingTest, StandardStockMovesABlankLineUp) {
   desk.Add({{"FIRST", "John"}, {"LAST", "Smith"}, {"BADDR1", "1 Main St"}, {"BCITY", "Boston"}, {"BZIP", "02110"}});
   const LabelDefinition def = Definition({"LAST+' '+FIRST", "BADDR1", "BCITY", "BADDR2", "BZIP"});
   EXPECT_EQ(Print(def, {10, 1, ""}),
-            Lines({ui::FitToWidth("Smith John", 35), ui::FitToWidth("1 Main St", 35), ui::FitToWidth("Boston", 35),
-                   ui::FitToWidth("02110", 35), ui::FitToWidth("", 35), ""}));
+            Lines({FitToWidth("Smith John", 35), FitToWidth("1 Main St", 35), FitToWidth("Boston", 35),
+                   FitToWidth("02110", 35), FitToWidth("", 35), ""}));
   EXPECT_EQ(result.printed, 1);
 }
 
@@ -86,8 +86,8 @@ TEST_F(LabelPrintingTest, CheshireRowsOfThreeAndAShortLastRow) {
     for (int k = 1; k <= 3 && row * 3 + k <= 7; ++k) {
       const int i = row * 3 + k;
       const std::string nn = (i < 10 ? "0" : "") + std::to_string(i);
-      names += (k > 1 ? "  " : "") + ui::FitToWidth("LAST" + nn, 32);
-      cities += (k > 1 ? "  " : "") + ui::FitToWidth("CITY" + nn, 32);
+      names += (k > 1 ? "  " : "") + FitToWidth("LAST" + nn, 32);
+      cities += (k > 1 ? "  " : "") + FitToWidth("CITY" + nn, 32);
     }
     const std::string blank = row < 2 ? std::string(32, ' ') + "  " + std::string(32, ' ') + "  " + std::string(32, ' ')
                                       : std::string(32, ' ');
@@ -187,8 +187,8 @@ TEST_F(LabelPrintingTest, LinesOfOtherTypesAreShownAsTextAndAFaultEndsTheRun) {
   def.height = 4;
   def.width = 10;
   def.lines_between = 0;
-  EXPECT_EQ(Print(def, {1, 1, ""}), Lines({ui::FitToWidth("03/09/26", 10), ui::FitToWidth("15", 10),
-                                           ui::FitToWidth(".F.", 10), ui::FitToWidth("Smith", 10)}));
+  EXPECT_EQ(Print(def, {1, 1, ""}),
+            Lines({FitToWidth("03/09/26", 10), FitToWidth("15", 10), FitToWidth(".F.", 10), FitToWidth("Smith", 10)}));
 
   // A condition that faults on a record ends the run, not the program.
   def = Definition({"LAST"});

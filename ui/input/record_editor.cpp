@@ -8,6 +8,7 @@
 
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/expression.h"
 #include "runtime/lang/memvar_store.h"
@@ -22,7 +23,6 @@
 #include "ui/dialogs/record_change_lock.h"
 #include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_text.h"
-#include "ui/helpers/text_utils.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "ui/helpers/value_text.h"
 #include "ui/input/edit_picture.h"
