@@ -1,9 +1,8 @@
 #include "print/letter_editor.h"
 
-#include <cstdio>
-
 #include "print/letter_merge.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
@@ -44,12 +43,6 @@ constexpr const char* kHelpLines[] = {
 
 constexpr const char* kLegend = " F1:HELP     F2:Field picklist     F10:SAVE       ESC:CANCEL  ";
 
-std::string Digits4(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%4d", n);
-  return buf;
-}
-
 void Queue(Keyboard& keyboard, std::string_view text) {
   for (char c : text) keyboard.StuffKey(static_cast<unsigned char>(c));
 }
@@ -60,8 +53,8 @@ LetterEditorKeys::LetterEditorKeys(std::vector<LetterField> fields) : fields_(st
 
 int LetterEditorKeys::operator()(Runtime& rt, EditorMode mode, int line, int column) {
   Console& console = rt.console();
-  ui::SayOnScreen(console, 24, 6, "  Line: " + Digits4(line));
-  ui::SayOnScreen(console, 24, 20, "  Col: " + Digits4(column));
+  ui::SayOnScreen(console, 24, 6, "  Line: " + RightAligned(line, 4));
+  ui::SayOnScreen(console, 24, 20, "  Col: " + RightAligned(column, 4));
   if (mode == EditorMode::kStart || mode == EditorMode::kIdle) return kEditorDefault;
   Keyboard& keyboard = console.keyboard();
   switch (keyboard.last_key()) {

@@ -13,6 +13,11 @@ namespace hal {
 // result).
 std::string FitToWidth(std::string_view text, size_t n);
 
+// `n` in decimal, right-aligned in `width` columns with blanks before it
+// (printf's "%*d"): a number with more digits than that is shown whole,
+// wider, never cut.
+std::string RightAligned(long long n, int width);
+
 }  // namespace hal
 
 #endif  // HALDOR_RUNTIME_CORE_FIXED_WIDTH_H_
