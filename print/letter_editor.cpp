@@ -79,7 +79,7 @@ int LetterEditorKeys::operator()(Runtime& rt, EditorMode mode, int line, int col
 
 void LetterEditorKeys::ShowHelp(Runtime& rt) {
   Console& console = rt.console();
-  const std::string box = ui::OpenPopup(rt, 2, 5, 23, 75, ui::ToolkitColor(rt, "C_POPCOL"));
+  const std::string box = ui::OpenPopup(rt, 2, 5, 23, 75, ui::ToolkitColor(rt, ui::kPopupColor));
   int row = 3;
   for (const char* text : kHelpLines) ui::SayOnScreen(console, row++, 12, text);
   ui::SayOnScreen(console, 22, 12, "  ........press a key");
@@ -90,7 +90,7 @@ void LetterEditorKeys::ShowHelp(Runtime& rt) {
 void LetterEditorKeys::InsertField(Runtime& rt) {
   Console& console = rt.console();
   ScreenBuffer& screen = console.screen();
-  const std::string box = ui::OpenPopup(rt, 3, 45, 22, 75, ui::ToolkitColor(rt, "C_POPMENU"));
+  const std::string box = ui::OpenPopup(rt, 3, 45, 22, 75, ui::ToolkitColor(rt, ui::kPopupMenuColor));
   const int attr = console.colors().standard();
   screen.Fill(7, 46, 7, 74, 0xC4, static_cast<uint8_t>(attr));
   screen.PutText(7, 45, "\xC3", static_cast<uint8_t>(attr));

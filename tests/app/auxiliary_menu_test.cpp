@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "app/form_letters_entry.h"
 #include "app/not_available_yet.h"
 #include "app/record_context.h"
 #include "app/work_area_contacts.h"
-#include "app/form_letters_entry.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/contact_desk.h"
 #include "tests/support/fake_contacts.h"
 #include "tests/support/screen_harness.h"
+#include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "ui/video/heap_preconditioner.h"
 
@@ -26,7 +27,7 @@ namespace {
 TEST(AuxiliaryMenuTest, ModulesNotThereYetSaySoAndTheMenuComesBack) {
   Runtime rt;
   ui::StartToolkit(rt);
-  rt.memvars().Assign("C_XPLODE", Value::Logical(false));
+  rt.memvars().Assign(ui::kExplodingWindows, Value::Logical(false));
   ScreenHarness screen(rt);
   ui::HeapPreconditioner heap;
   testing::FakeContacts contacts({});

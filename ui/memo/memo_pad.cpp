@@ -179,10 +179,10 @@ void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& option
   const int line_length = options.line_length.value_or(w.right - w.left - 1);
   int shadow = 0;
   if (w.top != 0 && w.bottom != 24 && w.left != 0 && w.right != 79) {
-    const Value* position = rt.memvars().Find("C_SHADPOS");
+    const Value* position = rt.memvars().Find(kShadowPosition);
     shadow = position != nullptr && position->is_number() ? static_cast<int>(position->number()) : 0;
   }
-  const std::string handle = OpenPopup(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, "C_POPCOL"), shadow);
+  const std::string handle = OpenPopup(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, kPopupColor), shadow);
   SayOnScreen(console, w.top, w.left + 1, "[MEMO PAD]");
   SayOnScreen(console, w.bottom, w.left + 1,
               options.edit ? "[ F10:SAVE | ESC:EXIT | F5:IMPORT |F6:EXPORT]" : "[ ESC:EXIT ]");
