@@ -2,9 +2,9 @@
 
 #include "print/print_run.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/lang/memo_wrap.h"
 #include "runtime/lang/picture_format.h"
-#include "runtime/core/text_utils.h"
 #include "runtime/lang/value_text.h"
 
 namespace hal {

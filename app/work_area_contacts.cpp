@@ -1,24 +1,14 @@
 #include "app/work_area_contacts.h"
 
 #include "runtime/storage/work_area.h"
-#include "ui/dialogs/record_change_lock.h"
+#include "ui/records/work_area_mark.h"
 
 namespace hal {
 
-bool WorkAreaContacts::HasCurrentRecord() const { return area_.used() && !area_.eof(); }
-bool WorkAreaContacts::IsDeleted() const { return HasCurrentRecord() && area_.deleted(); }
-
-bool WorkAreaContacts::SetDeleted(bool deleted) {
-  if (!HasCurrentRecord()) return false;
-  ui::RecordChangeLock lock(area_);
-  if (!lock.held()) return false;
-  if (deleted) {
-    area_.Delete();
-  } else {
-    area_.Recall();
-  }
-  return true;
-}
+// The deletion mark is the work area's, as DELREC takes it everywhere.
+bool WorkAreaContacts::HasCurrentRecord() const { return ui::WorkAreaMark(area_).HasCurrentRecord(); }
+bool WorkAreaContacts::IsDeleted() const { return ui::WorkAreaMark(area_).IsDeleted(); }
+bool WorkAreaContacts::SetDeleted(bool deleted) { return ui::WorkAreaMark(area_).SetDeleted(deleted); }
 
 uint32_t WorkAreaContacts::RecordCount() const { return area_.Refresh(); }
 bool WorkAreaContacts::Eof() const { return area_.eof(); }

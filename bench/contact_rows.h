@@ -21,6 +21,7 @@
 #include "contacts/installation.h"
 #include "bench/bench_support.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/headless_backend.h"
@@ -76,13 +77,6 @@ inline void PutField(std::string* record, const DbfField& f, const std::string& 
   std::memcpy(record->data() + f.offset, text.data(), std::min<size_t>(text.size(), static_cast<size_t>(f.width)));
 }
 
-// A field text as the table stores it: blank-padded to the width.
-inline std::string Padded(const std::string& s, size_t width) {
-  std::string out = s.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
-
 // Every field of contact i as the contact table stores it, in the table's
 // field order (app/contact_layout.h): the 26 character fields blank-padded
 // to their widths, COMMENTS as an empty memo pointer (ten blanks) and DATE
@@ -130,7 +124,7 @@ inline std::vector<std::string> FullContactFields(uint64_t i) {
       text = phone;
     else if (name == "DATE")
       text = date;
-    out.push_back(Padded(text, static_cast<size_t>(f.width)));
+    out.push_back(FitToWidth(text, static_cast<size_t>(f.width)));
   }
   return out;
 }

@@ -39,6 +39,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/contact_rows.h"
+#include "ui/helpers/toolkit_color.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ class ListRun {
     auto backend = std::make_unique<hal::HeadlessBackend>(rt_);
     backend_ = backend.get();
     rt_.console().set_backend(std::move(backend));
-    rt_.memvars().Assign("C_POPCOL", hal::Value::Chars("W+/R,N/W"));
-    rt_.memvars().Assign("C_XPLODE", hal::Value::Logical(false));
+    rt_.memvars().Assign(hal::ui::kPopupColor, hal::Value::Chars("W+/R,N/W"));
+    rt_.memvars().Assign(hal::ui::kExplodingWindows, hal::Value::Logical(false));
     hal::OpenContactTables(rt_);
     area_ = &rt_.work_areas().current();
     options_.expression = kNameKey;

@@ -35,8 +35,8 @@
 
 namespace {
 
+using hal::FitToWidth;
 using hal::bench::MakeContactRow;
-using hal::bench::Padded;
 using hal::bench::PutField;
 using hal::bench::RatioReporter;
 using hal::bench::RowsSetting;
@@ -161,7 +161,7 @@ class Sqlite {
     sqlite3_stmt* insert = hal::bench::SqlitePrepare(db_, "INSERT INTO t VALUES(?1, ?2, ?3)");
     for (size_t i = 0; i < rows; ++i) {
       hal::bench::ContactRow r = MakeContactRow(i);
-      const std::string last = Padded(r.last, 15), first = Padded(r.first, 15), city = Padded(r.bcity, 20);
+      const std::string last = FitToWidth(r.last, 15), first = FitToWidth(r.first, 15), city = FitToWidth(r.bcity, 20);
       sqlite3_bind_text(insert, 1, last.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(insert, 2, first.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(insert, 3, city.c_str(), -1, SQLITE_TRANSIENT);

@@ -32,6 +32,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/contact_rows.h"
+#include "ui/helpers/toolkit_color.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ class SearchRun {
     auto backend = std::make_unique<hal::HeadlessBackend>(rt_);
     backend_ = backend.get();
     rt_.console().set_backend(std::move(backend));
-    rt_.memvars().Assign("C_XPLODE", hal::Value::Logical(false));
+    rt_.memvars().Assign(hal::ui::kExplodingWindows, hal::Value::Logical(false));
     backend_->set_starvation_handler([this] {
       ++messages_;
       backend_->QueueKey(hal::key::kEsc);

@@ -103,6 +103,43 @@ class PlainSeek {
   bool softseek_;
 };
 
+// The lowest-numbered free work area; throws RuntimeFault(kOther) when every
+// area is in use, the fault SELECT 0 gives.
+int FreeAreaNumber(WorkAreas& areas) {
+  const int free = areas.FreeArea();
+  if (free == 0) throw RuntimeFault(FaultKind::kOther, "Every work area is in use");
+  return free;
+}
+
+// A free work area, current for the life of the object (the area current
+// before is current again afterwards), to open a table exclusive in. What
+// is opened there stays open: the caller closes it.
+class FreeAreaForExclusiveUse {
+ public:
+  // Throws as FreeAreaNumber() does.
+  explicit FreeAreaForExclusiveUse(WorkAreas& areas)
+      : areas_(areas), number_(FreeAreaNumber(areas)), select_(areas, number_) {}
+  FreeAreaForExclusiveUse(const FreeAreaForExclusiveUse&) = delete;
+  FreeAreaForExclusiveUse& operator=(const FreeAreaForExclusiveUse&) = delete;
+
+  // The area.
+  WorkArea& area() { return areas_.area(number_); }
+
+  // USE `table` EXCLUSIVE in the area, under `alias` when one is given
+  // (else the file's name); false when another user holds the table.
+  bool Use(const std::string& table, const std::string& alias = "") {
+    WorkArea::UseOptions options;
+    options.exclusive = true;
+    options.alias = alias;
+    return area().Use(table, options);
+  }
+
+ private:
+  WorkAreas& areas_;
+  int number_;
+  WorkAreas::ScopedSelect select_;
+};
+
 std::string Trimmed(const Value& value) { return std::string(TrimTrailingBlanks(value.text())); }
 
 }  // namespace
@@ -132,16 +169,10 @@ void AppointmentStore::CreateFiles() {
   }
   ::unlink(structure.c_str());
 
-  WorkAreas& areas = rt_.work_areas();
-  const int free = areas.FreeArea();
-  if (free == 0) throw RuntimeFault(FaultKind::kOther, "Every work area is in use");
   {
-    WorkAreas::ScopedSelect select(areas, free);
-    WorkArea& area = areas.area(free);
-    WorkArea::UseOptions options;
-    options.exclusive = true;
-    options.alias = "APPTNEW";
-    area.Use(table, options);
+    FreeAreaForExclusiveUse free(rt_.work_areas());
+    WorkArea& area = free.area();
+    free.Use(table, "APPTNEW");
     area.IndexOn(kUserIndexKey, work.File(kUserIndexName));
     area.IndexOn(kDateIndexKey, work.File(kDateIndexName));
     area.Close();
@@ -156,14 +187,9 @@ void AppointmentStore::CreateFiles() {
 }
 
 bool AppointmentStore::RebuildIndexes() {
-  WorkAreas& areas = rt_.work_areas();
-  const int free = areas.FreeArea();
-  if (free == 0) throw RuntimeFault(FaultKind::kOther, "Every work area is in use");
-  WorkAreas::ScopedSelect select(areas, free);
-  WorkArea& area = areas.area(free);
-  WorkArea::UseOptions options;
-  options.exclusive = true;
-  if (!area.Use(files_.table(), options)) return false;
+  FreeAreaForExclusiveUse free(rt_.work_areas());
+  WorkArea& area = free.area();
+  if (!free.Use(files_.table())) return false;
   ScopeGuard close([&area] { area.Close(); });
   area.IndexOn(kUserIndexKey, files_.user_index());
   area.IndexOn(kDateIndexKey, files_.date_index());
@@ -191,8 +217,7 @@ StoreOpening AppointmentStore::Open(const std::function<void(bool on)>& notice) 
   const StoreOpening prepared = PrepareFiles(notice);
   if (prepared != StoreOpening::kOpen) return prepared;
   WorkAreas& areas = rt_.work_areas();
-  const int free = areas.FreeArea();
-  if (free == 0) throw RuntimeFault(FaultKind::kOther, "Every work area is in use");
+  const int free = FreeAreaNumber(areas);
   WorkArea& table = areas.area(free);
   if (!table.Use(files_.table())) return StoreOpening::kTableBusy;
   try {

@@ -6,6 +6,7 @@
 #include "calendar/appointment_times.h"
 #include "find/table_view.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/core/scope_guard.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -31,11 +32,6 @@ constexpr const char* kNotSaved = "Could not lock record, not saved at this time
 constexpr const char* kChangedMeanwhile = "Another user changed this appointment, not saved";
 constexpr const char* kWhoAndDate = "Who and the date must be filled in: the change was not kept";
 
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 // What is wrong with an appointment as entered; "" when nothing is.
 std::string Problem(const Appointment& a) {
   if (TrimBlanks(a.user).empty()) return "Enter whose appointment this is";
@@ -53,8 +49,8 @@ bool AskAppointment(Runtime& rt, Appointment* a) {
   Value date = Value::Date(a->date);
   Value time = Value::Chars(a->time);
   Value end = Value::Chars(a->end_time);
-  Value brief = Value::Chars(Padded(a->brief, kBriefWidth));
-  Value user = Value::Chars(Padded(a->user, kUserWidth));
+  Value brief = Value::Chars(FitToWidth(a->brief, kBriefWidth));
+  Value user = Value::Chars(FitToWidth(a->user, kUserWidth));
   const ui::PopupFormField fields[] = {{"Date", date, "@D"},
                                        {"Start", time, "##:##"},
                                        {"End", end, "##:##"},

@@ -12,6 +12,7 @@
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/cp437_case.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_areas.h"
 
@@ -60,13 +61,6 @@ ParsedContacts ParseContacts(std::string_view text) {
   return parsed;
 }
 
-// A field's text as the table keeps it: CP437, `width` characters.
-std::string Padded(const Value& value, size_t width) {
-  std::string text = value.text();
-  text.resize(width, ' ');
-  return text;
-}
-
 const Value& FieldOf(const std::vector<FieldValue>& record, int field) {
   return record[static_cast<size_t>(field)].value;
 }
@@ -89,11 +83,12 @@ bool FindPresent(WorkArea& area, const std::vector<FieldValue>& record) {
   const std::string account(TrimTrailingBlanks(FieldOf(record, kAcct).text()));
   if (!account.empty()) {
     area.SetOrder(kAccountOrder);
-    return area.Seek(Value::Chars(Cp437Upper(Padded(FieldOf(record, kAcct), 7))));
+    return area.Seek(Value::Chars(Cp437Upper(FitToWidth(FieldOf(record, kAcct).text(), 7))));
   }
   area.SetOrder(kCompanyOrder);
-  const std::string key = Cp437Upper(Padded(FieldOf(record, kCompany), 40) + Padded(FieldOf(record, kLast), 15) +
-                                     Padded(FieldOf(record, kFirst), 15));
+  const std::string key =
+      Cp437Upper(FitToWidth(FieldOf(record, kCompany).text(), 40) + FitToWidth(FieldOf(record, kLast).text(), 15) +
+                 FitToWidth(FieldOf(record, kFirst).text(), 15));
   for (bool found = area.Seek(Value::Chars(key)); found && !area.eof(); area.Skip()) {
     Value company, last, first;
     area.ReadField(kCompany, &company);

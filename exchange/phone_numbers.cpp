@@ -6,12 +6,6 @@
 
 namespace hal {
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
 std::string JoinPhoneExtension(std::string_view number, std::string_view extension) {
   std::string out(number);
   if (extension.empty()) return out;
@@ -24,7 +18,7 @@ PhoneParts SplitPhoneExtension(std::string_view text) {
   if (StartsWithNoCase(text, "tel:")) text.remove_prefix(4);
   // The digits at the end, then what introduces them.
   size_t digits = text.size();
-  while (digits > 0 && IsDigit(text[digits - 1])) --digits;
+  while (digits > 0 && IsAsciiDigit(text[digits - 1])) --digits;
   if (digits == text.size()) return {std::string(text), ""};
   std::string_view before = TrimTrailingBlanks(text.substr(0, digits));
   for (std::string_view marker : {";ext=", "ext.", "ext", "x"}) {
@@ -42,7 +36,7 @@ PhoneParts SplitPhoneExtension(std::string_view text) {
 std::string TablePhoneNumber(std::string_view number) {
   std::string digits;
   for (char c : number) {
-    if (IsDigit(c)) {
+    if (IsAsciiDigit(c)) {
       digits += c;
     } else if (!(c == ' ' || c == '-' || c == '.' || c == '(' || c == ')' || c == '+')) {
       return std::string(number);  // letters or other marks: not a plain number

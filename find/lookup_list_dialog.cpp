@@ -281,7 +281,7 @@ void ListDialog::OpenFrame(ListSession& session, int count) {
   list_.left = ui::IntPart((78 - width) / 2.0);
   list_.right = list_.left + width + 2;
   session.set_box(
-      ui::OpenPopup(rt_, 6, list_.left - 1, list_.bottom + 1, list_.right + 1, ui::ToolkitColor(rt_, "C_POPCOL")));
+      ui::OpenPopup(rt_, 6, list_.left - 1, list_.bottom + 1, list_.right + 1, ui::ToolkitColor(rt_, ui::kPopupColor)));
   console.Say(6, list_.left, options_.title.substr(0, static_cast<size_t>(width + 2)));
   list_.standard = ui::CurrentStandardAttribute(console);
   list_.enhanced = ui::CurrentEnhancedAttribute(console);
@@ -409,7 +409,7 @@ void ListDialog::Run(ListSession& session) {
 std::string RunLookupList(Runtime& rt, const LookupListOptions& options) {
   ListSession session(rt);
   rt.console().SetCursorOn(false);
-  if (auto color = ui::ToolkitColor(rt, "C_POPCOL")) rt.console().SetColor(*color);
+  if (auto color = ui::ToolkitColor(rt, ui::kPopupColor)) rt.console().SetColor(*color);
   rt.switches().exact = false;
   if (!SelectListArea(rt, options.area, session)) return "";
   ListDialog dialog(rt, options, rt.work_areas().current());

@@ -46,7 +46,7 @@ void ShowNavigationHelp(Runtime& rt) {
       {21, " "},
       {22, "    You can PAN right/left if there are columns out there."},
   };
-  const std::string box = ui::OpenPopup(rt, 1, 4, 23, 70, ui::ToolkitColor(rt, "C_POPCOL"));
+  const std::string box = ui::OpenPopup(rt, 1, 4, 23, 70, ui::ToolkitColor(rt, ui::kPopupColor));
   for (const HelpLine& line : lines) ui::SayOnScreen(rt.console(), line.row, 5, line.text);
   rt.console().keyboard().Inkey(kHelpSeconds);
   ui::ClosePopup(rt, box);

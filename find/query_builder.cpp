@@ -115,7 +115,7 @@ class QueryBuilder {
   std::string Run() {
     MemvarStore::Frame frame(rt_.memvars(), "QUERY");
     const std::string screen = console_.screen().Save(0, 0, 24, 79);
-    const std::string old_color = console_.SetColor(Color(rt_, "C_NORMCOL"));
+    const std::string old_color = console_.SetColor(Color(rt_, ui::kNormalColor));
     // Exact comparison stays on after the builder, as the program has always
     // left it: Count and the viewer then compare "=" over whole strings,
     // while the lists switch EXACT off for their run, so a query with "="
@@ -131,7 +131,7 @@ class QueryBuilder {
       wait.On();
       wait.Off();
     }
-    console_.SetColor(Color(rt_, "C_POPCOL"));
+    console_.SetColor(Color(rt_, ui::kPopupColor));
     console_.Box(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, FrameChars());
     console_.Say(kBoxTop, kBoxLeft + 1, "[Ad-Hoc Query Builder]");
     standard_ = ui::StandardAttribute(console_.colors().ToString());
@@ -148,7 +148,7 @@ class QueryBuilder {
 
  private:
   std::string FrameChars() const {
-    return std::string(ui::EffectiveFrame(ui::ToolkitColor(rt_, "C_FRAME").value_or("")));
+    return std::string(ui::EffectiveFrame(ui::ToolkitColor(rt_, ui::kFrameCharacters).value_or("")));
   }
 
   void MainMenu() {
@@ -161,12 +161,12 @@ class QueryBuilder {
       } else {
         ui::WriteCells(console_.screen(), kStatusRow, kStatusCol, "No Query Active ", standard_);
       }
-      console_.SetColor(Color(rt_, "C_POPMENU"));
+      console_.SetColor(Color(rt_, ui::kPopupMenuColor));
       for (size_t i = 0; i < kMenu.size(); ++i) {
         ui::AddPrompt(rt_, kMenuTop + static_cast<int>(i), kMenuCol, kMenu[i]);
       }
       const int choice = ui::RunPromptMenu(rt_, "QUERY");
-      console_.SetColor(Color(rt_, "C_POPCOL"));
+      console_.SetColor(Color(rt_, ui::kPopupColor));
       if (!active && (choice == kAdd || choice == kCount || choice == kSave || choice == kView)) continue;
       switch (choice) {
         case kBuild:
@@ -251,7 +251,7 @@ class QueryBuilder {
 
   std::optional<size_t> PickField() {
     const int right = 46 + static_cast<int>(std::clamp<size_t>(fields_.LongestDescription(), 23, 31));
-    const std::string box = ui::OpenPopup(rt_, 7, 45, 22, right, Color(rt_, "C_POPMENU"));
+    const std::string box = ui::OpenPopup(rt_, 7, 45, 22, right, Color(rt_, ui::kPopupMenuColor));
     console_.Say(7, 46, "[Database Field List]");
     console_.Say(20, 46, std::string(static_cast<size_t>(right - 46), '\xC4'));
     console_.Say(21, 47, "ENTER to select ");
@@ -273,7 +273,7 @@ class QueryBuilder {
     }
     const int count = static_cast<int>(ops.size());
     const int right = std::max(45 + static_cast<int>(longest) + 2, 63);
-    const std::string box = ui::OpenPopup(rt_, 6, 45, 6 + count + 2, right, Color(rt_, "C_POPMENU"));
+    const std::string box = ui::OpenPopup(rt_, 6, 45, 6 + count + 2, right, Color(rt_, ui::kPopupMenuColor));
     console_.Say(6, 46, "[Pick Operation]");
     PickList list(rt_, 7, 46, count + 7, right - 1, shown);
     const int chosen = list.Run();
@@ -301,7 +301,7 @@ class QueryBuilder {
     if (type == "L") return LogicalValue(name, op == "#");
     if (type == "M" && op != "$") return EmptyTest(name, op == "N");
     MemvarStore& vars = rt_.memvars();
-    const std::string box = ui::OpenPopup(rt_, 18, 9, 23, 70, Color(rt_, "C_POPCOL"));
+    const std::string box = ui::OpenPopup(rt_, 18, 9, 23, 70, Color(rt_, ui::kPopupColor));
     console_.SetCursorOn(true);
     const bool contains = op == "$" || op == "!";
     std::optional<TermValue> value;
@@ -417,7 +417,7 @@ class QueryBuilder {
 
   // The connective menu; absent for DONE or Esc.
   std::optional<std::string_view> AskConnective() {
-    const std::string box = ui::OpenPopup(rt_, 8, 45, 14, 58, Color(rt_, "C_POPMENU"));
+    const std::string box = ui::OpenPopup(rt_, 8, 45, 14, 58, Color(rt_, ui::kPopupMenuColor));
     for (size_t i = 0; i < kConnectiveItems.size(); ++i) {
       ui::AddPrompt(rt_, 9 + static_cast<int>(i), 47, kConnectiveItems[i]);
     }
@@ -433,7 +433,7 @@ class QueryBuilder {
     const int order = area_.order();
     area_.SetOrder(0);
     area_.GoTop();
-    const std::string box = ui::OpenPopup(rt_, 18, 15, 23, 50, Color(rt_, "C_POPCOL"));
+    const std::string box = ui::OpenPopup(rt_, 18, 15, 23, 50, Color(rt_, ui::kPopupColor));
     console_.Say(18, 18, "[Count matches for Query:]");
     console_.Say(19, 18, "Counting  ");
     GuardedCondition query(rt_, CurrentQuery(rt_));
@@ -469,7 +469,7 @@ class QueryBuilder {
 
   void EditAsText() {
     rt_.switches().insert = true;
-    const std::string box = ui::OpenPopup(rt_, 2, 1, 20, 78, Color(rt_, "C_POPCOL"));
+    const std::string box = ui::OpenPopup(rt_, 2, 1, 20, 78, Color(rt_, ui::kPopupColor));
     console_.Say(2, 3, "[Evaluation of Query Expressions]");
     for (size_t i = 0; i < kEditHelp.size(); ++i) console_.Say(4 + static_cast<int>(i), 3, kEditHelp[i]);
     console_.Say(17, 2, std::string(76, '\xC4'));

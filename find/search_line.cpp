@@ -27,7 +27,7 @@ bool Searchable(int key) {
 std::string ReadSearchLine(Runtime& rt, const LookupList& list) {
   Console& console = rt.console();
   const std::string box = ui::OpenPopup(rt, list.bottom - 1, list.left - 1, list.bottom + 1, list.right + 1,
-                                        ui::ToolkitColor(rt, "C_POPCOL"));
+                                        ui::ToolkitColor(rt, ui::kPopupColor));
   console.Say(list.bottom - 1, list.left, "[Search for:]");
   const int width = std::max(1, list.right - list.left - 1);
   std::string line(static_cast<size_t>(width), ' ');

@@ -130,9 +130,9 @@ void RunTableView(Runtime& rt, const TableViewArgs& args, const TableViewHooks& 
   }
 
   ui::BindKeyToCtrlW(rt, key::kF10);
-  console.SetColor(ui::ToolkitColor(rt, "C_POPCOL").value_or(""));
+  console.SetColor(ui::ToolkitColor(rt, ui::kPopupColor).value_or(""));
   DrawFrame(rt, args.add_ok);
-  console.SetColor(ui::ToolkitColor(rt, "C_NORMCOL").value_or(""));
+  console.SetColor(ui::ToolkitColor(rt, ui::kNormalColor).value_or(""));
   ui::DrawFramedBox(console.screen(), 3, 0, 21, 79, console.colors().standard(), 0, 0, "");
   area.GoTop();
 

@@ -68,7 +68,7 @@ int TableViewKeyHandler::operator()(BrowseMode mode, int column) {
   WorkArea& area = rt_.work_areas().current();
   const size_t index = static_cast<size_t>(std::clamp(column, 1, static_cast<int>(columns_.size())) - 1);
   const TableViewColumn current = columns_[index];
-  const std::optional<std::string> popup = ui::ToolkitColor(rt_, "C_POPCOL");
+  const std::optional<std::string> popup = ui::ToolkitColor(rt_, ui::kPopupColor);
   const int attr = popup ? ui::StandardAttribute(*popup) : console.colors().standard();
   const bool deleted = !area.eof() && area.deleted();
   const int row = console.Row();
@@ -213,7 +213,7 @@ int TableViewKeyHandler::MemoEdit(const TableViewColumn& column) {
   Console& console = rt_.console();
   WorkArea& area = rt_.work_areas().current();
   console.SetCursorOn(true);
-  const std::string box = ui::OpenPopup(rt_, 5, 10, 20, 50, ui::ToolkitColor(rt_, "C_POPCOL"));
+  const std::string box = ui::OpenPopup(rt_, 5, 10, 20, 50, ui::ToolkitColor(rt_, ui::kPopupColor));
   ui::SayOnScreen(console, 5, 24, "[MEMO FIELD EDIT]");
   ui::SayOnScreen(console, 20, 15, "<F-10 TO SAVE | ESC TO EXIT>");
   ui::RecordChangeLock lock(rt_, area);
@@ -236,7 +236,7 @@ int TableViewKeyHandler::CellEdit(const TableViewColumn& column) {
   MemvarStore::Frame frame(rt_.memvars(), "DB_FRU");
   const Value original = area.GetField(column.field);
   rt_.memvars().DeclarePrivate(kCellVariable) = original;
-  const std::string color = console.SetColor(ui::ToolkitColor(rt_, "C_POPCOL").value_or(""));
+  const std::string color = console.SetColor(ui::ToolkitColor(rt_, ui::kPopupColor).value_or(""));
   const std::string image = console.screen().Save(0, 0, 24, 79);
   const int row = console.Row();
   const int col = console.Col();

@@ -84,7 +84,7 @@ class FormLetterUtility {
     for (;;) {
       ShowCaptions();
       const int choice = Menu();
-      rt_.console().SetColor(ui::ToolkitColor(rt_, "C_POPCOL").value_or(""));
+      rt_.console().SetColor(ui::ToolkitColor(rt_, ui::kPopupColor).value_or(""));
       switch (choice) {
         case 1: SelectForm(); break;
         case 2: CreateForm(); break;
@@ -105,7 +105,7 @@ class FormLetterUtility {
 
   void ShowCaptions() {
     Console& console = rt_.console();
-    console.SetColor(ui::ToolkitColor(rt_, "C_POPMENU").value_or(""));
+    console.SetColor(ui::ToolkitColor(rt_, ui::kPopupMenuColor).value_or(""));
     const Value* query = rt_.memvars().Find("QUERY_EXP");
     const bool active = query != nullptr && query->is_text() && !TrimBlanks(query->text()).empty();
     ui::SayOnScreen(console, 1, 65, active ? "[Query Active]" : "[No Query    ]");
@@ -343,9 +343,9 @@ std::vector<LetterField> FieldsFrom(const WorkArea& data, const Value& names, co
 // The frames and the title of the utility's screen.
 void DrawScreen(Runtime& rt) {
   Console& console = rt.console();
-  console.SetColor(ui::ToolkitColor(rt, "C_NORMCOL").value_or(""));
+  console.SetColor(ui::ToolkitColor(rt, ui::kNormalColor).value_or(""));
   ui::DrawFramedBox(console.screen(), 0, 0, 24, 79, console.colors().standard(), 0, 0, "");
-  console.SetColor(ui::ToolkitColor(rt, "C_POPCOL").value_or(""));
+  console.SetColor(ui::ToolkitColor(rt, ui::kPopupColor).value_or(""));
   ui::DrawFramedBox(console.screen(), 1, 4, 13, 35, console.colors().standard(), 0, 0, "");
   ui::DrawFramedBox(console.screen(), 20, 1, 23, 78, console.colors().standard(), 0, 0, "");
   ui::SayOnScreen(console, 1, 5, "[Form Letters Utility]");

@@ -6,6 +6,7 @@
 #include "print/label_field_list.h"
 #include "print/label_printing.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/expression.h"
 #include "runtime/lang/memvar_store.h"
@@ -16,7 +17,6 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/helpers/screen_text.h"
-#include "runtime/core/text_utils.h"
 #include "ui/input/hot_key_stuffers.h"
 #include "ui/windows/popup_window.h"
 

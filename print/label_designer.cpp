@@ -75,7 +75,7 @@ void SetColorVariable(Runtime& rt, std::string_view name) {
 }
 
 std::string FrameString(Runtime& rt) {
-  const Value* frame = rt.memvars().Find("C_FRAME");
+  const Value* frame = rt.memvars().Find(ui::kFrameCharacters);
   return frame != nullptr && frame->is_text() ? frame->text() : "";
 }
 
@@ -92,9 +92,9 @@ std::string QueryText(Runtime& rt) {
 // SFLB_DRAW.
 void DrawBackground(Runtime& rt) {
   Console& console = rt.console();
-  SetColorVariable(rt, "C_NORMCOL");
+  SetColorVariable(rt, ui::kNormalColor);
   console.Box(0, 0, 24, 79, FrameString(rt));
-  SetColorVariable(rt, "C_POPMENU");
+  SetColorVariable(rt, ui::kPopupMenuColor);
   console.Box(1, 1, 16, 40, FrameString(rt));
   ui::SayOnScreen(console, 9, 56, "HALDOR's");
   ui::SayOnScreen(console, 11, 50, "Name & Address System");
@@ -105,7 +105,7 @@ void DrawBackground(Runtime& rt) {
 
 void ShowStatus(Runtime& rt, const LabelDesignerState& state) {
   Console& console = rt.console();
-  SetColorVariable(rt, "C_POPMENU");
+  SetColorVariable(rt, ui::kPopupMenuColor);
   ui::SayOnScreen(console, 2, 60, QueryText(rt).empty() ? "[No Query    ]" : "[Query Active]");
   ui::SayOnScreen(console, 19, 2, "Label file in use  : [" + state.current_file + "]" + std::string(25, ' '));
   ui::SayOnScreen(console, 20, 2, "Dbf file in use    : [" + rt.work_areas().current().alias() + "]");
@@ -251,7 +251,7 @@ void RunLabelDesigner(Runtime& rt, const Value& fields, const Value& description
   for (;;) {
     ShowStatus(rt, state);
     const int choice = MainMenu(rt);
-    SetColorVariable(rt, "C_NORMCOL");
+    SetColorVariable(rt, ui::kNormalColor);
     if (choice == 0 || choice == kQuit) break;
     if (choice >= kDimensions && choice <= kGenerate && state.current_file.empty()) {
       ui::ShowMessage(rt, {"You need to either -", "  -select a label file", "  -create a new label file"});

@@ -11,10 +11,10 @@
 
 #include "runtime/core/directory_sync.h"
 #include "runtime/core/file_descriptor.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/core/full_io.h"
 #include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
-#include "runtime/core/text_utils.h"
 
 namespace hal {
 

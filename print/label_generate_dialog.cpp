@@ -113,7 +113,7 @@ void RunGenerateLabels(Runtime& rt, LabelDesignerState& state) {
   request.condition = use_tags ? kTaggedCondition : use_query ? query : ".t.";
   LabelRunResult result;
   const PrintOutcome outcome = RunPrint(rt, PrintTarget{}, [&](PrintJob& job) {
-    const std::string window = ui::OpenPopup(rt, 10, 40, 13, 60, ui::ToolkitColor(rt, "C_POPCOL"));
+    const std::string window = ui::OpenPopup(rt, 10, 40, 13, 60, ui::ToolkitColor(rt, ui::kPopupColor));
     ShowProgress(rt, -1);
     LabelRunScreen screen;
     screen.progress = [&rt](int64_t printed) { ShowProgress(rt, printed); };

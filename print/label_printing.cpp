@@ -7,12 +7,12 @@
 #include "print/print_run.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/lang/expression.h"
 #include "runtime/lang/expression_cache.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
-#include "runtime/core/text_utils.h"
 #include "runtime/lang/value_text.h"
 
 namespace hal {
@@ -135,7 +135,7 @@ LabelRunResult PrintLabels(Runtime& rt, PrintJob& job, const LabelDefinition& de
       }
       for (int f = 0; f < height; ++f) {
         const std::string text = FitToWidth(f < static_cast<int>(values.size()) ? values[f] : "",
-                                                static_cast<size_t>(std::max(def.width, 0)));
+                                            static_cast<size_t>(std::max(def.width, 0)));
         if (position == 1) {
           row[f] = Blanks(def.margin) + text;
         } else {

@@ -1,9 +1,8 @@
 #include "print/letter_editor.h"
 
-#include <cstdio>
-
 #include "print/letter_merge.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
@@ -44,12 +43,6 @@ constexpr const char* kHelpLines[] = {
 
 constexpr const char* kLegend = " F1:HELP     F2:Field picklist     F10:SAVE       ESC:CANCEL  ";
 
-std::string Digits4(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%4d", n);
-  return buf;
-}
-
 void Queue(Keyboard& keyboard, std::string_view text) {
   for (char c : text) keyboard.StuffKey(static_cast<unsigned char>(c));
 }
@@ -60,8 +53,8 @@ LetterEditorKeys::LetterEditorKeys(std::vector<LetterField> fields) : fields_(st
 
 int LetterEditorKeys::operator()(Runtime& rt, EditorMode mode, int line, int column) {
   Console& console = rt.console();
-  ui::SayOnScreen(console, 24, 6, "  Line: " + Digits4(line));
-  ui::SayOnScreen(console, 24, 20, "  Col: " + Digits4(column));
+  ui::SayOnScreen(console, 24, 6, "  Line: " + RightAligned(line, 4));
+  ui::SayOnScreen(console, 24, 20, "  Col: " + RightAligned(column, 4));
   if (mode == EditorMode::kStart || mode == EditorMode::kIdle) return kEditorDefault;
   Keyboard& keyboard = console.keyboard();
   switch (keyboard.last_key()) {
@@ -86,7 +79,7 @@ int LetterEditorKeys::operator()(Runtime& rt, EditorMode mode, int line, int col
 
 void LetterEditorKeys::ShowHelp(Runtime& rt) {
   Console& console = rt.console();
-  const std::string box = ui::OpenPopup(rt, 2, 5, 23, 75, ui::ToolkitColor(rt, "C_POPCOL"));
+  const std::string box = ui::OpenPopup(rt, 2, 5, 23, 75, ui::ToolkitColor(rt, ui::kPopupColor));
   int row = 3;
   for (const char* text : kHelpLines) ui::SayOnScreen(console, row++, 12, text);
   ui::SayOnScreen(console, 22, 12, "  ........press a key");
@@ -97,7 +90,7 @@ void LetterEditorKeys::ShowHelp(Runtime& rt) {
 void LetterEditorKeys::InsertField(Runtime& rt) {
   Console& console = rt.console();
   ScreenBuffer& screen = console.screen();
-  const std::string box = ui::OpenPopup(rt, 3, 45, 22, 75, ui::ToolkitColor(rt, "C_POPMENU"));
+  const std::string box = ui::OpenPopup(rt, 3, 45, 22, 75, ui::ToolkitColor(rt, ui::kPopupMenuColor));
   const int attr = console.colors().standard();
   screen.Fill(7, 46, 7, 74, 0xC4, static_cast<uint8_t>(attr));
   screen.PutText(7, 45, "\xC3", static_cast<uint8_t>(attr));

@@ -83,11 +83,11 @@ constexpr std::string_view kEditCaption = "[ F10 to save changes - ESC to restor
 // shows it again after the edit.
 Review ReviewLetter(Runtime& rt, std::string* letter, LetterSettings& settings) {
   Console& console = rt.console();
-  const std::string window = ui::OpenPopup(rt, 1, 1, 23, 79, ui::ToolkitColor(rt, "C_POPCOL"));
+  const std::string window = ui::OpenPopup(rt, 1, 1, 23, 79, ui::ToolkitColor(rt, ui::kPopupColor));
   Review result = Review::kQuit;
   for (;;) {
     MemoEdit(rt, *letter, 2, 2, 22, 78, false, {}, settings.width);
-    const std::string menu = ui::OpenPopup(rt, 17, 55, 24, 78, ui::ToolkitColor(rt, "C_POPCOL"), 0);
+    const std::string menu = ui::OpenPopup(rt, 17, 55, 24, 78, ui::ToolkitColor(rt, ui::kPopupColor), 0);
     ui::AddPrompt(rt, 18, 56, "Print this letter");
     ui::AddPrompt(rt, 19, 56, "Edit this letter");
     ui::AddPrompt(rt, 20, 56, "Skip this letter");
@@ -183,7 +183,7 @@ void PrintFormLetters(Runtime& rt, WorkArea& data, std::string_view template_tex
   settings.pause = ui::AskQuestion(rt, "Pause between letters for review ?");
   if (console.keyboard().last_key() == key::kEsc) return;
 
-  const std::string window = ui::OpenPopup(rt, 10, 30, 13, 50, ui::ToolkitColor(rt, "C_POPCOL"));
+  const std::string window = ui::OpenPopup(rt, 10, 30, 13, 50, ui::ToolkitColor(rt, ui::kPopupColor));
   SayBlinking(console, 11, 35, "Looking...");
   const std::string text(template_text);
   GuardedCondition condition(rt, settings.condition);

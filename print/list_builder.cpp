@@ -93,10 +93,10 @@ class ListBuilder {
   void Run() {
     Draw();
     for (;;) {
-      console_.SetColor(Color(rt_, "C_POPCOL"));
+      console_.SetColor(Color(rt_, ui::kPopupColor));
       console_.Say(2, 60, TrimBlanks(CurrentQuery(rt_)).empty() ? "[No Query    ]" : "[Query Active]");
       ShowCaptions("]\xC4\xC4");
-      console_.SetColor(Color(rt_, "C_POPMENU"));
+      console_.SetColor(Color(rt_, ui::kPopupMenuColor));
       const char* items[] = {"Pick fields to list",
                              "Modify fields to list",
                              "Output list ",
@@ -108,7 +108,7 @@ class ListBuilder {
       for (int i = 0; i < 8; ++i) ui::AddPrompt(rt_, 2 + i, 3, items[i]);
       console_.Say(8, 3 + 19, "  (now " + PrinterPort() + ")");
       const int choice = ui::RunPromptMenu(rt_, "LISTER");
-      console_.SetColor(Color(rt_, "C_POPCOL"));
+      console_.SetColor(Color(rt_, ui::kPopupColor));
       switch (choice) {
         case kPick:
           selection_.Clear();
@@ -139,12 +139,12 @@ class ListBuilder {
   }
 
   void Draw() {
-    const std::string frame(ui::EffectiveFrame(ui::ToolkitColor(rt_, "C_FRAME").value_or("")));
-    console_.SetColor(Color(rt_, "C_NORMCOL"));
+    const std::string frame(ui::EffectiveFrame(ui::ToolkitColor(rt_, ui::kFrameCharacters).value_or("")));
+    console_.SetColor(Color(rt_, ui::kNormalColor));
     console_.Box(0, 0, 24, 79, frame);
     console_.Say(9, 56, "HALDOR's");
     console_.Say(11, 50, "Name & Address System");
-    console_.SetColor(Color(rt_, "C_POPCOL"));
+    console_.SetColor(Color(rt_, ui::kPopupColor));
     console_.Box(1, 1, 10, 40, frame);
     console_.Say(1, 5, kListerTitle);
     console_.Box(18, 1, 23, 78, frame);
@@ -159,7 +159,7 @@ class ListBuilder {
       const size_t at = static_cast<size_t>(r - kCaptionTop) * kCaptionPiece;
       if (at < captions.size()) console_.Say(r, 3, captions.substr(at, kCaptionPiece));
     }
-    const std::string color = console_.SetColor(Color(rt_, "C_POPMENU"));
+    const std::string color = console_.SetColor(Color(rt_, ui::kPopupMenuColor));
     console_.Say(23, 2,
                  "[ # of columns needed: " + FormatNumber(static_cast<double>(selection_.CharCount()), 10, 0) +
                      std::string(tail));
@@ -168,7 +168,7 @@ class ListBuilder {
 
   void Picker() {
     rt_.switches().exact = true;
-    const std::string box = ui::OpenPopup(rt_, 1, 20, 17, 55, Color(rt_, "C_POPMENU"));
+    const std::string box = ui::OpenPopup(rt_, 1, 20, 17, 55, Color(rt_, ui::kPopupMenuColor));
     console_.Say(1, 22, "[Enter - Select/Deselect Fields]");
     console_.Say(17, 22, "[Press F10 when done           ]");
     Keyboard& keyboard = console_.keyboard();
@@ -179,7 +179,7 @@ class ListBuilder {
     int last = 1;
     for (;;) {
       ShowCaptions("]\xC4\xC4\xC4");
-      console_.SetColor(Color(rt_, "C_POPMENU"));
+      console_.SetColor(Color(rt_, ui::kPopupMenuColor));
       PickList list(rt_, 2, 21, 16, 49, captions);
       list.set_initial(last, last - 1);
       const int chosen = list.Run();
@@ -213,7 +213,7 @@ class ListBuilder {
   }
 
   void OutputStep() {
-    const std::string box = ui::OpenPopup(rt_, 10, 25, 17, 40, Color(rt_, "C_POPCOL"));
+    const std::string box = ui::OpenPopup(rt_, 10, 25, 17, 40, Color(rt_, ui::kPopupColor));
     console_.Say(10, 27, "[Send to: ]");
     const char* places[] = {"Printer", "Text File", "Screen", "Quit"};
     for (int i = 0; i < 4; ++i) ui::AddPrompt(rt_, 12 + i, 28, places[i]);

@@ -48,7 +48,8 @@ std::string ChoosePrinterPort(Runtime& rt, std::span<const std::string> names) {
   const int k = static_cast<int>(offered.size());
 
   Console& console = rt.console();
-  const std::string handle = ui::OpenPopup(rt, kTop, kLeft, kTop + k + 1, kRight, ui::ToolkitColor(rt, "C_POPCOL"));
+  const std::string handle =
+      ui::OpenPopup(rt, kTop, kLeft, kTop + k + 1, kRight, ui::ToolkitColor(rt, ui::kPopupColor));
   ui::SayOnScreen(console, kTop, kLeft + 2, "[Printer Port]");
   for (int i = 0; i < k; ++i) ui::AddPrompt(rt, kTop + 1 + i, kLeft + 4, offered[i]);
   const int choice = ui::RunPromptMenu(rt, "PRNPORT");

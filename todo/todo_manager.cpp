@@ -7,6 +7,7 @@
 #include "find/lookup_list_dialog.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/core/write_failure.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/expression.h"
@@ -27,7 +28,6 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/vertical_menu.h"
 #include "runtime/core/date_words.h"
-#include "runtime/core/text_utils.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "runtime/lang/value_text.h"
@@ -86,7 +86,7 @@ class TodoManager {
   void Run() {
     DrawScreen();
     while (!done_) {
-      console_.SetColor(Color(rt_, "C_POPCOL"));
+      console_.SetColor(Color(rt_, ui::kPopupColor));
       WorkAreaCursor cursor(area_);
       TableBrowser browser(rt_, cursor, kBrowseTop, kBrowseLeft, kBrowseBottom, kBrowseRight, TodoColumns(rt_));
       browser.set_heading_separator("\xC4");
@@ -98,8 +98,8 @@ class TodoManager {
  private:
   void DrawScreen() {
     console_.Clear();
-    console_.SetColor(Color(rt_, "C_NORMCOL"));
-    const std::string frame(ui::EffectiveFrame(ui::ToolkitColor(rt_, "C_FRAME").value_or("")));
+    console_.SetColor(Color(rt_, ui::kNormalColor));
+    const std::string frame(ui::EffectiveFrame(ui::ToolkitColor(rt_, ui::kFrameCharacters).value_or("")));
     console_.Box(0, 0, 15, 79, frame);
     console_.Box(15, 0, 24, 79, frame);
     console_.Say(0, 2, kTodoTitle);
@@ -148,13 +148,13 @@ class TodoManager {
   // as form fields, in the normal colour.
   void ShowPanel() {
     const int row = console_.Row(), col = console_.Col();
-    console_.SetColor(Color(rt_, "C_NORMCOL"));
+    console_.SetColor(Color(rt_, ui::kNormalColor));
     ShowLongDescription();
     LoadForm(area_.eof() ? TodoItem{} : CurrentTodoItem(area_));
     console_.ClearGets();
     for (const FormField& f : kForm) DeclareGet(rt_, f.row, f.col, f.variable, f.picture);
     console_.ClearGets();
-    console_.SetColor(Color(rt_, "C_POPCOL"));
+    console_.SetColor(Color(rt_, ui::kPopupColor));
     console_.SetPosition(row, col);
   }
 
@@ -290,7 +290,7 @@ class TodoManager {
     for (bool again = true; again;) {
       again = false;
       console_.SetCursorOn(true);
-      console_.SetColor(Color(rt_, "C_NORMCOL"));
+      console_.SetColor(Color(rt_, ui::kNormalColor));
       console_.ClearRegion(kLongTop, 1, kLongBottom, kLongWidth);
       console_.Say(kLongTop, 1, "(Press F2 to lookups)");
       console_.keyboard().SetHotKey(key::kF2, [this](Runtime&, const HotKeyContext& context) { Lookup(context); });
@@ -324,7 +324,7 @@ class TodoManager {
     area_.SetOrder(1);
     console_.SetCursorOn(false);
     ShowLongDescription();
-    console_.SetColor(Color(rt_, "C_POPCOL"));
+    console_.SetColor(Color(rt_, ui::kPopupColor));
   }
 
   // What the table engine said about a refused write, wrapped to the box,
@@ -367,10 +367,10 @@ class TodoManager {
   void LongDescription() {
     if (area_.eof()) return;
     console_.SetCursorOn(true);
-    console_.SetColor(Color(rt_, "C_NORMCOL"));
+    console_.SetColor(Color(rt_, ui::kNormalColor));
     console_.ClearRegion(16, 1, 21, 78);
     console_.Say(16, 1, "Memo editing...Press F10 to save, ESC to abort (3-line Maximum)");
-    console_.SetColor(Color(rt_, "C_POPCOL"));
+    console_.SetColor(Color(rt_, ui::kPopupColor));
     const Value stored = area_.GetField("LONG_DESC");
     std::string text = stored.is_text() ? std::string(TrimTrailingBlanks(stored.text())) : std::string();
     // A write the disk refused brings the editor back with what was typed.
@@ -391,7 +391,7 @@ class TodoManager {
       }
     }
     console_.SetCursorOn(false);
-    console_.SetColor(Color(rt_, "C_NORMCOL"));
+    console_.SetColor(Color(rt_, ui::kNormalColor));
     console_.ClearRegion(16, 1, 21, 78);
     DrawLabels();
     console_.Say(18, 1, std::string(46, ' '));

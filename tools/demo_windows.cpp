@@ -10,6 +10,7 @@
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/terminal_backend.h"
+#include "ui/helpers/toolkit_color.h"
 #include "ui/windows/please_wait.h"
 #include "ui/windows/popup_window.h"
 #include "ui/windows/shadow_box.h"
@@ -49,11 +50,11 @@ int main() {
   }
   hal::Console& con = rt.console();
   con.set_backend(std::move(terminal));
-  rt.memvars().Assign("C_POPCOL", hal::Value::Chars("W+/R,N/W,,,BG+/N"));
-  rt.memvars().Assign("C_FRAME", hal::Value::Chars("\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 "));
-  rt.memvars().Assign("C_SHADATT", hal::Value::Number(7));
-  rt.memvars().Assign("C_SHADPOS", hal::Value::Number(1));
-  rt.memvars().Assign("C_XPLODE", hal::Value::Logical(true));
+  rt.memvars().Assign(hal::ui::kPopupColor, hal::Value::Chars("W+/R,N/W,,,BG+/N"));
+  rt.memvars().Assign(hal::ui::kFrameCharacters, hal::Value::Chars("\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 "));
+  rt.memvars().Assign(hal::ui::kShadowAttribute, hal::Value::Number(7));
+  rt.memvars().Assign(hal::ui::kShadowPosition, hal::Value::Number(1));
+  rt.memvars().Assign(hal::ui::kExplodingWindows, hal::Value::Logical(true));
   DrawBackground(con);
   for (;;) {
     const int k = con.keyboard().Inkey(0);

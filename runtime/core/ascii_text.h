@@ -17,6 +17,12 @@ constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<ch
 // `c` with A-Z turned into a-z; every other byte as it is.
 constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// True for the digits 0-9; no other byte, whatever the locale says.
+constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True for the letters a-z and A-Z; code page 437 letters are not.
+constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // A copy of `text` with a-z turned into A-Z.
 std::string AsciiUpper(std::string_view text);
 

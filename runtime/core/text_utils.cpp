@@ -14,12 +14,6 @@ bool IsLetter(unsigned char c) {
 
 }  // namespace
 
-std::string FitToWidth(std::string_view text, size_t n) {
-  std::string out(text.substr(0, n));
-  out.resize(n, ' ');
-  return out;
-}
-
 std::string DropLast(std::string_view text, size_t n) {
   if (n >= text.size()) return "";
   return std::string(text.substr(0, text.size() - n));

@@ -1,5 +1,6 @@
-// Small text helpers: fixed-width padding, cutting, blank squeezing, proper
-// case and the directory part of a file name or pattern.
+// Small text helpers: cutting, blank squeezing, proper case and the
+// directory part of a file name or pattern. Fixed-width padding is
+// FitToWidth() in runtime/core/fixed_width.h.
 #ifndef HALDOR_RUNTIME_CORE_TEXT_UTILS_H_
 #define HALDOR_RUNTIME_CORE_TEXT_UTILS_H_
 
@@ -9,9 +10,6 @@
 #include <string_view>
 
 namespace hal {
-
-// ADDSPACE: `text` padded with blanks or cut to exactly `n` characters.
-std::string FitToWidth(std::string_view text, size_t n);
 
 // ALLBUT: `text` without its last `n` characters; "" when n is at least its
 // length.

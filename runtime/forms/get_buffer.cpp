@@ -12,7 +12,6 @@ namespace hal {
 
 namespace {
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsNumberDigit(char m) { return m == '9' || m == '#' || m == '*' || m == '$'; }
 
 // The template of a number shown without a picture: its width and decimals.
@@ -115,8 +114,8 @@ int GetBuffer::PrevEditable(int from) const {
 bool GetBuffer::Accept(int i, unsigned char c, unsigned char* put) const {
   *put = c;
   switch (type_) {
-    case Type::kNumber: return IsDigit(c) || c == '-' || c == '+' || c == ' ';
-    case Type::kDate: return IsDigit(c) || c == ' ';
+    case Type::kNumber: return IsAsciiDigit(c) || c == '-' || c == '+' || c == ' ';
+    case Type::kDate: return IsAsciiDigit(c) || c == ' ';
     case Type::kLogical: {
       char u = AsciiUpper(static_cast<char>(c));
       if (u != 'T' && u != 'F' && u != 'Y' && u != 'N') return false;
@@ -273,7 +272,7 @@ std::optional<Value> GetBuffer::ToValue() const {
     case Type::kNumber: {
       std::string clean;
       for (char c : buf_) {
-        if (IsDigit(static_cast<unsigned char>(c)) || c == '.' || c == '-') clean.push_back(c);
+        if (IsAsciiDigit(c) || c == '.' || c == '-') clean.push_back(c);
       }
       double n = clean.empty() ? 0 : std::strtod(clean.c_str(), nullptr);
       int decimals = 0;
@@ -286,7 +285,7 @@ std::optional<Value> GetBuffer::ToValue() const {
     }
     case Type::kDate: {
       bool any_digit =
-          std::any_of(buf_.begin(), buf_.end(), [](char c) { return IsDigit(static_cast<unsigned char>(c)); });
+          std::any_of(buf_.begin(), buf_.end(), [](char c) { return IsAsciiDigit(c); });
       if (!any_digit) return Value::BlankDate();
       int32_t day = TextToDate(buf_, current_year_);
       if (day == 0) return std::nullopt;

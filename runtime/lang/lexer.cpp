@@ -10,8 +10,7 @@ namespace hal {
 namespace {
 
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNameChar(char c) { return IsNameStart(c) || IsAsciiDigit(c); }
 
 std::string At(size_t pos) { return " at column " + std::to_string(pos + 1); }
 
@@ -92,7 +91,7 @@ bool Lexer::Next(Token* out, std::string* error) {
     after_operand_ = true;
     return true;
   }
-  if (IsDigit(c) || (c == '.' && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1]))) {
+  if (IsAsciiDigit(c) || (c == '.' && pos_ + 1 < text_.size() && IsAsciiDigit(text_[pos_ + 1]))) {
     if (!LexNumber(out, error)) return false;
     after_operand_ = true;
     return true;
@@ -141,13 +140,13 @@ bool Lexer::Next(Token* out, std::string* error) {
 bool Lexer::LexNumber(Token* out, std::string* error) {
   size_t start = pos_;
   size_t end = pos_;
-  while (end < text_.size() && IsDigit(text_[end])) ++end;
+  while (end < text_.size() && IsAsciiDigit(text_[end])) ++end;
   int decimals = 0;
   // "1.AND." is the number 1 followed by .AND.: a point belongs to the
   // number only when a digit follows it.
-  if (end + 1 < text_.size() && text_[end] == '.' && IsDigit(text_[end + 1])) {
+  if (end + 1 < text_.size() && text_[end] == '.' && IsAsciiDigit(text_[end + 1])) {
     ++end;
-    while (end < text_.size() && IsDigit(text_[end])) {
+    while (end < text_.size() && IsAsciiDigit(text_[end])) {
       ++end;
       ++decimals;
     }

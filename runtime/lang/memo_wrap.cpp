@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/core/fixed_width.h"
+
 namespace hal {
 
 namespace {
@@ -67,19 +69,13 @@ void ForEachLine(std::string_view text, int width, Emit&& emit) {
   if (pending) WrapParagraph(para, w, emit);
 }
 
-std::string Padded(std::string_view line, size_t width) {
-  std::string out(line);
-  out.resize(width, ' ');
-  return out;
-}
-
 }  // namespace
 
 std::vector<std::string> WrapMemo(std::string_view text, int width) {
   const size_t w = static_cast<size_t>(ClampWidth(width));
   std::vector<std::string> lines;
   ForEachLine(text, width, [&](std::string_view line) {
-    lines.push_back(Padded(line, w));
+    lines.push_back(FitToWidth(line, w));
     return true;
   });
   return lines;
@@ -101,7 +97,7 @@ std::string MemoLine(std::string_view text, int width, long n) {
   long seen = 0;
   ForEachLine(text, width, [&](std::string_view line) {
     if (++seen < n) return true;
-    out = Padded(line, w);
+    out = FitToWidth(line, w);
     return false;
   });
   return out;

@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kMaxScrollWidth = 1024;
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsDigitPosition(char c) { return c == '9' || c == '#'; }
 
 // Template characters of a text picture; everything else is a literal.
@@ -24,7 +22,7 @@ bool IsTextTemplateChar(char c) { return std::strchr("9#Xx!ANLY", c) != nullptr 
 
 // Characters a file-name field (@N) accepts.
 bool IsFileNameChar(char c) {
-  if (IsAsciiLetter(c) || IsDigit(c)) return true;
+  if (IsAsciiLetter(c) || IsAsciiDigit(c)) return true;
   return c != '\0' && std::strchr("._-$~!#%&@^'(){}/\\:", c) != nullptr;
 }
 
@@ -47,7 +45,7 @@ Picture::Picture(std::string_view text) {
       case 'Z': blank_zero_ = true; break;
       case 'S': {
         int width = 0;
-        while (i < text.size() && IsDigit(text[i])) {
+        while (i < text.size() && IsAsciiDigit(text[i])) {
           width = std::min(kMaxScrollWidth, width * 10 + (text[i] - '0'));
           ++i;
         }
@@ -108,7 +106,7 @@ std::string Picture::FormatNumber(const Value& value) const {
   if (blank_zero_ && out.find('*') == std::string::npos) {
     bool zero = true;
     for (char c : out) {
-      if (IsDigit(c) && c != '0') zero = false;
+      if (IsAsciiDigit(c) && c != '0') zero = false;
     }
     if (zero) return std::string(out.size(), ' ');
   }
@@ -185,16 +183,16 @@ bool Picture::AcceptText(size_t pos, char typed, char* stored) const {
   if (pos < mask_.size()) {
     switch (mask_[pos]) {
       case '9':
-        if (!IsDigit(c)) return false;
+        if (!IsAsciiDigit(c)) return false;
         break;
       case '#':
-        if (!IsDigit(c) && c != ' ' && c != '+' && c != '-') return false;
+        if (!IsAsciiDigit(c) && c != ' ' && c != '+' && c != '-') return false;
         break;
       case 'A':
         if (!IsAsciiLetter(c)) return false;
         break;
       case 'N':
-        if (!IsAsciiLetter(c) && !IsDigit(c)) return false;
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c)) return false;
         break;
       case '!': c = Cp437Upper(c); break;
       case 'L':

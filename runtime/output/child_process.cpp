@@ -6,23 +6,17 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/full_io.h"
+#include "runtime/core/steady_time.h"
 
 namespace hal {
 
 namespace {
-
-long long NowMs() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 bool IsExecutableFile(const std::string& path) {
   struct stat st {};
@@ -37,7 +31,7 @@ void Reap(pid_t pid, long long deadline, ChildResult* result) {
     pid_t r = ::waitpid(pid, &status, WNOHANG);
     if (r == pid) break;
     if (r < 0 && errno != EINTR) return;
-    if (NowMs() >= deadline) {
+    if (SteadyMilliseconds() >= deadline) {
       ::kill(pid, SIGKILL);
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
@@ -97,12 +91,12 @@ ChildResult RunChild(const std::vector<std::string>& argv, int stdin_fd, bool ca
   out_write.reset();  // the child's copy is the only writer left: its exit ends the output
   if (pid < 0) return result;
   result.started = true;
-  long long deadline = NowMs() + timeout_ms;
+  long long deadline = SteadyMilliseconds() + timeout_ms;
 
   if (capture_stdout) {
     char buf[4096];
     for (;;) {
-      long long left = deadline - NowMs();
+      long long left = deadline - SteadyMilliseconds();
       if (left <= 0) break;
       pollfd p{out_read.get(), POLLIN, 0};
       int n = ::poll(&p, 1, static_cast<int>(left));

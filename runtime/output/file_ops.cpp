@@ -20,6 +20,7 @@
 #include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/core/replacement_file.h"
+#include "runtime/core/same_file.h"
 #include "runtime/core/skeleton_match.h"
 
 namespace hal {
@@ -46,12 +47,6 @@ DirEntry EntryOf(std::string name, const struct stat& st) {
     e.time = buf;
   }
   return e;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {
-  }, sb{};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // Renames without replacing an existing target.

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -13,6 +12,7 @@
 #include "runtime/core/cp437.h"
 #include "runtime/core/file_descriptor.h"
 #include "runtime/core/full_io.h"
+#include "runtime/core/steady_time.h"
 #include "runtime/output/child_process.h"
 
 namespace hal {
@@ -22,25 +22,19 @@ namespace {
 constexpr int kDeviceStallMs = 20000;  // a device taking nothing this long is not ready
 constexpr int kSpoolTimeoutMs = 60000;
 
-long long NowMs() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 // Writes to a descriptor; a non-blocking one (a device) is waited for, up to
 // kDeviceStallMs without progress.
 size_t WriteFd(int fd, std::string_view bytes, int* error) {
   size_t done = 0;
-  long long last_progress = NowMs();
+  long long last_progress = SteadyMilliseconds();
   while (done < bytes.size()) {
     size_t n = 0;
     bool ok = WriteFully(fd, bytes.data() + done, bytes.size() - done, &n);
     done += n;
     if (ok) break;
-    if (n > 0) last_progress = NowMs();
+    if (n > 0) last_progress = SteadyMilliseconds();
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (NowMs() - last_progress >= kDeviceStallMs) {
+      if (SteadyMilliseconds() - last_progress >= kDeviceStallMs) {
         *error = ETIMEDOUT;
         return done;
       }

@@ -6,14 +6,16 @@
 
 #include <string>
 
+#include "app/form_letters_entry.h"
 #include "app/record_context.h"
 #include "app/work_area_contacts.h"
-#include "app/form_letters_entry.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/contact_desk.h"
 #include "tests/support/screen_harness.h"
+#include "ui/helpers/toolkit_color.h"
+#include "ui/helpers/toolkit_startup.h"
 #include "ui/video/heap_preconditioner.h"
 
 namespace hal {

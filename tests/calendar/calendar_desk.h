@@ -23,6 +23,7 @@
 #include "runtime/storage/work_area.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
+#include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
 
 namespace hal::calendar::testing {
@@ -34,7 +35,7 @@ class CalendarDesk : public ::testing::Test {
     rt.switches().bell = false;
     rt.switches().scoreboard = false;
     ui::StartToolkit(rt);
-    rt.memvars().Assign("C_XPLODE", Value::Logical(false));
+    rt.memvars().Assign(ui::kExplodingWindows, Value::Logical(false));
   }
 
   void SetToday(int year, int month, int day) {

@@ -24,6 +24,7 @@
 #include "runtime/storage/work_areas.h"
 #include "tests/support/dialog_screen.h"
 #include "tests/support/work_area_fixtures.h"
+#include "ui/helpers/toolkit_color.h"
 #include "ui/video/heap_preconditioner.h"
 
 namespace hal {
@@ -225,9 +226,9 @@ TEST(KeySeekPromptTest, KnownKeysWhateverTheirSpacingOrCase) {
 class RecordBarTest : public ::testing::Test {
  protected:
   RecordBarTest() {
-    rt.memvars().Assign("C_XPLODE", Value::Logical(false));
+    rt.memvars().Assign(ui::kExplodingWindows, Value::Logical(false));
     ui::StartToolkit(rt);
-    rt.memvars().Assign("C_XPLODE", Value::Logical(false));
+    rt.memvars().Assign(ui::kExplodingWindows, Value::Logical(false));
     SetRunTimeSwitches(rt);
     CreateSharedVariables(rt);
     rt.memvars().Assign("XCOLOR", Value::Chars("W+/R"));

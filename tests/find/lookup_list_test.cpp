@@ -8,6 +8,7 @@
 
 #include "find/key_seek.h"
 #include "find/lookup_list_dialog.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/counting_file_io.h"
@@ -27,16 +28,11 @@ constexpr uint8_t kHighlightAttr = 0x70;  // N/W, its enhanced pair
 constexpr int kNameLeft = 23;
 constexpr int kNameWidth = 32;
 
-std::string Padded(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
-
 // The name key of a contact with last name `last` and first name `first`.
 std::string NameLine(const std::string& last, const std::string& first = "") {
-  std::string key = Padded(last, 15) + Padded(first, 15) + " ";
+  std::string key = FitToWidth(last, 15) + FitToWidth(first, 15) + " ";
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return Padded(key, kNameWidth);
+  return FitToWidth(key, kNameWidth);
 }
 
 // Last names N01, N02, ... in record order from the last one down, so the

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "print/label_file.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/screen/console.h"
 #include "tests/support/contact_desk.h"
 #include "tests/support/printer_env.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_cwd.h"
-#include "runtime/core/text_utils.h"
 
 namespace hal {
 namespace {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "print/print_run.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/storage/work_area.h"
 #include "tests/support/contact_desk.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_cwd.h"
-#include "runtime/core/text_utils.h"
 
 namespace hal {
 namespace {
@@ -187,8 +187,8 @@ TEST_F(LabelPrintingTest, LinesOfOtherTypesAreShownAsTextAndAFaultEndsTheRun) {
   def.height = 4;
   def.width = 10;
   def.lines_between = 0;
-  EXPECT_EQ(Print(def, {1, 1, ""}), Lines({FitToWidth("03/09/26", 10), FitToWidth("15", 10),
-                                           FitToWidth(".F.", 10), FitToWidth("Smith", 10)}));
+  EXPECT_EQ(Print(def, {1, 1, ""}),
+            Lines({FitToWidth("03/09/26", 10), FitToWidth("15", 10), FitToWidth(".F.", 10), FitToWidth("Smith", 10)}));
 
   // A condition that faults on a record ends the run, not the program.
   def = Definition({"LAST"});

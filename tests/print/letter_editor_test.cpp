@@ -12,6 +12,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "tests/support/screen_harness.h"
+#include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
 
 namespace hal {
@@ -25,7 +26,7 @@ const std::vector<LetterField> kFields = {
 class LetterEditorTest : public ::testing::Test {
  protected:
   LetterEditorTest() {
-    rt.memvars().Assign("C_XPLODE", Value::Logical(false));
+    rt.memvars().Assign(ui::kExplodingWindows, Value::Logical(false));
     ui::StartToolkit(rt);
   }
   // Starts the editor over `text`; the result lands in `text_` and `saved_`.

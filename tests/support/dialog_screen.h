@@ -17,6 +17,7 @@
 #include "runtime/screen/console.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
+#include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
 
 namespace hal::testing {
@@ -31,7 +32,7 @@ class DialogScreenTest : public ::testing::Test {
     rt.console().SetMessageRow(24, true);
     rt.switches().wrap = true;
     ui::StartToolkit(rt);
-    rt.memvars().Assign("C_XPLODE", Value::Logical(false));
+    rt.memvars().Assign(ui::kExplodingWindows, Value::Logical(false));
     for (int r = 0; r < 25; ++r) {
       for (int c = 0; c < 80; ++c) con.screen().Put(r, c, static_cast<uint8_t>('a' + (r * 7 + c) % 26), 0x1E);
     }

@@ -29,7 +29,7 @@ bool ConfirmAbandon(Runtime& rt, std::optional<std::string_view> color, std::opt
   const int first_col = rect ? box.left + 2 : 31;
   const int second_col = rect ? first_col + static_cast<int>(kAbort.size()) + 2 : 39;
 
-  const std::optional<std::string> popmenu = ToolkitColor(rt, "C_POPMENU");
+  const std::optional<std::string> popmenu = ToolkitColor(rt, kPopupMenuColor);
   std::optional<std::string_view> window_color = color;
   if (!window_color && popmenu) window_color = *popmenu;
   const std::string handle = OpenPopup(rt, box.top, box.left, box.bottom, box.right, window_color);

@@ -74,7 +74,7 @@ int PickFromArray(Runtime& rt, const Value& items, int top, int left, int bottom
 
   const long short_bottom = static_cast<long>(count) + top + 1;
   bottom = static_cast<int>(std::min<long>(bottom, short_bottom));
-  const std::optional<std::string> color = ToolkitColor(rt, "C_POPCOL");
+  const std::optional<std::string> color = ToolkitColor(rt, kPopupColor);
   const std::string handle = OpenPopup(rt, top, left, bottom, right, color);
   if (options.title) SayOnScreen(console, top, left + 1, title);
   const int choice = AChoice(

@@ -44,7 +44,7 @@ void ShowMessage(Runtime& rt, std::span<const Value> args) {
   const int left = IntPart((79.0 - w) / 2 - 1);
   const int right = IntPart(static_cast<double>(left) + w + 2);
 
-  const std::optional<std::string> color = ToolkitColor(rt, "C_POPCOL");
+  const std::optional<std::string> color = ToolkitColor(rt, kPopupColor);
   const std::string handle = OpenPopup(rt, kTop, left, bottom, right, color);
   for (int k = 1; k <= count; ++k) {
     const Value& line = lines[k - 1];

@@ -48,7 +48,7 @@ void EditNamedVariables(Runtime& rt, std::span<const NamedVariableField> fields)
 
   Console& console = rt.console();
   PendingGetsAside aside(console);
-  const std::string handle = OpenPopup(rt, top, left, bottom, right, ToolkitColor(rt, "C_POPCOL"));
+  const std::string handle = OpenPopup(rt, top, left, bottom, right, ToolkitColor(rt, kPopupColor));
   console.SetCursorOn(true);
   int row = top;
   for (const NamedVariableField& f : fields) {

@@ -60,7 +60,7 @@ bool RunPopupForm(Runtime& rt, bool below, std::span<const PopupFormField> field
     rt.memvars().DeclarePrivate(names.back()) = fields[k].variable;
   }
 
-  const std::string handle = OpenPopup(rt, top, left, bottom, right, ToolkitColor(rt, "C_POPCOL"));
+  const std::string handle = OpenPopup(rt, top, left, bottom, right, ToolkitColor(rt, kPopupColor));
   console.SetCursorOn(true);
   int row = top;
   for (int k = 0; k < n; ++k) {

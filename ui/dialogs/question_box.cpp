@@ -47,7 +47,7 @@ bool AskQuestion(Runtime& rt, std::string_view question, const AskQuestionOption
   const int c1 = IntPart(left + IntPart((width - p + 4) / 2));
   const int c2 = IntPart(c1 + first_len + 2);
 
-  const std::optional<std::string> color = ToolkitColor(rt, "C_POPCOL");
+  const std::optional<std::string> color = ToolkitColor(rt, kPopupColor);
   const std::string handle = OpenPopup(rt, top, left, bottom, right, color);
   SayOnScreen(console, top + 1, left + 1, question);
   AddPrompt(rt, top + 2, c1, options.first_prompt);

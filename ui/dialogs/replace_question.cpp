@@ -1,12 +1,11 @@
 #include "ui/dialogs/replace_question.h"
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/file_names.h"
 #include "runtime/core/path_names.h"
+#include "runtime/core/same_file.h"
 #include "runtime/output/file_ops.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/question_box.h"
@@ -30,13 +29,6 @@ bool IsProgramName(const std::string& base) {
     if (stem == table) return true;
   }
   return false;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {};
-  struct stat sb {};
-  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // The program's files present in the current directory.

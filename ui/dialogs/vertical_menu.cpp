@@ -27,7 +27,7 @@ int VerticalMenu(Runtime& rt, std::string_view title, std::span<const std::strin
   const int left = IntPart((79.0 - w) / 2 - 1);
   const int right = IntPart(static_cast<double>(left) + w + 2);
 
-  const std::optional<std::string> color = ToolkitColor(rt, "C_POPCOL");
+  const std::optional<std::string> color = ToolkitColor(rt, kPopupColor);
   const std::string handle = OpenPopup(rt, 5, left, 6 + count, right, color);
   SayOnScreen(console, 5, left + 1, title);
   for (int k = 1; k <= count; ++k) AddPrompt(rt, 5 + k, left + 2, shown[k - 1]);

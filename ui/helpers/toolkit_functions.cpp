@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/core/fault.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/lang/function_registry.h"
 #include "runtime/runtime.h"
 #include "runtime/lang/array_measures.h"

@@ -9,13 +9,14 @@
 #include "runtime/lang/memvar_file.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
+#include "ui/helpers/toolkit_color.h"
 
 namespace hal::ui {
 
 namespace {
 
 struct ColourDefault {
-  const char* name;
+  std::string_view name;
   const char* colour;  // colour display
   const char* mono;    // monochrome display
 };
@@ -23,20 +24,21 @@ struct ColourDefault {
 // The four colour strings; C_FRAME, C_SHADATT, C_SHADPOS and C_XPLODE are
 // set separately because they are not colour strings.
 constexpr ColourDefault kColourDefaults[] = {
-    {"C_NORMCOL", "GR+/B,N/BG,,,W/N", "w/n,n/w,,,+w/n"},
-    {"C_NORMMENU", "W/B,N/BG,,,W/N", "w/n,n/w,,,n/w"},
-    {"C_POPCOL", "W+/R,N/W,,,BG+/N", "n/w,+w/n,,,w/n"},
-    {"C_POPMENU", "W+/R,N/W,,,BG+/N", "n/w,w/n"},
+    {kNormalColor, "GR+/B,N/BG,,,W/N", "w/n,n/w,,,+w/n"},
+    {kNormalMenuColor, "W/B,N/BG,,,W/N", "w/n,n/w,,,n/w"},
+    {kPopupColor, "W+/R,N/W,,,BG+/N", "n/w,+w/n,,,w/n"},
+    {kPopupMenuColor, "W+/R,N/W,,,BG+/N", "n/w,w/n"},
 };
 
-constexpr std::array<const char*, 8> kSchemeVariables = {"C_NORMCOL", "C_NORMMENU", "C_POPCOL",  "C_POPMENU",
-                                                         "C_FRAME",   "C_SHADATT",  "C_SHADPOS", "C_XPLODE"};
+constexpr std::array<std::string_view, 8> kSchemeVariables = {kNormalColor,    kNormalMenuColor, kPopupColor,
+                                                              kPopupMenuColor, kFrameCharacters, kShadowAttribute,
+                                                              kShadowPosition, kExplodingWindows};
 
 // The single-line frame with a blank fill, in CP437.
 std::string SingleLineFrame() { return std::string("\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 "); }
 
 bool IsSchemeVariable(std::string_view name) {
-  for (const char* v : kSchemeVariables) {
+  for (std::string_view v : kSchemeVariables) {
     if (name == v) return true;
   }
   return false;
@@ -62,7 +64,7 @@ std::string StartToolkit(Runtime& rt) {
   const Value* started = memvars.Find("_SUPERFUNC");
   if (started != nullptr && started->type() == Type::kCharacter) return "";
 
-  for (const char* name : kSchemeVariables) memvars.DeclarePublic(name);
+  for (std::string_view name : kSchemeVariables) memvars.DeclarePublic(name);
 
   bool colour = rt.console().IsColor();
   if (const Value* forced = memvars.Find("_SUPISCOLOR"); forced != nullptr && forced->is_logical()) {
@@ -71,15 +73,15 @@ std::string StartToolkit(Runtime& rt) {
   std::string scheme = colour ? FindFileAnyCase("COLORS.MEM") : "";
   if (!scheme.empty()) {
     LoadSchemeFile(rt, scheme);
-    if (!memvars.Find("C_FRAME")->is_text()) memvars.Assign("C_FRAME", Value::Chars(SingleLineFrame()));
-    if (!memvars.Find("C_SHADATT")->is_number()) memvars.Assign("C_SHADATT", Value::Number(7));
-    if (!memvars.Find("C_SHADPOS")->is_number()) memvars.Assign("C_SHADPOS", Value::Number(1));
+    if (!memvars.Find(kFrameCharacters)->is_text()) memvars.Assign(kFrameCharacters, Value::Chars(SingleLineFrame()));
+    if (!memvars.Find(kShadowAttribute)->is_number()) memvars.Assign(kShadowAttribute, Value::Number(7));
+    if (!memvars.Find(kShadowPosition)->is_number()) memvars.Assign(kShadowPosition, Value::Number(1));
   } else {
     for (const ColourDefault& d : kColourDefaults) memvars.Assign(d.name, Value::Chars(colour ? d.colour : d.mono));
-    memvars.Assign("C_FRAME", Value::Chars(SingleLineFrame()));
-    memvars.Assign("C_SHADATT", Value::Number(colour ? 7 : 8));
-    memvars.Assign("C_SHADPOS", Value::Number(1));
-    memvars.Assign("C_XPLODE", Value::Logical(true));
+    memvars.Assign(kFrameCharacters, Value::Chars(SingleLineFrame()));
+    memvars.Assign(kShadowAttribute, Value::Number(colour ? 7 : 8));
+    memvars.Assign(kShadowPosition, Value::Number(1));
+    memvars.Assign(kExplodingWindows, Value::Logical(true));
   }
 
   memvars.DeclarePublic("_SUPERFUNC") = Value::Chars(kToolkitVersion);

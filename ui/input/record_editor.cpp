@@ -8,6 +8,7 @@
 
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/core/scope_guard.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/expression.h"
@@ -23,7 +24,6 @@
 #include "ui/dialogs/record_change_lock.h"
 #include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_text.h"
-#include "runtime/core/text_utils.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "runtime/lang/value_text.h"
 #include "ui/input/edit_picture.h"

@@ -39,7 +39,7 @@ std::string PickFile(Runtime& rt, std::string_view wildcard, std::optional<std::
   const int half = static_cast<int>(std::min<size_t>((names.size() + 1) / 2, 100));
   const int top = std::max(kHighestTop, kMiddleRow - half);
   const int bottom = std::min(kLowestBottom, kMiddleRow + half + 1);
-  const std::string handle = OpenPopup(rt, top, kLeft, bottom, kRight, ToolkitColor(rt, "C_POPCOL"));
+  const std::string handle = OpenPopup(rt, top, kLeft, bottom, kRight, ToolkitColor(rt, kPopupColor));
   SayOnScreen(console, top, kLeft + 1,
               "[" + std::string(title.value_or(kPopExDefaultTitle).substr(0, kTitleWidth)) + "]");
   const int chosen = PickList(rt, top + 1, kLeft + 1, bottom - 1, kRight - 1, names).Run();

@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/core/memo_limit.h"
 #include "runtime/lang/field_access.h"
 #include "runtime/lang/memo_wrap.h"
@@ -36,12 +36,6 @@ constexpr int kNarrowest = 50;
 constexpr size_t kFileNameWidth = 40;
 constexpr std::string_view kImportPrompt = "Text file to import: (wildcards OK, blank for all) ";
 constexpr std::string_view kExportPrompt = "Text file to export to :";
-
-std::string Digits4(int n) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%4d", n);
-  return buf;
-}
 
 // The free memory for character values, in kilobytes.
 double FreeKilobytes() {
@@ -124,9 +118,9 @@ int MemoPadKeyHandler(Runtime& rt, MemoPadState& pad, EditorMode mode, int line,
   Console& console = rt.console();
   switch (mode) {
     case EditorMode::kIdle: {
-      const std::string line_text = "Line: " + Digits4(line);
+      const std::string line_text = "Line: " + RightAligned(line, 4);
       SayOnScreen(console, pad.box.top, pad.box.left + 15, line_text);
-      const std::string column_text = "Col: " + Digits4(column);
+      const std::string column_text = "Col: " + RightAligned(column, 4);
       const int column_at = pad.box.left + 15 + static_cast<int>(line_text.size()) + 2;
       SayOnScreen(console, pad.box.top, column_at, column_text);
       // The program runs with the scoreboard off, so the pad says itself
@@ -185,10 +179,10 @@ void EditMemo(Runtime& rt, std::string_view field, const EditMemoOptions& option
   const int line_length = options.line_length.value_or(w.right - w.left - 1);
   int shadow = 0;
   if (w.top != 0 && w.bottom != 24 && w.left != 0 && w.right != 79) {
-    const Value* position = rt.memvars().Find("C_SHADPOS");
+    const Value* position = rt.memvars().Find(kShadowPosition);
     shadow = position != nullptr && position->is_number() ? static_cast<int>(position->number()) : 0;
   }
-  const std::string handle = OpenPopup(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, "C_POPCOL"), shadow);
+  const std::string handle = OpenPopup(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, kPopupColor), shadow);
   SayOnScreen(console, w.top, w.left + 1, "[MEMO PAD]");
   SayOnScreen(console, w.bottom, w.left + 1,
               options.edit ? "[ F10:SAVE | ESC:EXIT | F5:IMPORT |F6:EXPORT]" : "[ ESC:EXIT ]");

@@ -85,7 +85,7 @@ bool ViewTextFile(Runtime& rt, std::optional<ViewerWindow> window, std::optional
 
   Console& console = rt.console();
   console.SetCursorOn(false);
-  const std::string box = OpenPopup(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, "C_POPCOL"), 0);
+  const std::string box = OpenPopup(rt, w.top, w.left, w.bottom, w.right, ToolkitColor(rt, kPopupColor), 0);
   const int attr = CurrentStandardAttribute(console);
   ScreenBuffer& screen = console.screen();
   const int separator = w.bottom - 2;

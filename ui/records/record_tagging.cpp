@@ -144,7 +144,7 @@ bool TagRecords(Runtime& rt, Value tags, const Value& columns, const Value& head
 
   MemvarStore::Frame frame(rt.memvars(), "TAGIT");
   rt.memvars().DeclarePrivate(kTagListVariable) = tags;
-  const std::string box = OpenPopup(rt, 4, 5, 22, 75, ToolkitColor(rt, "C_POPCOL"));
+  const std::string box = OpenPopup(rt, 4, 5, 22, 75, ToolkitColor(rt, kPopupColor));
   if (title.is_text() && !title.text().empty()) SayOnScreen(console, 4, 6, "[" + title.text() + "]");
   SayOnScreen(console, 6, 6, std::string(69, '\xC4'));
   SayOnScreen(console, 20, 6, std::string(69, '\xC4'));

@@ -16,8 +16,11 @@ class WorkAreaMark : public CurrentRecordMark {
   WorkAreaMark& operator=(const WorkAreaMark&) = delete;
 
   bool HasCurrentRecord() const override { return area_.used() && !area_.eof(); }
-  bool IsDeleted() const override { return area_.deleted(); }
+  // False without a current record.
+  bool IsDeleted() const override { return HasCurrentRecord() && area_.deleted(); }
+  // False, with nothing changed, without a current record too.
   bool SetDeleted(bool deleted) override {
+    if (!HasCurrentRecord()) return false;
     RecordChangeLock lock(area_);
     if (!lock.held()) return false;
     deleted ? area_.Delete() : area_.Recall();

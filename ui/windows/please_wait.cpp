@@ -6,6 +6,7 @@
 #include "runtime/screen/console.h"
 #include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_text.h"
+#include "ui/helpers/toolkit_color.h"
 #include "ui/windows/popup_window.h"
 
 namespace hal::ui {
@@ -37,7 +38,7 @@ void PleaseWait::On(std::optional<std::string_view> message, std::optional<WaitR
   }
   Console& console = rt_.console();
   const std::string previous = console.SetColor("");
-  const Value* popcol = rt_.memvars().Find("C_POPCOL");
+  const Value* popcol = rt_.memvars().Find(kPopupColor);
   std::optional<std::string_view> color;
   if (popcol != nullptr && popcol->is_text()) color = popcol->text();
   handle_ = OpenPopup(rt_, rect_.top, rect_.left, rect_.bottom, rect_.right, color);

@@ -10,6 +10,7 @@
 #include "runtime/screen/console.h"
 #include "runtime/screen/screen_buffer.h"
 #include "ui/helpers/current_colors.h"
+#include "ui/helpers/toolkit_color.h"
 #include "ui/video/exploding_box.h"
 #include "ui/video/framed_box.h"
 #include "ui/video/imploding_restore.h"
@@ -96,7 +97,7 @@ std::string OpenPopup(Runtime& rt, int top, int left, int bottom, int right, std
                       std::optional<int> position) {
   top = Coordinate(top), left = Coordinate(left), bottom = Coordinate(bottom), right = Coordinate(right);
   Console& console = rt.console();
-  int shadow = position ? *position : NumberVariable(rt, "C_SHADPOS");
+  int shadow = position ? *position : NumberVariable(rt, kShadowPosition);
   if (shadow != 1 && shadow != 3 && shadow != 7 && shadow != 9) shadow = 0;
 
   const Region region = SavedRegion(top, left, bottom, right, shadow);
@@ -111,9 +112,9 @@ std::string OpenPopup(Runtime& rt, int top, int left, int bottom, int right, std
   handle += console.screen().Save(region.top, region.left, region.bottom, region.right);
 
   const int attr = CurrentStandardAttribute(console);
-  const int shadow_attr = NumberVariable(rt, "C_SHADATT");
-  const std::string frame = TextVariable(rt, "C_FRAME");
-  if (LogicalVariable(rt, "C_XPLODE")) {
+  const int shadow_attr = NumberVariable(rt, kShadowAttribute);
+  const std::string frame = TextVariable(rt, kFrameCharacters);
+  if (LogicalVariable(rt, kExplodingWindows)) {
     DrawExplodingBox(console, top, left, bottom, right, attr, shadow, shadow_attr, frame, kExplodeSpeed);
   } else {
     DrawFramedBox(console.screen(), top, left, bottom, right, attr, shadow, shadow_attr, frame);

@@ -262,8 +262,6 @@ Value FirstCharTest(const char* name, std::span<Value> args) {
   return Value::Logical(!s.empty() && Test(s[0]));
 }
 
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 
@@ -296,10 +294,10 @@ void RegisterStringBuiltins(FunctionRegistry& registry) {
   Add(registry, "DESCEND", Descend, 1, 1);
   Add(registry, "TRANSFORM", TransformFn, 2, 2);
   Add(
-      registry, "ISALPHA", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsAlpha>("ISALPHA", args); }, 1,
+      registry, "ISALPHA", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsAsciiLetter>("ISALPHA", args); }, 1,
       1);
   Add(
-      registry, "ISDIGIT", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsDigit>("ISDIGIT", args); }, 1,
+      registry, "ISDIGIT", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsAsciiDigit>("ISDIGIT", args); }, 1,
       1);
   Add(
       registry, "ISUPPER", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsUpper>("ISUPPER", args); }, 1,

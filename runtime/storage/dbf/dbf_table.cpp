@@ -16,6 +16,7 @@
 #include "runtime/core/path_names.h"
 #include "runtime/core/posix_file_io.h"
 #include "runtime/core/replacement_file.h"
+#include "runtime/core/same_file.h"
 #include "runtime/core/write_failure.h"
 #include "runtime/storage/dbf/field_codec.h"
 #include "runtime/storage/dbf/file_replacement.h"
@@ -39,13 +40,6 @@ class AppendLockGuard {
  private:
   int fd_;
 };
-
-bool SameFile(int fd, const std::string& path) {
-  struct stat a {
-  }, b{};
-  if (::fstat(fd, &a) != 0 || ::stat(path.c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // The failure of an open() of the file `label`, with errno as it left it.
 [[noreturn]] void CannotOpen(const std::string& label) {

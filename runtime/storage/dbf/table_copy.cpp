@@ -1,7 +1,5 @@
 #include "runtime/storage/dbf/table_copy.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -10,17 +8,12 @@
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
+#include "runtime/core/same_file.h"
 #include "runtime/storage/dbf/field_codec.h"
 #include "runtime/storage/dbf/record_batches.h"
 
 namespace hal {
 namespace {
-
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {
-  }, sb{};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 // Calls `fn` for every record of `t` in order, reading many records at a time.
 template <typename Fn>

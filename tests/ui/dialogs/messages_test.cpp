@@ -9,6 +9,7 @@
 #include "tests/support/temp_cwd.h"
 #include "ui/dialogs/error_box.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
 
 namespace hal::ui {
@@ -87,7 +88,7 @@ class MessageBoxLayoutTest : public ::testing::Test {
     recorder = backend.get();
     rt.console().set_backend(std::move(backend));
     StartToolkit(rt);
-    rt.memvars().Assign("C_XPLODE", Value::Logical(false));
+    rt.memvars().Assign(kExplodingWindows, Value::Logical(false));
   }
   // Shows the message with one key scripted; the screen at its one wait.
   WaitRecorder::Wait ShowOnce(std::vector<Value> args) {

@@ -9,6 +9,7 @@
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "tests/support/screen_harness.h"
+#include "ui/helpers/toolkit_color.h"
 
 namespace hal::ui {
 namespace {
@@ -18,7 +19,7 @@ class RunPopupFormTest : public ::testing::Test {
   RunPopupFormTest() {
     rt.switches().bell = false;
     rt.switches().scoreboard = false;
-    rt.memvars().Assign("C_POPCOL", Value::Chars("W+/R,N/W"));
+    rt.memvars().Assign(kPopupColor, Value::Chars("W+/R,N/W"));
     con.SetColor("GR+/B,N/BG");
     con.Clear();
   }

@@ -9,6 +9,7 @@
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
 #include "tests/support/screen_harness.h"
+#include "ui/helpers/toolkit_color.h"
 
 namespace hal::ui {
 namespace {
@@ -17,7 +18,7 @@ class AskUpperTextTest : public ::testing::Test {
  protected:
   AskUpperTextTest() {
     rt.switches().bell = false;
-    rt.memvars().Assign("C_POPCOL", Value::Chars("W+/R,N/W"));
+    rt.memvars().Assign(kPopupColor, Value::Chars("W+/R,N/W"));
   }
   void Start(bool below) {
     harness.Start([this, below] { answer = AskUpperText(rt, below, "Description:", 12); });

@@ -12,6 +12,7 @@
 
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/lang/function_registry.h"
 #include "runtime/runtime.h"
 #include "runtime/lang/array_measures.h"

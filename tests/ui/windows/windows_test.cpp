@@ -11,6 +11,7 @@
 #include "tests/support/frame_recorder.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
+#include "ui/helpers/toolkit_color.h"
 #include "ui/video/delay_units.h"
 #include "ui/windows/box_style.h"
 #include "ui/windows/center.h"
@@ -24,11 +25,11 @@ namespace {
 
 // The toolkit's colour variables as start-up sets them on a colour display.
 void DefineToolkitColours(Runtime& rt, bool explode) {
-  rt.memvars().Assign("C_POPCOL", Value::Chars("W+/R,N/W,,,BG+/N"));
-  rt.memvars().Assign("C_FRAME", Value::Chars("\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 "));
-  rt.memvars().Assign("C_SHADATT", Value::Number(7));
-  rt.memvars().Assign("C_SHADPOS", Value::Number(1));
-  rt.memvars().Assign("C_XPLODE", Value::Logical(explode));
+  rt.memvars().Assign(kPopupColor, Value::Chars("W+/R,N/W,,,BG+/N"));
+  rt.memvars().Assign(kFrameCharacters, Value::Chars("\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 "));
+  rt.memvars().Assign(kShadowAttribute, Value::Number(7));
+  rt.memvars().Assign(kShadowPosition, Value::Number(1));
+  rt.memvars().Assign(kExplodingWindows, Value::Logical(explode));
 }
 
 class WindowsTest : public ::testing::Test {
@@ -120,7 +121,7 @@ TEST_F(WindowsTest, ExplodingMakeBoxEndsAsTheBoxDrawnAtOnceAndImplodesShut) {
   const std::string at_once = Whole();
   ClosePopup(rt, plain);
 
-  rt.memvars().Assign("C_XPLODE", Value::Logical(true));
+  rt.memvars().Assign(kExplodingWindows, Value::Logical(true));
   auto recorder = std::make_unique<FrameRecorder>();
   FrameRecorder* shown = recorder.get();
   con.set_backend(std::move(recorder));
