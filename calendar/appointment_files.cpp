@@ -6,7 +6,7 @@ AppointmentFiles::AppointmentFiles(std::string_view directory) {
   if (directory.empty()) return;
   if (directory.size() > 1 && (directory.back() == '/' || directory.back() == '\\')) directory.remove_suffix(1);
   if (directory == "/" || directory == "\\") {
-    prefix_ = "/";
+    prefix_ = '/';
     return;
   }
   prefix_ = std::string(directory) + "/";

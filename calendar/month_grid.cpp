@@ -43,7 +43,9 @@ std::string MonthHeading(int32_t date) {
 
 std::string DayNumberText(int32_t date) {
   const int day = FromDayNumber(date).day;
-  return day < 10 ? " " + std::to_string(day) : std::to_string(day);
+  std::string text = std::to_string(day);
+  if (day < 10) text.insert(text.begin(), ' ');
+  return text;
 }
 
 void DrawMonthGrid(Runtime& rt, CalendarContext& c, const AppointmentLookup& has_appointments) {

@@ -219,9 +219,11 @@ void PrintWeekGrid(Runtime& rt, CalendarContext& c) {
             const int32_t day = monday + n - 1;
             const CivilDate d = FromDayNumber(day);
             page.Say(5, 14 * n - 3, std::string(WeekdayName(day).substr(0, 3)) + "-");
-            page.Say(
-                5, 14 * n + 2,
-                (d.day < 10 ? "0" : "") + std::to_string(d.day) + " " + std::string(MonthName(d.month).substr(0, 3)));
+            page.Say(5, 14 * n + 2,
+                     std::string(d.day < 10 ? "0" : "")
+                         .append(std::to_string(d.day))
+                         .append(" ")
+                         .append(MonthName(d.month).substr(0, 3)));
           }
           for (int col : kBorderColumns) page.Say(5, col, "\xB3");
           page.Say(5, 79, "\xBA");

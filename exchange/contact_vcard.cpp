@@ -38,9 +38,9 @@ void WriteAddress(const ContactCard& c, const AddressFields& a, const char* type
   if (AddressEmpty(c, a)) return;
   // The two street lines as the street's list of values.
   std::string street = EscapeVcardText(c.text[a.line1]);
-  if (!c.text[a.line2].empty()) street += "," + EscapeVcardText(c.text[a.line2]);
+  if (!c.text[a.line2].empty()) street.append(",").append(EscapeVcardText(c.text[a.line2]));
   std::string value = ";;" + street;
-  for (int field : {a.city, a.state, a.zip}) value += ";" + EscapeVcardText(c.text[field]);
+  for (int field : {a.city, a.state, a.zip}) value.append(";").append(EscapeVcardText(c.text[field]));
   value += ";";
   out.AddRaw(std::string("ADR;TYPE=") + type, value);
 }

@@ -44,7 +44,9 @@ std::string TablePhoneNumber(std::string_view number) {
   }
   if (digits.size() == 11 && digits[0] == '1') digits.erase(0, 1);
   if (digits.size() != 10) return std::string(number);
-  return "(" + digits.substr(0, 3) + ") " + digits.substr(3, 3) + "-" + digits.substr(6);
+  std::string text = "(";
+  text.append(digits, 0, 3).append(") ").append(digits, 3, 3).append("-").append(digits, 6);
+  return text;
 }
 
 }  // namespace hal

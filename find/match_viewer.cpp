@@ -124,7 +124,7 @@ class MatchViewer {
   bool Next() {
     if (prior_.size() == kPriorStackSize) prior_.pop_front();
     prior_.push_back(area_.recno());
-    const std::string color = console_.SetColor("*" + console_.colors().ToString());
+    const std::string color = console_.SetColor(std::string("*").append(console_.colors().ToString()));
     console_.Say(kSearchingRow, kSearchingCol, kSearching);
     console_.SetColorTo(color);
     bool found = false;

@@ -48,7 +48,7 @@ TermValue SpacesValue(int count) {
 }
 
 TermValue LogicalValue(std::string_view field, bool negated) {
-  return TermValue{TermValueKind::kLogical, (negated ? "!" : "") + std::string(field), 0, false};
+  return TermValue{TermValueKind::kLogical, std::string(negated ? "!" : "").append(field), 0, false};
 }
 
 TermValue OtherFieldValue(std::string_view field) {

@@ -50,7 +50,11 @@ std::string Padded(std::string text, size_t width) {
 template <typename Texts>
 Value ArrayOf(const Texts& texts, size_t count) {
   Value array = Value::NewArray(count);
-  for (size_t i = 0; i < count; ++i) array.array().at(i + 1) = Value::Chars(std::string_view(texts[i]));
+  // Through a plain pointer: GCC 12 folds the instances for lists of
+  // different lengths into one and then flags the shorter list's reads as
+  // outside its bounds (a false -Warray-bounds from std::array).
+  const auto* text = std::data(texts);
+  for (size_t i = 0; i < count; ++i) array.array().at(i + 1) = Value::Chars(std::string_view(text[i]));
   return array;
 }
 

@@ -131,7 +131,7 @@ void RunLabelContentsEditor(Runtime& rt, LabelDesignerState& state) {
   lines.array().at(kLabelMaxLines + 1) = Value::Chars("");
   const int height = std::clamp(state.def.height, 0, kLabelMaxLines);
   for (int k = 1; k <= height; ++k) {
-    const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
+    const std::string number = std::string(k < 10 ? "0" : "").append(std::to_string(k));
     ui::SayOnScreen(console, 4 + k, 6, "Line " + number + " ");
     const std::string element = "LINES[" + std::to_string(k) + "]";
     DeclareGet(rt, 4 + k, 14, element, "", "SFLB_PARSE(" + element + ")");

@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 data=${1:-$HOME/haldor-data}
 bash "$root/tools/setup.sh"
-bash "$root/tools/build.sh" build
+bash "$root/tools/build.sh" build -DCMAKE_BUILD_TYPE=Release
 if [ ! -d "$data" ]; then
   mkdir -p "$data"
   "$root/build/haldor-init" "$data"

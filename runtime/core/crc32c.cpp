@@ -149,9 +149,12 @@ __attribute__((target("avx512f,vpclmulqdq"))) inline __m512i FoldOnto(__m512i la
   return _mm512_ternarylogic_epi64(first, second, onto, 0x96);  // first ^ second ^ onto
 }
 
+// The pair in every 128-bit lane, first_half low. Built element by element
+// rather than with _mm512_broadcast_i32x4, whose GCC 12 header passes an
+// on-purpose undefined register and so draws a false -Wuninitialized.
 __attribute__((target("avx512f,vpclmulqdq"))) inline __m512i Multipliers(const FoldMultipliers& m) {
-  return _mm512_broadcast_i32x4(
-      _mm_set_epi64x(static_cast<long long>(m.second_half), static_cast<long long>(m.first_half)));
+  const auto low = static_cast<long long>(m.first_half), high = static_cast<long long>(m.second_half);
+  return _mm512_set_epi64(high, low, high, low, high, low, high, low);
 }
 
 __attribute__((target("avx512f,vpclmulqdq"))) inline __m512i Load512(const uint8_t* p) {

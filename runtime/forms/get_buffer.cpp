@@ -53,8 +53,8 @@ void GetBuffer::Layout(const Value& value) {
     case Type::kLogical: {
       const std::string& m = picture_.mask();
       bool yes_no = !m.empty() && (m[0] == 'Y' || m[0] == 'y');
-      mask_ = yes_no ? "Y" : "L";
-      buf_ = yes_no ? (value.logical() ? "Y" : "N") : (value.logical() ? "T" : "F");
+      mask_ = yes_no ? 'Y' : 'L';
+      buf_ = yes_no ? (value.logical() ? 'Y' : 'N') : (value.logical() ? 'T' : 'F');
       break;
     }
     default: {

@@ -160,7 +160,9 @@ TEST(AuxiliaryModuleContract, AWriteRefusedInAModulesOwnTableReopensTheContacts)
     WorkAreas& areas = c.rt.work_areas();
     areas.CloseDatabases();
     areas.Select(1);
-    ASSERT_TRUE(areas.current().Use("STATE.DBF", WorkArea::UseOptions{.alias = "OTHER"}));
+    WorkArea::UseOptions options;
+    options.alias = "OTHER";
+    ASSERT_TRUE(areas.current().Use("STATE.DBF", options));
     throw WriteFailure("Cannot write OTHER.DBF: No space left on device");
   });
   program.harness.Type("x").Type("O");

@@ -262,7 +262,9 @@ TEST_F(DamagedDataTest, AnOpenFailureNamesTheCauseBesideTheNumber) {
     EXPECT_NE(result.status, 0);
     EXPECT_EQ(h.Line(0).substr(0, std::strlen(c.row0)), c.row0);
     EXPECT_EQ(h.Text(0, 65, 12), "Retry? (Y/N)");
-    if (c.bytes != "directory") EXPECT_EQ(TempCwd::ReadFile(c.file), c.bytes);
+    if (c.bytes != "directory") {
+      EXPECT_EQ(TempCwd::ReadFile(c.file), c.bytes);
+    }
   }
 }
 

@@ -132,7 +132,7 @@ TEST_F(AppointmentPrintingTest, WeekGridForEveryoneFromASunday) {
 
 TEST_F(AppointmentPrintingTest, WeekGridOfAnEmployeeWithMoreThanTenOnADay) {
   for (int i = 1; i <= 11; ++i) {
-    const std::string time = (i < 10 ? "0" : "1") + std::to_string(i % 10) + ":00";
+    const std::string time = std::string(i < 10 ? "0" : "1").append(std::to_string(i % 10)).append(":00");
     Add("ALLEN", Today() + 2, time.c_str(), time.c_str(), ("Meeting " + std::to_string(i)).c_str());
   }
   Add("ALL", Today() + 2, "09:00", "09:30", "Everybody's");
@@ -145,7 +145,7 @@ TEST_F(AppointmentPrintingTest, WeekGridOfAnEmployeeWithMoreThanTenOnADay) {
 TEST_F(AppointmentPrintingTest, WeekGridBreaksThePageBelowRowFiftySix) {
   for (const char* user : {"ANN", "BOB"}) {
     for (int i = 1; i <= 10; ++i) {
-      const std::string time = (i < 10 ? "0" : "1") + std::to_string(i % 10) + ":00";
+      const std::string time = std::string(i < 10 ? "0" : "1").append(std::to_string(i % 10)).append(":00");
       Add(user, Today() + 1, time.c_str(), time.c_str(), "Meeting");
     }
   }

@@ -93,7 +93,7 @@ TEST_F(CalendarScreenTest, DaysWithAppointmentsAndThePreview) {
   const int32_t today = Today();
   Add("ALICE", today + 3, "09:00", "10:00", "Dentist");
   for (int i = 0; i < 8; ++i) {
-    const std::string time = "0" + std::to_string(i + 1) + ":00";
+    const std::string time = std::string("0").append(std::to_string(i + 1)).append(":00");
     Add("BOB", today, time.c_str(), time.c_str(), ("Call " + std::to_string(i + 1)).c_str());
   }
   Start();

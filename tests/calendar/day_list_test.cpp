@@ -289,7 +289,7 @@ TEST_F(DayListTest, DayEmptiedByAnotherUserIsNotReachedThroughTheNextDay) {
 
 TEST_F(DayListTest, MoreThanSeventeenShowSeventeenLinesAndScrollWithinTheDay) {
   for (int i = 1; i <= 18; ++i) {
-    const std::string user = "U" + std::to_string(100 + i);
+    const std::string user = std::string("U").append(std::to_string(100 + i));
     const std::string brief = "Item " + std::to_string(i);
     Add(user.c_str(), Today(), "09:00", "09:00", brief.c_str());
   }

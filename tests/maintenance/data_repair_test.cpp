@@ -171,7 +171,9 @@ TEST_F(DataRepairTest, EachKindOfDamageIsFoundAndRepairedKeepingEveryRecord) {
 
     EXPECT_EQ(Repair(&text), 0) << text;
     EXPECT_NE(text.find(c.repaired), std::string::npos) << text;
-    if (Files().count("NAME.DBF.bak") != 0) EXPECT_EQ(ReadFileBytes(dir_.File("NAME.DBF.bak")), damaged.at("NAME.DBF"));
+    if (Files().count("NAME.DBF.bak") != 0) {
+      EXPECT_EQ(ReadFileBytes(dir_.File("NAME.DBF.bak")), damaged.at("NAME.DBF"));
+    }
     EXPECT_EQ(Check(&text), 0) << text;
 
     // Every record that was there is there, its memo kept (as far as the

@@ -41,7 +41,7 @@ std::string PickFile(Runtime& rt, std::string_view wildcard, std::optional<std::
   const int bottom = std::min(kLowestBottom, kMiddleRow + half + 1);
   const std::string handle = OpenPopup(rt, top, kLeft, bottom, kRight, ToolkitColor(rt, kPopupColor));
   SayOnScreen(console, top, kLeft + 1,
-              "[" + std::string(title.value_or(kPopExDefaultTitle).substr(0, kTitleWidth)) + "]");
+              std::string("[").append(title.value_or(kPopExDefaultTitle).substr(0, kTitleWidth)).append("]"));
   const int chosen = PickList(rt, top + 1, kLeft + 1, bottom - 1, kRight - 1, names).Run();
   std::string result;
   if (chosen >= 1 && static_cast<size_t>(chosen) <= names.size()) {

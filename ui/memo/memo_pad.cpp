@@ -83,7 +83,7 @@ void Import(Runtime& rt, const FieldBinding& binding) {
     return;
   }
   // A memo holds at most kMaxMemoLength characters, whatever memory is free.
-  if (static_cast<double>(file->size) > FreeKilobytes() * 1000 || file->size > kMaxMemoLength) {
+  if (static_cast<double>(file->size) > FreeKilobytes() * 1000 || static_cast<uint64_t>(file->size) > kMaxMemoLength) {
     ShowMessage(rt, {"File too big for existing memory"});
     return;
   }

@@ -95,7 +95,7 @@ bool ViewTextFile(Runtime& rt, std::optional<ViewerWindow> window, std::optional
   // The title and the legend stay inside the frame of a narrow window, so
   // closing it leaves nothing behind.
   const size_t room = static_cast<size_t>(std::max(w.right - w.left - 2, 0));
-  SayOnScreen(console, w.top, w.left + 2, ("[" + AsciiUpper(name) + "]").substr(0, room));
+  SayOnScreen(console, w.top, w.left + 2, std::string("[").append(AsciiUpper(name)).append("]").substr(0, room));
   SayOnScreen(console, w.bottom - 1, w.left + 2, kLegend.substr(0, room));
 
   {

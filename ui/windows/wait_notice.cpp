@@ -40,7 +40,7 @@ void WaitNotice::On(const WaitOptions& options) {
   const std::string previous = console.SetColor(color);
   handle_ = OpenShadowBox(rt_, top, left, top + 2, left + 4 + length, 1);
   open_ = true;
-  console.SetColor("*" + std::string(color));
+  console.SetColor(std::string("*").append(color));
   SayOnScreen(console, top + 1, left + 2, message);
   if (sound_) {
     console.Tone(kLowTone, kOneTick);

@@ -51,7 +51,9 @@ TEST(ReplacementFileTest, CommitPutsTheNewFileInPlace) {
     auto file = ReplacementFile::Create(target, options, io);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->target(), target);
-    if (c.aside_name == AsideName::kDotNew) EXPECT_EQ(file->path(), target + ".new");
+    if (c.aside_name == AsideName::kDotNew) {
+      EXPECT_EQ(file->path(), target + ".new");
+    }
     ASSERT_TRUE(WriteText(*file, "the new contents"));
     EXPECT_EQ(ReadFileBytes(target), c.old_file ? "old" : "");  // nothing changes before the commit
     ASSERT_TRUE(file->Commit());

@@ -36,8 +36,8 @@ class WorkAreaFindTest : public ::testing::Test {
       ASSERT_TRUE(a.Use("NAME"));
       std::string batch;
       for (uint32_t n = 1; n <= kRecords; ++n) {
-        AddContact(
-            a, {"N" + std::to_string(9999 - n), "F", "", "Co", "A" + std::to_string(n), n % 100 == 0 ? "MA" : "TX"});
+        AddContact(a, {std::string("N").append(std::to_string(9999 - n)), "F", "", "Co",
+                       std::string("A").append(std::to_string(n)), n % 100 == 0 ? "MA" : "TX"});
       }
       a.IndexOn(testing::kNameKey, "LNAME");
     }

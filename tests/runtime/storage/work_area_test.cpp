@@ -536,7 +536,7 @@ TEST(WorkAreaAppendFromTest, AFailurePartWayLeavesTheIndexesHoldingEveryRecord) 
   testing::CreateContactTable();
   WorkArea& a = rt.work_areas().current();
   ASSERT_TRUE(a.Use("NAME"));
-  for (int i = 1; i <= 700; ++i) AddContact(a, {"L" + std::to_string(i), "", "", "", "", "NY"});
+  for (int i = 1; i <= 700; ++i) AddContact(a, {std::string("L").append(std::to_string(i)), "", "", "", "", "NY"});
   a.CopyTo("SOURCE");
   a.Close();
   testing::CreateContactTable();
@@ -556,7 +556,8 @@ TEST(WorkAreaScanTest, ScansAcrossBatchBoundaries) {
   testing::CreateContactTable();
   WorkArea& a = rt.work_areas().current();
   ASSERT_TRUE(a.Use("NAME"));
-  for (int i = 1; i <= 700; ++i) AddContact(a, {"L" + std::to_string(i), "", "", "", "", i % 7 ? "NY" : "MA"});
+  for (int i = 1; i <= 700; ++i)
+    AddContact(a, {std::string("L").append(std::to_string(i)), "", "", "", "", i % 7 ? "NY" : "MA"});
   a.SetOrder(0);
   EXPECT_EQ(a.Count("BSTATE = 'MA'"), 100u);
   std::vector<uint32_t> found;

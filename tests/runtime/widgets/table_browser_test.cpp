@@ -337,7 +337,8 @@ TEST_F(TableBrowserTest, HighlightAlwaysShowsTheCurrentRecord) {
   std::mt19937 random(7);
   for (int round = 0; round < 30; ++round) {
     std::vector<std::string> names;
-    for (int i = 0; i < 25; ++i) names.push_back("N" + std::to_string(100 + static_cast<int>(random() % 900)));
+    for (int i = 0; i < 25; ++i)
+      names.push_back(std::string("N").append(std::to_string(100 + static_cast<int>(random() % 900))));
     FakeBrowseTable table(names);
     table.set_hide_deleted(true);
     table.set_filter([](long record) { return record % 5 != 0; });
@@ -372,7 +373,8 @@ TEST_F(TableBrowserTest, HighlightAlwaysShowsTheCurrentRecord) {
         case 'D': table.set_deleted(table.RecNo(), true); return kBrowseRefresh;
         case 'G': table.GoTo(1 + static_cast<long>(random() % 25)); return kBrowseRefresh;
         case 'R':
-          table.set_name(table.RecNo(), "N" + std::to_string(100 + static_cast<int>(random() % 900)));
+          table.set_name(table.RecNo(),
+                         std::string("N").append(std::to_string(100 + static_cast<int>(random() % 900))));
           table.OrderByName();
           return kBrowseRefresh;
         default: return kBrowseEnd;

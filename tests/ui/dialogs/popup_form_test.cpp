@@ -132,7 +132,7 @@ TEST_F(RunPopupFormTest, CallFormTakesPositionTriplesAndDropsExtras) {
   // sits at (3, 5) and shows five fields.
   std::vector<Value> args = {Value::Logical(false), Value::Number(3), Value::Number(5), Value::Chars("ignored")};
   for (int k = 1; k <= 6; ++k) {
-    args.push_back(Value::Chars("P" + std::to_string(k)));
+    args.push_back(Value::Chars(std::string("P").append(std::to_string(k))));
     args.push_back(Value::Chars("  "));
     args.push_back(Value::Chars(""));
   }

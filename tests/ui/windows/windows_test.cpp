@@ -236,7 +236,7 @@ TEST_F(WindowsTest, TitleWithASeparatorBar) {
   const std::string handle = OpenShadowBox(rt, 5, 10, 12, 50, 1, "Title", true);
   // Centre 10 + 41 / 2 = 30.5; the title starts at column 30.5 - 2.
   EXPECT_EQ(harness.Text(6, 28, 5), "Title");
-  EXPECT_EQ(harness.Bytes(7).substr(10, 41), "\xCC" + std::string(39, '\xCD') + "\xB9");
+  EXPECT_EQ(harness.Bytes(7).substr(10, 41), std::string("\xCC").append(39, '\xCD').append("\xB9"));
   EXPECT_EQ(harness.Bytes(5).substr(10, 3), "\xC9\xCD\xCD");  // nothing in the border
   CloseShadowBox(rt, handle);
   EXPECT_EQ(FirstDifference(Whole(), background), "");

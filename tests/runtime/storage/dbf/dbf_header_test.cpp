@@ -98,7 +98,7 @@ TEST(DbfHeaderTest, NoiseInTheDecimalsOfANarrowCharacterFieldIsNotAWidth) {
 // A list of `n` one-character fields F1 .. Fn.
 std::vector<DbfField> ManyFields(size_t n) {
   std::vector<DbfField> fields;
-  for (size_t i = 1; i <= n; ++i) fields.push_back(DbfField{"F" + std::to_string(i), 'C', 1, 0, 0});
+  for (size_t i = 1; i <= n; ++i) fields.push_back(DbfField{std::string("F").append(std::to_string(i)), 'C', 1, 0, 0});
   return fields;
 }
 

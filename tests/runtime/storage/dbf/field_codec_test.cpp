@@ -10,7 +10,7 @@ namespace {
 
 DbfField Field(char type, int width, int decimals = 0) {
   DbfField f;
-  f.name = "F";
+  f.name = 'F';
   f.type = type;
   f.width = width;
   f.decimals = decimals;
