@@ -91,15 +91,15 @@ TableViewHooks AppointmentHooks(CalendarContext& c) {
   TableViewHooks hooks;
   hooks.edit_record = [&store](Runtime& rt) {
     const Appointment seen = store.Current();
-    const bool deleted = store.area().deleted();
+    const bool deleted = store.area().cursor().deleted();
     Appointment edited = seen;
     if (!AskAppointment(rt, &edited)) return false;
     if (Refused(rt, store.LockUnchanged(seen, deleted))) return false;
-    store.area().ReplaceFields({{"USERID", Value::Chars(edited.user)},
-                                {"DATE", Value::Date(edited.date)},
-                                {"TIME", Value::Chars(edited.time)},
-                                {"ENDTIME", Value::Chars(edited.end_time)},
-                                {"BRIEF", Value::Chars(edited.brief)}});
+    store.area().changes().ReplaceFields({{"USERID", Value::Chars(edited.user)},
+                                          {"DATE", Value::Date(edited.date)},
+                                          {"TIME", Value::Chars(edited.time)},
+                                          {"ENDTIME", Value::Chars(edited.end_time)},
+                                          {"BRIEF", Value::Chars(edited.brief)}});
     store.Unlock();
     return true;
   };
@@ -116,11 +116,11 @@ TableViewHooks AppointmentHooks(CalendarContext& c) {
   hooks.change_record = [&store](Runtime& rt, const std::function<void()>& change) {
     if (store.area().eof()) return false;
     const Appointment seen = store.Current();
-    if (Refused(rt, store.LockUnchanged(seen, store.area().deleted()))) return false;
+    if (Refused(rt, store.LockUnchanged(seen, store.area().cursor().deleted()))) return false;
     change();
     const Appointment now = store.Current();
     if (TrimBlanks(now.user).empty() || now.date == 0) {
-      store.area().ReplaceFields({{"USERID", Value::Chars(seen.user)}, {"DATE", Value::Date(seen.date)}});
+      store.area().changes().ReplaceFields({{"USERID", Value::Chars(seen.user)}, {"DATE", Value::Date(seen.date)}});
       store.Unlock();
       ui::ShowErrorBox(rt, kWhoAndDate);
       return false;
@@ -159,7 +159,7 @@ bool BrowsePeriod(Runtime& rt, CalendarContext& c) {
   }
   const uint32_t here = table.recno();
   const Period period = PeriodOf(choice);
-  table.SetFilter(period.filter);
+  table.cursor().SetFilter(period.filter);
   table.GoTop();
   const bool any = !table.eof();
   bool viewed = false;
@@ -177,13 +177,13 @@ bool BrowsePeriod(Runtime& rt, CalendarContext& c) {
       RunTableView(rt, args, AppointmentHooks(c));
     } catch (...) {
       rt.switches().deleted = true;
-      table.SetFilter("");
+      table.cursor().SetFilter("");
       throw;
     }
     rt.switches().deleted = true;
     viewed = true;
   }
-  table.SetFilter("");
+  table.cursor().SetFilter("");
   table.Goto(here);
   console.screen().Restore(0, 0, 24, 79, screen);
   return viewed;

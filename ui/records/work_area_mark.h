@@ -16,11 +16,11 @@ class WorkAreaMark : public CurrentRecordMark {
   WorkAreaMark& operator=(const WorkAreaMark&) = delete;
 
   bool HasCurrentRecord() const override { return area_.used() && !area_.eof(); }
-  bool IsDeleted() const override { return area_.deleted(); }
+  bool IsDeleted() const override { return area_.cursor().deleted(); }
   bool SetDeleted(bool deleted) override {
     RecordChangeLock lock(area_);
     if (!lock.held()) return false;
-    deleted ? area_.Delete() : area_.Recall();
+    deleted ? area_.changes().Delete() : area_.changes().Recall();
     return true;
   }
 
