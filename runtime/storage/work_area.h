@@ -65,6 +65,7 @@ class WorkArea {
   WorkArea(const WorkArea&) = delete;
   WorkArea& operator=(const WorkArea&) = delete;
 
+  // The area's number, from 1 (SELECT()).
   int number() const { return number_; }
   // USED(): a table is open here.
   bool used() const { return table_ != nullptr; }
@@ -115,15 +116,19 @@ class WorkArea {
 
   // --- the calls nearly every caller makes -----------------------------------
 
-  // RecordCursor::GoTop(), Skip(), Goto().
+  // GO TOP (RecordCursor::GoTop()).
   void GoTop() { cursor_.GoTop(); }
+  // SKIP n (RecordCursor::Skip()).
   void Skip(int64_t n = 1) { cursor_.Skip(n); }
+  // GOTO n (RecordCursor::Goto()).
   void Goto(uint32_t recno) { cursor_.Goto(recno); }
-  // RecordCursor::eof(), recno(), LastRec().
+  // EOF() (RecordCursor::eof()).
   bool eof() const { return cursor_.eof(); }
+  // RECNO() (RecordCursor::recno()).
   uint32_t recno() const { return cursor_.recno(); }
+  // LASTREC() (RecordCursor::LastRec()).
   uint32_t LastRec() const { return cursor_.LastRec(); }
-  // RecordFields::GetField().
+  // The field of that name (RecordFields::GetField()).
   Value GetField(std::string_view name) const { return record_.GetField(name); }
 
  private:
