@@ -74,8 +74,8 @@ void ChangeSequence(Runtime& rt) {
       ui::PickFromArray(rt, Texts({"Last Name", "Company Name", "Account Number", "Quit"}), 8, 32, 13, 48, options);
   if (choice < 1 || choice > 3) return;
   WorkArea& contacts = rt.work_areas().area(1);
-  if (!contacts.used() || contacts.index_count() < choice) return;
-  contacts.SetOrder(choice);
+  if (!contacts.used() || contacts.indexes().index_count() < choice) return;
+  contacts.indexes().SetOrder(choice);
   contacts.GoTop();
 }
 

@@ -67,7 +67,7 @@ void RunCommandLoop(RecordContext& context, const RecordCommands& commands) {
       RecoverRecordScreen(rt);
     }
     // A change the command made whose index could not take it.
-    const std::string notice = rt.work_areas().area(1).TakeWriteNotice();
+    const std::string notice = rt.work_areas().area(1).indexes().TakeWriteNotice();
     if (!notice.empty()) ShowDataMessage(rt, notice, "", false);
     if (command.precondition_heap) context.heap.Precondition();
   }

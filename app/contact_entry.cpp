@@ -99,7 +99,7 @@ bool EditAndSave(Runtime& rt, const EntryKind& kind, ContactSnapshot* seen) {
       continue;
     }
     if (saved) {
-      const std::string notice = rt.work_areas().current().TakeWriteNotice();
+      const std::string notice = rt.work_areas().current().indexes().TakeWriteNotice();
       if (!notice.empty()) ShowDataMessage(rt, notice, "", false);
       return true;
     }
@@ -151,7 +151,7 @@ void RunEntry(Runtime& rt, const EntryKind& kind) {
       const double before = count != nullptr && count->is_number() ? count->number() : 0;
       rt.memvars().Assign("MNUMREC", Value::Number(before + 1));
       // Saved with its memo: other users may change the new contact now.
-      if (area.used() && !area.eof()) area.UnlockRecord(area.recno());
+      if (area.used() && !area.eof()) area.changes().UnlockRecord(area.recno());
     }
   }
   ui::ClosePopup(rt, box);

@@ -58,7 +58,7 @@ namespace {
 std::vector<const ContactIndex*> IndexesToBuild(WorkArea& area, int number) {
   std::vector<const ContactIndex*> due;
   for (const ContactIndex& index : kContactIndexes) {
-    if (index.area == number && !area.IndexProblem({index.file, index.key}).empty()) due.push_back(&index);
+    if (index.area == number && !area.indexes().IndexProblem({index.file, index.key}).empty()) due.push_back(&index);
   }
   return due;
 }
@@ -77,7 +77,7 @@ void BuildContactIndexes(Runtime& rt, WorkArea& area, const std::vector<const Co
   for (;;) {
     show(0);
     try {
-      area.BuildIndexes(builds, [&](size_t i) {
+      area.indexes().BuildIndexes(builds, [&](size_t i) {
         if (i > 0) show(i);
       });
       return;
@@ -112,11 +112,11 @@ void OpenContactTables(Runtime& rt) {
   WorkAreas& areas = rt.work_areas();
   areas.Select(1);
   UseTable(rt, "NAME.DBF");
-  areas.current().SetIndexWithKeys(ContactIndexRequests(1));
+  areas.current().indexes().SetIndexWithKeys(ContactIndexRequests(1));
   areas.current().GoTop();
   areas.Select(2);
   UseTable(rt, "STATE.DBF");
-  areas.current().SetIndexWithKeys(ContactIndexRequests(2));
+  areas.current().indexes().SetIndexWithKeys(ContactIndexRequests(2));
   areas.current().GoTop();
   areas.Select(1);
   areas.current().GoTop();

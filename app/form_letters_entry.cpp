@@ -23,7 +23,7 @@ void FormLettersFromMenu(Runtime& rt) {
   for (const ContactIndex& index : kContactIndexes) {
     if (index.area == 1) indexes.push_back(index.file);
   }
-  areas.current().SetIndex(indexes);
+  areas.current().indexes().SetIndex(indexes);
   areas.current().GoTop();
 
   ui::PickFromArrayOptions options;

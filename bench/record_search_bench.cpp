@@ -69,7 +69,7 @@ class SearchRun {
       return true;
     });
     hal::OpenContactTables(rt_);
-    last_field_ = rt_.work_areas().current().FieldIndex("LAST") + 1;
+    last_field_ = rt_.work_areas().current().record().FieldIndex("LAST") + 1;
   }
   // Returns whether the search ran to its end and found nothing (one
   // message, "No match found...", answered).

@@ -104,13 +104,13 @@ struct BenchData {
     hal::WorkArea& a = rt.work_areas().current();
     a.Use(table_path, Options());
     if (::access(Path("LNAME.ntx").c_str(), F_OK) != 0) BuildIndexes(a);
-    a.SetIndex({Path("LNAME"), Path("COMPANY"), Path("ACCT")});
+    a.indexes().SetIndex({Path("LNAME"), Path("COMPANY"), Path("ACCT")});
     return a;
   }
   void BuildIndexes(hal::WorkArea& a) const {
-    a.IndexOn(kNameKey, Path("LNAME"));
-    a.IndexOn(kCompanyKey, Path("COMPANY"));
-    a.IndexOn(kAcctKey, Path("ACCT"));
+    a.indexes().IndexOn(kNameKey, Path("LNAME"));
+    a.indexes().IndexOn(kCompanyKey, Path("COMPANY"));
+    a.indexes().IndexOn(kAcctKey, Path("ACCT"));
   }
 };
 
@@ -142,10 +142,10 @@ void RunStartupBuild(const BenchData& data, hal::Runtime& rt) {
   shared.index_options.sync = false;  // SQLite runs with synchronous=OFF too
   hal::WorkArea& name = rt.work_areas().area(1);
   name.Use(data.table, shared);
-  name.BuildIndexes(StartupBuilds(data), nullptr);
+  name.indexes().BuildIndexes(StartupBuilds(data), nullptr);
   hal::WorkArea& state = rt.work_areas().area(2);
   state.Use(data.Path("STATE.DBF"), shared);
-  state.BuildIndexes({{data.Path("S_ST"), "upper(state)"}}, nullptr);
+  state.indexes().BuildIndexes({{data.Path("S_ST"), "upper(state)"}}, nullptr);
   name.Close();
   state.Close();
 }
@@ -213,7 +213,7 @@ void EngineStartupBuild(benchmark::State& state, BenchData* data) {
 void EngineReindex(benchmark::State& state, BenchData* data) {
   hal::Runtime rt;
   hal::WorkArea& a = data->Open(rt, data->table);
-  for (auto _ : state) a.Reindex();  // the three in one pass over the table
+  for (auto _ : state) a.indexes().Reindex();  // the three in one pass over the table
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
 }
 
@@ -222,7 +222,7 @@ void EngineSeek(benchmark::State& state, BenchData* data) {
   hal::WorkArea& a = data->Open(rt, data->table);
   size_t i = 0, found = 0;
   for (auto _ : state) {
-    found += a.Seek(hal::Value::Chars(data->prefixes[i++ % data->prefixes.size()]));
+    found += a.cursor().Seek(hal::Value::Chars(data->prefixes[i++ % data->prefixes.size()]));
     benchmark::DoNotOptimize(a.recno());
   }
   if (found != i) state.SkipWithError("a seek failed");
@@ -242,10 +242,10 @@ void EngineSkip(benchmark::State& state, BenchData* data) {
 void EngineLocate(benchmark::State& state, BenchData* data) {
   hal::Runtime rt;
   hal::WorkArea& a = data->Open(rt, data->table);
-  a.SetOrder(0);
+  a.indexes().SetOrder(0);
   for (auto _ : state) {
     uint64_t n = 0;
-    for (bool f = a.Locate(kBoston); f; f = a.Continue()) ++n;
+    for (bool f = a.cursor().Locate(kBoston); f; f = a.cursor().Continue()) ++n;
     benchmark::DoNotOptimize(n);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
@@ -254,8 +254,8 @@ void EngineLocate(benchmark::State& state, BenchData* data) {
 void EngineCount(benchmark::State& state, BenchData* data) {
   hal::Runtime rt;
   hal::WorkArea& a = data->Open(rt, data->table);
-  a.SetOrder(0);
-  for (auto _ : state) benchmark::DoNotOptimize(a.Count(kBoston));
+  a.indexes().SetOrder(0);
+  for (auto _ : state) benchmark::DoNotOptimize(a.cursor().Count(kBoston));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * data->rows));
   state.counters["peak_rss_mb"] = static_cast<double>(PeakRssMb());
 }
@@ -277,9 +277,9 @@ void EnginePack(benchmark::State& state, BenchData* data) {
       hal::Runtime rt;
       hal::WorkArea& a = rt.work_areas().current();
       a.Use(copy, BenchData::Options(/*exclusive=*/true));
-      a.SetIndex({data->Path("P_LNAME"), data->Path("P_COMPANY"), data->Path("P_ACCT")});
+      a.indexes().SetIndex({data->Path("P_LNAME"), data->Path("P_COMPANY"), data->Path("P_ACCT")});
       state.ResumeTiming();
-      a.Pack();  // rewrites the table and rebuilds the three indexes
+      a.table_commands().Pack();  // rewrites the table and rebuilds the three indexes
       state.PauseTiming();
     }
     state.ResumeTiming();

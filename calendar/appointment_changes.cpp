@@ -37,9 +37,9 @@ bool DayList::ChangeUnderLock(bool kill, int32_t new_date) {
     case AppointmentStore::LockResult::kLocked: break;
   }
   if (kill) {
-    table.Delete();
+    table.changes().Delete();
   } else {
-    table.Replace("DATE", Value::Date(new_date));
+    table.changes().Replace("DATE", Value::Date(new_date));
   }
   store_.Unlock();
   FitToDay();

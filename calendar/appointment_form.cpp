@@ -153,11 +153,11 @@ int DayList::EditAppointment(Mode mode, bool recurring) {
     } else if (lock == AppointmentStore::LockResult::kChanged) {
       ui::ShowErrorBox(rt_, kChangedMeanwhile);
     } else {
-      table.ReplaceFields({{"DATE", Value::Date(a.date)},
-                           {"TIME", Value::Chars(a.time)},
-                           {"BRIEF", Value::Chars(a.brief)},
-                           {"ENDTIME", Value::Chars(a.end_time)},
-                           {"USERID", Value::Chars(a.user)}});
+      table.changes().ReplaceFields({{"DATE", Value::Date(a.date)},
+                                     {"TIME", Value::Chars(a.time)},
+                                     {"BRIEF", Value::Chars(a.brief)},
+                                     {"ENDTIME", Value::Chars(a.end_time)},
+                                     {"USERID", Value::Chars(a.user)}});
     }
     newday_ = false;
     store_.Unlock();

@@ -69,7 +69,7 @@ void EditAppointmentNotes(Runtime& rt, AppointmentStore& store, int list_row) {
     case AppointmentStore::LockResult::kLocked: break;
   }
   try {
-    store.area().Replace("COMMENTS", Value::Memo(text));
+    store.area().changes().Replace("COMMENTS", Value::Memo(text));
   } catch (const RuntimeFault& fault) {
     // The record keeps the notes it had; the lock goes, the calendar goes on.
     store.Unlock();

@@ -173,8 +173,8 @@ void AppointmentStore::CreateFiles() {
     FreeAreaForExclusiveUse free(rt_.work_areas());
     WorkArea& area = free.area();
     free.Use(table, "APPTNEW");
-    area.IndexOn(kUserIndexKey, work.File(kUserIndexName));
-    area.IndexOn(kDateIndexKey, work.File(kDateIndexName));
+    area.indexes().IndexOn(kUserIndexKey, work.File(kUserIndexName));
+    area.indexes().IndexOn(kDateIndexKey, work.File(kDateIndexName));
     area.Close();
   }
   // The table last: whoever finds it finds its memo file and indexes.
@@ -191,8 +191,8 @@ bool AppointmentStore::RebuildIndexes() {
   WorkArea& area = free.area();
   if (!free.Use(files_.table())) return false;
   ScopeGuard close([&area] { area.Close(); });
-  area.IndexOn(kUserIndexKey, files_.user_index());
-  area.IndexOn(kDateIndexKey, files_.date_index());
+  area.indexes().IndexOn(kUserIndexKey, files_.user_index());
+  area.indexes().IndexOn(kDateIndexKey, files_.date_index());
   close.Run();
   return true;
 }
@@ -221,7 +221,7 @@ StoreOpening AppointmentStore::Open(const std::function<void(bool on)>& notice) 
   WorkArea& table = areas.area(free);
   if (!table.Use(files_.table())) return StoreOpening::kTableBusy;
   try {
-    table.SetIndex({files_.date_index(), files_.user_index()});
+    table.indexes().SetIndex({files_.date_index(), files_.user_index()});
   } catch (...) {
     table.Close();
     throw;
@@ -244,7 +244,7 @@ WorkArea& AppointmentStore::area() { return rt_.work_areas().area(area_number_);
 bool AppointmentStore::SeekDay(int32_t date) {
   PlainSeek plain(rt_.switches());
   WorkAreas::ScopedSelect select(rt_.work_areas(), area_number_);
-  return area().Seek(Value::Chars(DateToSortable(date)));
+  return area().cursor().Seek(Value::Chars(DateToSortable(date)));
 }
 
 bool AppointmentStore::OnDay(int32_t date) {
@@ -277,31 +277,31 @@ std::vector<AppointmentStore::Numbered> AppointmentStore::UserDay(std::string_vi
   std::string key(user.substr(0, kUserWidth));
   key.resize(kUserWidth, ' ');
   std::vector<Numbered> found;
-  table.SetOrder(2);
+  table.indexes().SetOrder(2);
   {
     PlainSeek plain(rt_.switches());
-    table.Seek(Value::Chars(key + DateToSortable(date)));
+    table.cursor().Seek(Value::Chars(key + DateToSortable(date)));
   }
   for (; !table.eof() && table.GetField("DATE").day() == date && table.GetField("USERID").text() == key; table.Skip()) {
     found.push_back({table.recno(), Current()});
   }
-  table.SetOrder(1);
+  table.indexes().SetOrder(1);
   table.Goto(remembered);
   return found;
 }
 
 AppointmentStore::LockResult AppointmentStore::LockUnchanged(const Appointment& seen, bool seen_deleted) {
   WorkArea& table = area();
-  if (table.eof() || !table.Lock()) return LockResult::kRefused;
+  if (table.eof() || !table.changes().Lock()) return LockResult::kRefused;
   table.Goto(table.recno());
-  if (table.deleted() != seen_deleted || !(Current() == seen)) {
-    table.Unlock();
+  if (table.cursor().deleted() != seen_deleted || !(Current() == seen)) {
+    table.changes().Unlock();
     return LockResult::kChanged;
   }
   return LockResult::kLocked;
 }
 
-void AppointmentStore::Unlock() { area().Unlock(); }
+void AppointmentStore::Unlock() { area().changes().Unlock(); }
 
 bool AppointmentStore::Add(const Appointment& appointment) {
   WorkArea& table = area();
@@ -312,8 +312,8 @@ bool AppointmentStore::Add(const Appointment& appointment) {
   };
   if (!appointment.notes.empty()) values.push_back({"COMMENTS", Value::Memo(appointment.notes)});
   WorkAreas::ScopedSelect select(rt_.work_areas(), area_number_);
-  if (!table.AppendRecordWith(values)) return false;
-  table.Unlock();
+  if (!table.changes().AppendRecordWith(values)) return false;
+  table.changes().Unlock();
   return true;
 }
 

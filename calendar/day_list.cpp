@@ -56,7 +56,7 @@ DayList::DayList(Runtime& rt, CalendarContext& context) : rt_(rt), c_(context), 
 
 int DayList::BoxTopFor(int count) { return count == 0 ? 16 : std::max(17 - count, 0); }
 
-bool DayList::OnShownDay() { return store_.OnDay(c_.tdate) && !store_.area().deleted(); }
+bool DayList::OnShownDay() { return store_.OnDay(c_.tdate) && !store_.area().cursor().deleted(); }
 
 void DayList::FitToDay() {
   store_.SeekDay(c_.tdate);
@@ -125,7 +125,7 @@ int DayList::HandleKey(BrowseMode mode) {
     } else if (!store_.OnDay(c_.tdate)) {
       // The cursor ran past the day's last or first appointment.
       table.Skip(-1);
-      if (!store_.OnDay(c_.tdate)) table.Skip(table.bof() ? 1 : 2);
+      if (!store_.OnDay(c_.tdate)) table.Skip(table.cursor().bof() ? 1 : 2);
       // Other users' changes may have left nothing of the day here.
       if (!store_.OnDay(c_.tdate)) CloseIfEmptied();
       ret_val_ = kBrowseRefresh;

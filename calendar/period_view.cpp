@@ -89,15 +89,15 @@ TableViewHooks AppointmentHooks(CalendarContext& c) {
   TableViewHooks hooks;
   hooks.edit_record = [&store](Runtime& rt) {
     const Appointment seen = store.Current();
-    const bool deleted = store.area().deleted();
+    const bool deleted = store.area().cursor().deleted();
     Appointment edited = seen;
     if (!AskAppointment(rt, &edited)) return false;
     if (Refused(rt, store.LockUnchanged(seen, deleted))) return false;
-    store.area().ReplaceFields({{"USERID", Value::Chars(edited.user)},
-                                {"DATE", Value::Date(edited.date)},
-                                {"TIME", Value::Chars(edited.time)},
-                                {"ENDTIME", Value::Chars(edited.end_time)},
-                                {"BRIEF", Value::Chars(edited.brief)}});
+    store.area().changes().ReplaceFields({{"USERID", Value::Chars(edited.user)},
+                                          {"DATE", Value::Date(edited.date)},
+                                          {"TIME", Value::Chars(edited.time)},
+                                          {"ENDTIME", Value::Chars(edited.end_time)},
+                                          {"BRIEF", Value::Chars(edited.brief)}});
     store.Unlock();
     return true;
   };
@@ -114,11 +114,11 @@ TableViewHooks AppointmentHooks(CalendarContext& c) {
   hooks.change_record = [&store](Runtime& rt, const std::function<void()>& change) {
     if (store.area().eof()) return false;
     const Appointment seen = store.Current();
-    if (Refused(rt, store.LockUnchanged(seen, store.area().deleted()))) return false;
+    if (Refused(rt, store.LockUnchanged(seen, store.area().cursor().deleted()))) return false;
     change();
     const Appointment now = store.Current();
     if (TrimBlanks(now.user).empty() || now.date == 0) {
-      store.area().ReplaceFields({{"USERID", Value::Chars(seen.user)}, {"DATE", Value::Date(seen.date)}});
+      store.area().changes().ReplaceFields({{"USERID", Value::Chars(seen.user)}, {"DATE", Value::Date(seen.date)}});
       store.Unlock();
       ui::ShowErrorBox(rt, kWhoAndDate);
       return false;
@@ -153,8 +153,8 @@ bool BrowsePeriod(Runtime& rt, CalendarContext& c) {
   if (choice < 1 || choice > 4) return false;
   const uint32_t here = table.recno();
   const Period period = PeriodOf(choice);
-  table.SetFilter(period.filter);
-  ScopeGuard clear_filter([&table] { table.SetFilter(""); });
+  table.cursor().SetFilter(period.filter);
+  ScopeGuard clear_filter([&table] { table.cursor().SetFilter(""); });
   table.GoTop();
   const bool any = !table.eof();
   bool viewed = false;

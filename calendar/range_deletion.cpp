@@ -34,7 +34,7 @@ void DeleteAppointmentRange(Runtime& rt, CalendarContext& c) {
   rt.switches().softseek = true;
   const bool exact = rt.switches().exact;
   rt.switches().exact = false;
-  table.Seek(Value::Chars(DateToSortable(c.start)));
+  table.cursor().Seek(Value::Chars(DateToSortable(c.start)));
   rt.switches().exact = exact;
   rt.switches().softseek = softseek;
   if (table.eof()) return;
@@ -54,16 +54,16 @@ void DeleteAppointmentRange(Runtime& rt, CalendarContext& c) {
   }
   table.Goto(first);
   while (InRange(table, c)) {
-    if (!table.Lock()) break;
+    if (!table.changes().Lock()) break;
     const uint32_t recno = table.recno();
     table.Goto(recno);  // as it is now, under the lock
-    if (!table.deleted() && InRange(table, c)) table.Delete();
+    if (!table.cursor().deleted() && InRange(table, c)) table.changes().Delete();
     table.Goto(recno);
     table.Skip();
   }
   const bool stopped = InRange(table, c);
   const int32_t stopped_at = stopped ? table.GetField("DATE").day() : 0;
-  table.Unlock();
+  table.changes().Unlock();
   if (stopped) ui::ShowMessage(rt, {"Only deleted appointments up to " + DateToText(stopped_at)});
   c.redraw = true;
 }

@@ -52,7 +52,7 @@ void PrintRangeList(Runtime& rt, CalendarContext& c) {
     const bool exact = rt.switches().exact;
     rt.switches().softseek = true;
     rt.switches().exact = false;
-    table.Seek(Value::Chars(DateToSortable(c.start)));
+    table.cursor().Seek(Value::Chars(DateToSortable(c.start)));
     rt.switches().softseek = softseek;
     rt.switches().exact = exact;
     for (; !table.eof(); table.Skip()) {

@@ -160,7 +160,7 @@ void PrintWeekGrid(Runtime& rt, CalendarContext& c) {
     std::string condition =
         "DTOS(Date)>=\"" + DateToSortable(monday) + "\".AND.DTOS(Date)<=\"" + DateToSortable(friday) + "\"";
     if (!MeansEveryone(entry)) condition += ".AND.Userid==m->muserid";
-    store.area().CopyTo(copy.base(), condition);
+    store.area().table_commands().CopyTo(copy.base(), condition);
 
     const int free = areas.FreeArea();
     WorkArea& week = areas.area(free);
@@ -172,14 +172,14 @@ void PrintWeekGrid(Runtime& rt, CalendarContext& c) {
     std::vector<std::vector<Appointment>> employees;
     {
       WorkAreas::ScopedSelect select(areas, free);
-      week.Pack();
+      week.table_commands().Pack();
       if (week.LastRec() > 0) {
         const bool unique = rt.switches().unique;
         rt.switches().unique = true;
-        week.IndexOn("Userid", copy.base());
-        employees.reserve(week.Count());
+        week.indexes().IndexOn("Userid", copy.base());
+        employees.reserve(week.cursor().Count());
         rt.switches().unique = false;
-        week.IndexOn("userid+dtos(Date)+Time", copy.base());
+        week.indexes().IndexOn("userid+dtos(Date)+Time", copy.base());
         rt.switches().unique = unique;
         std::string user;
         for (week.GoTop(); !week.eof(); week.Skip()) {

@@ -26,8 +26,8 @@ std::vector<FieldValue> EditBufferRecord(Runtime& rt, int32_t today) {
 
 bool SaveEditBuffer(Runtime& rt, WorkArea& area, SaveTarget target) {
   const std::vector<FieldValue> record = EditBufferRecord(rt, rt.clock().Today());
-  if (target == SaveTarget::kNewRecord) return area.AppendRecordWith(record);
-  return area.ReplaceFields(record);
+  if (target == SaveTarget::kNewRecord) return area.changes().AppendRecordWith(record);
+  return area.changes().ReplaceFields(record);
 }
 
 }  // namespace hal

@@ -163,7 +163,7 @@ AppointmentExportResult ExportAppointments(Runtime& rt, const AppointmentSelecti
       uint64_t seen = 0;
       for (area.GoTop(); !area.eof(); area.Skip()) {
         progress.Update(++seen, total);
-        if (area.deleted()) continue;
+        if (area.cursor().deleted()) continue;
         const Appointment a = store.Current();
         if (Selected(a, selection)) events.push_back(EventOf(a, area.recno()));
       }
@@ -289,7 +289,7 @@ std::string WriteAgenda(Runtime& rt, int32_t today, int days, const std::string&
     for (int32_t date = today; date < today + days; ++date) {
       bool heading = false;
       for (bool found = store.SeekDay(date); found && store.OnDay(date); store.area().Skip()) {
-        if (store.area().deleted()) continue;
+        if (store.area().cursor().deleted()) continue;
         const Appointment a = store.Current();
         if (!user.empty() && !EqualsNoCase(a.user, user)) continue;
         if (!heading) {

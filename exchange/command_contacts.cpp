@@ -39,9 +39,9 @@ std::string OpenContactsForCommand(Runtime& rt, ContactOrder order, ContactWrite
     if (order == ContactOrder::kIndexed) {
       for (const ContactIndex& index : kContactIndexes) {
         if (index.area != 1 || !FindFileAnyCase(index.file).empty()) continue;
-        areas.current().IndexOn(index.key, index.file);
+        areas.current().indexes().IndexOn(index.key, index.file);
       }
-      areas.current().SetIndex({"LNAME", "COMPANY", "ACCT"});
+      areas.current().indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
     }
     areas.current().GoTop();
   } catch (const std::exception& fault) {

@@ -39,7 +39,7 @@ ContactExportResult ExportContacts(Runtime& rt, ContactFormat format, const std:
     uint64_t seen = 0;
     for (area.GoTop(); !area.eof(); area.Skip()) {
       progress.Update(++seen, total);
-      if (area.deleted()) continue;
+      if (area.cursor().deleted()) continue;
       const ConditionVerdict verdict = condition.Test();
       if (verdict == ConditionVerdict::kFault) {
         result.error = "--query " + query + ": " + condition.fault();

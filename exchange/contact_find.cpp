@@ -56,9 +56,9 @@ ContactFindResult FindContacts(Runtime& rt, const std::string& text, OutputTarge
   const std::string wanted = Cp437Upper(Utf8ToCp437(text));
   const std::string wanted_digits = LooksLikePhone(text) ? DigitsOf(text) : "";
   try {
-    if (indexed) area.SetIndex({"LNAME"});
+    if (indexed) area.indexes().SetIndex({"LNAME"});
     for (area.GoTop(); !area.eof(); area.Skip()) {
-      if (area.deleted()) continue;
+      if (area.cursor().deleted()) continue;
       const ContactCard c = ContactFromRecord(area);
       const std::string name = Joined({c.text[kFirst], c.text[kMi], c.text[kLast]});
       const std::string first_last = Joined({c.text[kFirst], c.text[kLast]});

@@ -70,7 +70,7 @@ const Value& FieldOf(const std::vector<FieldValue>& record, int field) {
 bool SameNameAndCompany(const WorkArea& area, const std::vector<FieldValue>& record) {
   Value present;
   for (int field : {kFirst, kMi, kLast, kCompany}) {
-    area.ReadField(field, &present);
+    area.record().ReadField(field, &present);
     if (Cp437Upper(TrimTrailingBlanks(present.text())) != Cp437Upper(TrimTrailingBlanks(FieldOf(record, field).text())))
       return false;
   }
@@ -82,18 +82,18 @@ bool SameNameAndCompany(const WorkArea& area, const std::vector<FieldValue>& rec
 bool FindPresent(WorkArea& area, const std::vector<FieldValue>& record) {
   const std::string account(TrimTrailingBlanks(FieldOf(record, kAcct).text()));
   if (!account.empty()) {
-    area.SetOrder(kAccountOrder);
-    return area.Seek(Value::Chars(Cp437Upper(FitToWidth(FieldOf(record, kAcct).text(), 7))));
+    area.indexes().SetOrder(kAccountOrder);
+    return area.cursor().Seek(Value::Chars(Cp437Upper(FitToWidth(FieldOf(record, kAcct).text(), 7))));
   }
-  area.SetOrder(kCompanyOrder);
+  area.indexes().SetOrder(kCompanyOrder);
   const std::string key =
       Cp437Upper(FitToWidth(FieldOf(record, kCompany).text(), 40) + FitToWidth(FieldOf(record, kLast).text(), 15) +
                  FitToWidth(FieldOf(record, kFirst).text(), 15));
-  for (bool found = area.Seek(Value::Chars(key)); found && !area.eof(); area.Skip()) {
+  for (bool found = area.cursor().Seek(Value::Chars(key)); found && !area.eof(); area.Skip()) {
     Value company, last, first;
-    area.ReadField(kCompany, &company);
-    area.ReadField(kLast, &last);
-    area.ReadField(kFirst, &first);
+    area.record().ReadField(kCompany, &company);
+    area.record().ReadField(kLast, &last);
+    area.record().ReadField(kFirst, &first);
     if (Cp437Upper(company.text() + last.text() + first.text()) != key) break;
     if (SameNameAndCompany(area, record)) return true;
   }
@@ -149,21 +149,21 @@ ContactImportReport ImportContacts(Runtime& rt, std::string_view text, const Con
       if (IsEmptyContact(record)) {
         ++report.empty;
       } else if (!FindPresent(area, record)) {
-        if (!area.AppendRecordWith(record)) {
+        if (!area.changes().AppendRecordWith(record)) {
           report.error = "NAME.DBF: another user's change held the table; " +
                          Plural(report.added, "contact was", "contacts were") + " added before it";
           break;
         }
-        area.Unlock();
+        area.changes().Unlock();
         ++report.added;
         Count(losses, &report);
       } else if (!options.update) {
         ++report.duplicates;
-      } else if (!area.Lock()) {
+      } else if (!area.changes().Lock()) {
         ++report.locked;
       } else {
-        const bool replaced = area.ReplaceFields(record);
-        area.Unlock();
+        const bool replaced = area.changes().ReplaceFields(record);
+        area.changes().Unlock();
         if (replaced) ++report.updated;
         if (replaced) Count(losses, &report);
       }

@@ -22,12 +22,12 @@ ContactCard ContactFromRecord(const WorkArea& area) {
   ContactCard contact;
   Value value;
   for (int i = 0; i < kEditBufferFields; ++i) {
-    area.ReadField(i, &value);
+    area.record().ReadField(i, &value);
     contact.text[static_cast<size_t>(i)] = FieldToUtf8(value.text());
   }
-  area.ReadField(kCommentsField, &value);
+  area.record().ReadField(kCommentsField, &value);
   contact.comments = MemoToUtf8(value.text());
-  area.ReadField(kDateField, &value);
+  area.record().ReadField(kDateField, &value);
   contact.date = value.is_date() ? value.day() : 0;
   return contact;
 }

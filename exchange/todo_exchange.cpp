@@ -66,9 +66,9 @@ std::string CollectTodos(Runtime& rt, int32_t from, int32_t to, std::vector<Cale
   if (std::string error = table.Open(); !error.empty()) return error;
   try {
     WorkArea& area = table.area();
-    area.SetOrder(0);  // record order: an import gives them back as they were
+    area.indexes().SetOrder(0);  // record order: an import gives them back as they were
     for (area.GoTop(); !area.eof(); area.Skip()) {
-      if (area.deleted()) continue;
+      if (area.cursor().deleted()) continue;
       const TodoItem item = CurrentTodoItem(area);
       if ((from != 0 || to != 0) && (item.doby == 0 || (from != 0 && item.doby < from) || (to != 0 && item.doby > to)))
         continue;
@@ -120,11 +120,11 @@ TodoImportCounts ImportTodos(Runtime& rt, const std::vector<CalendarTodo>& todos
           {"DONE", Value::Logical(t.done)},
           {"LONG_DESC", Value::Chars(description)},
       };
-      if (!area.AppendRecordWith(values)) {
+      if (!area.changes().AppendRecordWith(values)) {
         counts.error = "TODO.DBF: another user's change held the table";
         break;
       }
-      area.Unlock();
+      area.changes().Unlock();
       ++counts.added;
       counts.losses.fields_with_lost_characters += losses.fields_with_lost_characters;
       counts.losses.fields_cut += losses.fields_cut;

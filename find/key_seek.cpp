@@ -49,7 +49,7 @@ std::string KeySeekPrompt(std::string_view key_text) {
 
 void KeySeek(Runtime& rt) {
   WorkArea& area = rt.work_areas().current();
-  const std::string key = area.IndexKey(0);
+  const std::string key = area.indexes().IndexKey(0);
   const std::string prompt = KeySeekPrompt(key);
   Value entry = Value::Chars(std::string(kEntryWidth, ' '));
   Keyboard& keyboard = rt.console().keyboard();
@@ -71,7 +71,7 @@ void KeySeek(Runtime& rt) {
       return;
     }
     rt.switches().exact = false;
-    if (!key.empty() && area.Seek(Value::Chars(wanted))) return;
+    if (!key.empty() && area.cursor().Seek(Value::Chars(wanted))) return;
     if (key.empty()) area.Goto(area.LastRec() + 1);
     ui::ShowMessage(rt, {"No records found.", "Press a key..."});
   }

@@ -30,7 +30,7 @@ void ScrollLookupUp(Runtime& rt, LookupList& list, int n) {
     area.Skip(-1);
     // A record that can no longer be reached (hidden meanwhile) ends the
     // move where it was, so the highlight keeps showing the current record.
-    if (area.bof() || area.eof()) {
+    if (area.cursor().bof() || area.eof()) {
       area.Goto(here);
       return;
     }

@@ -89,7 +89,7 @@ bool SelectListArea(Runtime& rt, const std::optional<Value>& area, ListSession& 
     areas.Select(free);
     if (!areas.current().Use(table)) return false;
     session.set_opened(free);
-    if (!index.empty()) areas.current().SetIndex({index});
+    if (!index.empty()) areas.current().indexes().SetIndex({index});
   } else if (area && area->is_text() && !area->text().empty()) {
     areas.Select(std::string_view(area->text()));
   }
@@ -110,20 +110,20 @@ std::string PrefixSuccessor(std::string prefix) {
 // the last record whose key is below `text`; 0 when there is none.
 uint32_t LastBelow(Runtime& rt, WorkArea& area, const std::string& text) {
   rt.switches().softseek = true;
-  area.Seek(Value::Chars(text));
+  area.cursor().Seek(Value::Chars(text));
   rt.switches().softseek = false;
   if (area.eof()) {
-    area.GoBottom();
+    area.cursor().GoBottom();
     return area.eof() ? 0 : area.recno();
   }
   area.Skip(-1);
-  return area.bof() || area.eof() ? 0 : area.recno();
+  return area.cursor().bof() || area.eof() ? 0 : area.recno();
 }
 
 // The range's first record for a key: the first whose key is not below it.
 uint32_t FirstFromKey(Runtime& rt, WorkArea& area, const std::string& text) {
   rt.switches().softseek = true;
-  area.Seek(Value::Chars(text));
+  area.cursor().Seek(Value::Chars(text));
   rt.switches().softseek = false;
   return area.eof() ? 0 : area.recno();
 }
@@ -133,11 +133,11 @@ uint32_t FirstFromKey(Runtime& rt, WorkArea& area, const std::string& text) {
 // that begin with it (as the index stores them), so nothing is scanned.
 uint32_t LastFromKey(Runtime& rt, Expression& key, WorkArea& area, const std::string& text) {
   rt.switches().softseek = false;
-  if (!area.Seek(Value::Chars(text))) return LastBelow(rt, area, text);
+  if (!area.cursor().Seek(Value::Chars(text))) return LastBelow(rt, area, text);
   const std::string stored = KeyText(rt, key).substr(0, text.size());
   const std::string after = PrefixSuccessor(stored);
   if (after.empty()) {
-    area.GoBottom();
+    area.cursor().GoBottom();
     return area.eof() ? 0 : area.recno();
   }
   return LastBelow(rt, area, after);
@@ -171,7 +171,7 @@ void StepBack(WorkArea& area, const LookupList& list, int n) {
   for (int i = 0; i < n && area.recno() != list.first; ++i) {
     const uint32_t here = area.recno();
     area.Skip(-1);
-    if (area.bof() || area.eof()) {
+    if (area.cursor().bof() || area.eof()) {
       area.Goto(here);
       return;
     }
@@ -213,7 +213,7 @@ void ListDialog::FindRange() {
     list_.last = static_cast<uint32_t>(options_.last->number());
   } else {
     last_fixed = false;
-    area_.GoBottom();
+    area_.cursor().GoBottom();
     list_.last = area_.eof() ? 0 : area_.recno();
   }
   bool first_fixed = true;
@@ -246,7 +246,7 @@ void ListDialog::FindRange() {
     if (indexed) {
       const std::string key = KeyText(rt_, *key_);
       inside = (!first_fixed || key >= low_) && (!last_fixed || key <= high_);
-    } else if (area_.order() == 0) {
+    } else if (area_.indexes().order() == 0) {
       inside = start >= list_.first && start <= list_.last;
     }
   }
@@ -300,7 +300,7 @@ void ListDialog::Search(int key) {
 
   rt_.switches().softseek = true;
   const uint32_t remembered = area_.recno();
-  const bool found = area_.Seek(Value::Chars(text));
+  const bool found = area_.cursor().Seek(Value::Chars(text));
   rt_.switches().softseek = false;
   if (!found) {
     area_.Goto(remembered);
@@ -325,14 +325,14 @@ void ListDialog::Search(int key) {
 void ListDialog::Run(ListSession& session) {
   Console& console = rt_.console();
   list_.line = Expression::Compile(rt_, options_.expression);
-  const std::string key_text = area_.IndexKey(0);
+  const std::string key_text = area_.indexes().IndexKey(0);
   if (!key_text.empty()) {
     auto key = Expression::Compile(rt_, key_text);
     if (key->Evaluate(rt_).is_text()) key_ = key;
   }
   {
     // Opening is one run of reads: each record it shows is read once.
-    WorkArea::ReadRun run(area_);
+    RecordCursor::ReadRun run(area_.cursor());
     FindRange();
     const int count = CountRange();
     OpenFrame(session, count);
@@ -374,7 +374,7 @@ void ListDialog::Run(ListSession& session) {
     if (list_.empty()) continue;
     // Each key's moves are one run of reads too; another user's change is
     // seen at the next key.
-    WorkArea::ReadRun run(area_);
+    RecordCursor::ReadRun run(area_.cursor());
     switch (pressed) {
       case key::kUp: ScrollLookupUp(rt_, list_, 1); break;
       case key::kDown: ScrollLookupDown(rt_, list_, 1); break;

@@ -43,7 +43,7 @@ class MatchViewer {
         area_(rt.work_areas().current()),
         condition_(rt, query),
         show_contact_(show_contact) {
-    for (const DbfField& field : area_.fields()) {
+    for (const DbfField& field : area_.record().fields()) {
       if (field.type == 'M' && memo_.empty()) memo_ = field.name;
     }
     if (show_contact_) memo_ = "COMMENTS";
@@ -87,7 +87,7 @@ class MatchViewer {
           if (!memo_.empty()) ViewMemo();
           break;
         case key::kPgDn:
-          if (!show_contact_ && first_line_ + kLineRows < static_cast<int>(area_.fields().size())) {
+          if (!show_contact_ && first_line_ + kLineRows < static_cast<int>(area_.record().fields().size())) {
             first_line_ += kLineRows;
             Show();
           }
@@ -148,13 +148,13 @@ class MatchViewer {
   void ShowFields() {
     console_.ClearRegion(1, 0, 24, 79);
     std::string header = "[Record # " + std::to_string(area_.recno()) + "]";
-    if (area_.deleted()) header += "  [Deleted]";
+    if (area_.cursor().deleted()) header += "  [Deleted]";
     console_.Say(kHeaderRow, 2, header);
-    const auto fields = area_.fields();
+    const auto fields = area_.record().fields();
     const int count = static_cast<int>(fields.size());
     for (int i = first_line_; i < count && i < first_line_ + kLineRows; ++i) {
       Value value;
-      area_.ReadField(i, &value);
+      area_.record().ReadField(i, &value);
       std::string text;
       if (value.is_text() && fields[i].type == 'M') {
         const std::string& memo = value.text();

@@ -124,7 +124,7 @@ class QueryBuilder {
     rt_.switches().exact = true;
     const int area_number = area_.number();
     const uint32_t recno = area_.recno();
-    const int order = area_.order();
+    const int order = area_.indexes().order();
 
     {
       ui::PleaseWait wait(rt_);
@@ -139,7 +139,7 @@ class QueryBuilder {
     MainMenu();
 
     rt_.work_areas().Select(area_number);
-    area_.SetOrder(order);
+    area_.indexes().SetOrder(order);
     area_.Goto(recno);
     console_.screen().Restore(0, 0, 24, 79, screen);
     console_.SetColorTo(old_color);
@@ -285,8 +285,8 @@ class QueryBuilder {
   // The width of the value entry for a character field: the field's width
   // (an expression's, as evaluated for the current record), at most 40.
   size_t CharacterWidth(const std::string& name) const {
-    const int index = area_.FieldIndex(name);
-    if (index >= 0) return std::min<size_t>(static_cast<size_t>(area_.fields()[index].width), kMaxValueWidth);
+    const int index = area_.record().FieldIndex(name);
+    if (index >= 0) return std::min<size_t>(static_cast<size_t>(area_.record().fields()[index].width), kMaxValueWidth);
     try {
       const Value v = EvaluateText(rt_, name);
       if (v.is_text() && !v.text().empty()) return std::min(v.text().size(), kMaxValueWidth);
@@ -430,8 +430,8 @@ class QueryBuilder {
   // --- the other choices -----------------------------------------------------
 
   void Count() {
-    const int order = area_.order();
-    area_.SetOrder(0);
+    const int order = area_.indexes().order();
+    area_.indexes().SetOrder(0);
     area_.GoTop();
     const std::string box = ui::OpenPopup(rt_, 18, 15, 23, 50, Color(rt_, ui::kPopupColor));
     console_.Say(18, 18, "[Count matches for Query:]");
@@ -453,7 +453,7 @@ class QueryBuilder {
       console_.Say(22, 18, "Press a key");
       console_.keyboard().WaitKey();
     }
-    area_.SetOrder(order);
+    area_.indexes().SetOrder(order);
     ui::ClosePopup(rt_, box);
   }
 
@@ -494,8 +494,8 @@ class QueryBuilder {
   }
 
   void View() {
-    const int order = area_.order();
-    area_.SetOrder(0);
+    const int order = area_.indexes().order();
+    area_.indexes().SetOrder(0);
     area_.GoTop();
     // The viewer paints the whole screen: the contact record screen is left
     // around the builder's window, as the program has always done; a field
@@ -510,7 +510,7 @@ class QueryBuilder {
       console_.screen().Restore(0, 0, 24, 79, image);
     }
     console_.SetCursorOn(false);
-    area_.SetOrder(order);
+    area_.indexes().SetOrder(order);
   }
 
   Runtime& rt_;

@@ -45,7 +45,7 @@ QueryFields QueryFieldsFor(const Value& names, const Value& descriptions, const 
     }
     return out;
   }
-  for (const DbfField& field : area.fields()) {
+  for (const DbfField& field : area.record().fields()) {
     out.names.push_back(field.name);
     out.descriptions.push_back(field.name);
     out.types.emplace_back(1, field.type);

@@ -38,7 +38,7 @@ CountResult CountMatches(Runtime& rt, WorkArea& area, GuardedCondition& conditio
                          const std::function<void(const CountResult&)>& progress) {
   CountResult result;
   ScanPacer pacer(rt);
-  area.ScanUntil(false, [&] {
+  area.cursor().ScanUntil(false, [&] {
     bool polled = false;
     if (EscPressed(rt, pacer, &polled)) {
       result.end = ScanEnd::kAborted;
@@ -59,7 +59,7 @@ CountResult CountMatches(Runtime& rt, WorkArea& area, GuardedCondition& conditio
 ScanEnd FindMatch(Runtime& rt, WorkArea& area, GuardedCondition& condition, bool after_current, bool* found) {
   ScanEnd end = ScanEnd::kDone;
   ScanPacer pacer(rt);
-  *found = area.ScanUntil(after_current, [&] {
+  *found = area.cursor().ScanUntil(after_current, [&] {
     bool polled = false;
     if (EscPressed(rt, pacer, &polled)) {
       end = ScanEnd::kAborted;

@@ -1,6 +1,6 @@
 // The query's two scans over the current work area: counting the records a
 // condition matches and finding the next one. Both run over the engine's
-// own scan (WorkArea::ScanUntil), with the condition compiled once, and look
+// own scan (RecordCursor::ScanUntil), with the condition compiled once, and look
 // at the keyboard only when a ScanPacer says so: Esc there stops the scan,
 // other keys are discarded.
 #ifndef HALDOR_FIND_QUERY_SCAN_H_

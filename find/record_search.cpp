@@ -101,8 +101,8 @@ class Search {
       ui::PleaseWait wait(rt_);
       wait.On(kLooking);
       if (condition != nullptr) {
-        found = area_.Find(WorkArea::FindFrom::kAfterCurrent, [&] { return condition->Matches(area_); }) ==
-                WorkArea::FindResult::kFound;
+        found = area_.cursor().Find(RecordCursor::FindFrom::kAfterCurrent, [&] { return condition->Matches(area_); }) ==
+                RecordCursor::FindResult::kFound;
       }
       wait.Off();
     }
@@ -118,7 +118,7 @@ class Search {
     switch (static_cast<MenuChoice>(ui::VerticalMenu(rt_, kSearchMenuTitle, options))) {
       case MenuChoice::kFieldMatch: return FieldSearch();
       case MenuChoice::kEndOfFile:
-        area_.GoBottom();
+        area_.cursor().GoBottom();
         SetFound(false);
         return Next::kDone;
       case MenuChoice::kBeginningOfFile:
@@ -160,7 +160,7 @@ class Search {
     if (!value) return Next::kDone;
     rt_.memvars().Assign("LK_FLD_", Value::Chars(type == "C" ? AsciiUpper(name) : name));
     rt_.memvars().Assign("LK_LOOKR_", *value);
-    Scan(SearchCondition::FieldMatch(area_.FieldIndex(name), op, std::move(*value)));
+    Scan(SearchCondition::FieldMatch(area_.record().FieldIndex(name), op, std::move(*value)));
     return Next::kDone;
   }
 
@@ -197,13 +197,13 @@ class Search {
   }
 
   Next MemoSearch() {
-    const size_t walk = std::min(fields_.size(), static_cast<size_t>(area_.FieldCount()));
+    const size_t walk = std::min(fields_.size(), static_cast<size_t>(area_.record().FieldCount()));
     if (std::count(fields_.types.begin(), fields_.types.begin() + static_cast<long>(walk), "M") == 0) {
       ui::ShowMessage(rt_, {kNoMemoFields});
       return Next::kMenu;
     }
     std::vector<std::string> memos;
-    CollectMemoFieldNames(memos, fields_, area_.FieldCount());
+    CollectMemoFieldNames(memos, fields_, area_.record().FieldCount());
     Console& console = rt_.console();
     console.SetCursorOn(true);
     std::string memo = memos.front();
@@ -217,7 +217,7 @@ class Search {
     const int test =
         ui::PickFromArray(rt_, ArrayOf(kMemoOperators, kMemoOperators.size()), 5, 20, 13, 60, Titled(title));
     if (test <= 0) return Next::kDone;
-    const int field = area_.FieldIndex(memo);
+    const int field = area_.record().FieldIndex(memo);
     if (test == 1) {
       Value variable = Value::Chars(std::string(kMemoValueWidth, ' '));
       const std::string prompt = Padded("Locate for " + memo + " contains  : ", kPromptWidth);
@@ -244,11 +244,11 @@ class Search {
       ui::PleaseWait wait(rt_);
       wait.On(kLooking);
       Keyboard& keyboard = rt_.console().keyboard();
-      const WorkArea::FindResult result = area_.Find(
-          WorkArea::FindFrom::kTop, [&] { return condition.Matches(area_); },
+      const RecordCursor::FindResult result = area_.cursor().Find(
+          RecordCursor::FindFrom::kTop, [&] { return condition.Matches(area_); },
           [&] { return keyboard.Poll() == key::kEsc; });
-      found = result == WorkArea::FindResult::kFound;
-      aborted = result == WorkArea::FindResult::kStopped;
+      found = result == RecordCursor::FindResult::kFound;
+      aborted = result == RecordCursor::FindResult::kStopped;
       wait.Off();
     }
     memory_.Remember(area_, std::move(condition));

@@ -38,7 +38,7 @@ constexpr ui::DefinitionsTableKind kQueriesTable{kQueriesFile, kQueriesFile, kQu
 // out (the next pack removes them); 0 when there is none.
 uint32_t FindStoredQuery(WorkArea& area, std::string_view alias, std::string_view description) {
   for (area.GoTop(); !area.eof(); area.Skip(1)) {
-    if (area.deleted()) continue;
+    if (area.cursor().deleted()) continue;
     if (AsciiUpper(TrimBlanks(TextOrEmpty(area.GetField("DBF")))) == alias &&
         TrimBlanks(TextOrEmpty(area.GetField("DES"))) == description) {
       return area.recno();
@@ -55,20 +55,20 @@ void StoreQuery(Runtime& rt, WorkArea& area, const std::string& alias, const std
   if (const uint32_t recno = FindStoredQuery(area, alias, description)) {
     if (!ui::AskQuestion(rt, kOverwriteQuestion)) return;
     area.Goto(recno);
-    if (!area.Lock()) {
+    if (!area.changes().Lock()) {
       ui::ShowMessage(rt, {"That stored query is being changed by another user.", "The query was not saved."});
       return;
     }
-    const bool stored = area.ReplaceFields(values);
-    area.Unlock();
+    const bool stored = area.changes().ReplaceFields(values);
+    area.changes().Unlock();
     if (!stored) ui::ShowMessage(rt, {"The query does not fit QUERIES.DBF; it was not saved."});
     return;
   }
-  if (!area.AppendRecordWith(values)) {
+  if (!area.changes().AppendRecordWith(values)) {
     ui::ShowMessage(rt, {"QUERIES.DBF is busy with another user.", "The query was not saved."});
     return;
   }
-  area.Unlock();
+  area.changes().Unlock();
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void SaveQuery(Runtime& rt, std::string_view alias, std::string_view query) {
     StoreQuery(rt, area, table_alias, AsciiUpper(wanted), values);
   } catch (const RuntimeFault& fault) {
     // A full disk or a file that cannot be written: what is stored stays.
-    area.Unlock();
+    area.changes().Unlock();
     ui::ShowMessage(rt, {"The query was not saved:", fault.description().substr(0, 60)});
   }
 }
@@ -104,7 +104,7 @@ std::optional<std::string> RestoreQuery(Runtime& rt, std::string_view alias) {
     const std::string wanted = AsciiUpper(alias);
     std::vector<std::string> lines;
     for (area.GoTop(); !area.eof(); area.Skip(1)) {
-      if (area.deleted() || AsciiUpper(TrimBlanks(TextOrEmpty(area.GetField("DBF")))) != wanted) continue;
+      if (area.cursor().deleted() || AsciiUpper(TrimBlanks(TextOrEmpty(area.GetField("DBF")))) != wanted) continue;
       char recno[24];
       std::snprintf(recno, sizeof recno, "%*u", static_cast<int>(kRecnoColumns), area.recno());
       lines.push_back(TextOrEmpty(area.GetField("DES")) + "     " + recno);

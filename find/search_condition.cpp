@@ -66,10 +66,10 @@ SearchCondition SearchCondition::MemoMatch(int field, MemoTest test, std::string
 }
 
 bool SearchCondition::Matches(const WorkArea& area) const {
-  if (kind_ == Kind::kDeleted) return area.deleted();
-  if (field_ < 0 || field_ >= area.FieldCount()) return false;
+  if (kind_ == Kind::kDeleted) return area.cursor().deleted();
+  if (field_ < 0 || field_ >= area.record().FieldCount()) return false;
   Value field;
-  area.ReadField(field_, &field);
+  area.record().ReadField(field_, &field);
   if (kind_ == Kind::kField) return FieldMatches(field);
   if (!field.is_text()) return false;
   switch (memo_test_) {

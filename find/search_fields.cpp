@@ -34,7 +34,7 @@ SearchFields SearchFieldsFromArrays(const Value& names, const Value& types, cons
 
 SearchFields SearchFieldsFromTable(const WorkArea& area) {
   SearchFields out;
-  for (const DbfField& field : area.fields()) {
+  for (const DbfField& field : area.record().fields()) {
     out.names.push_back(field.name);
     out.types.push_back(std::string(1, field.type));
     out.widths.push_back(field.width);

@@ -47,7 +47,8 @@ std::vector<TableViewColumn> OfferedColumns(const WorkArea& area, const TableVie
     }
     return columns;
   }
-  for (int k = 1; k <= area.FieldCount(); ++k) columns.push_back({area.FieldName(k), area.FieldName(k)});
+  for (int k = 1; k <= area.record().FieldCount(); ++k)
+    columns.push_back({area.record().FieldName(k), area.record().FieldName(k)});
   return columns;
 }
 

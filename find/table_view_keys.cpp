@@ -70,7 +70,7 @@ int TableViewKeyHandler::operator()(BrowseMode mode, int column) {
   const TableViewColumn current = columns_[index];
   const std::optional<std::string> popup = ui::ToolkitColor(rt_, ui::kPopupColor);
   const int attr = popup ? ui::StandardAttribute(*popup) : console.colors().standard();
-  const bool deleted = !area.eof() && area.deleted();
+  const bool deleted = !area.eof() && area.cursor().deleted();
   const int row = console.Row();
   const int col = console.Col();
   console.screen().PutText(23, 68, deleted ? "Un" : "  ", static_cast<uint8_t>(attr));
@@ -220,7 +220,7 @@ int TableViewKeyHandler::MemoEdit(const TableViewColumn& column) {
   if (!lock.held()) return kBrowseContinue;
   const std::string before = area.GetField(column.field).text();
   const std::string after = hal::MemoEdit(rt_, before, 6, 11, 19, 49, true, {}, 0);
-  if (after != before) Change([&] { area.Replace(column.field, Value::Memo(after)); });
+  if (after != before) Change([&] { area.changes().Replace(column.field, Value::Memo(after)); });
   ui::ClosePopup(rt_, box);
   console.SetCursorOn(false);
   return kBrowseContinue;
@@ -250,7 +250,7 @@ int TableViewKeyHandler::CellEdit(const TableViewColumn& column) {
   const Value* edited = rt_.memvars().Find(kCellVariable);
   if (kept && edited != nullptr && !(*edited == original)) {
     Change([&] {
-      if (!area.Replace(column.field, *edited)) ui::ShowMessage(rt_, {"The value does not fit this field"});
+      if (!area.changes().Replace(column.field, *edited)) ui::ShowMessage(rt_, {"The value does not fit this field"});
     });
   }
   console.SetCursorOn(false);
@@ -265,13 +265,13 @@ bool TableViewKeyHandler::Change(const std::function<void()>& change) {
 
 bool TableViewKeyHandler::IsMemo(const TableViewColumn& column) const {
   const WorkArea& area = rt_.work_areas().current();
-  const int field = area.FieldIndex(column.field);
-  return field >= 0 && area.fields()[static_cast<size_t>(field)].type == 'M';
+  const int field = area.record().FieldIndex(column.field);
+  return field >= 0 && area.record().fields()[static_cast<size_t>(field)].type == 'M';
 }
 
 std::string TableViewKeyHandler::KeyValue() const {
   WorkArea& area = rt_.work_areas().current();
-  const std::string text = area.IndexKey(0);
+  const std::string text = area.indexes().IndexKey(0);
   if (text.empty()) return "";
   return ValueToText(Expression::Compile(rt_, text)->Evaluate(rt_));
 }

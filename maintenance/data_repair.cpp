@@ -188,7 +188,7 @@ void Rebuild(const std::string& table, const std::vector<const IndexFindings*>& 
         continue;
       }
       rt.switches().unique = ix->unique;
-      area.IndexOn(ix->key, ix->path);
+      area.indexes().IndexOn(ix->key, ix->path);
       out->done.push_back(ix->label + ": rebuilt" + (ix->problem.empty() ? "" : " (" + ix->problem + ")"));
     } catch (const RuntimeFault& fault) {
       out->left.push_back(ix->label + ": not rebuilt (" + fault.what() + ")");

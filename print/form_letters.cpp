@@ -206,11 +206,11 @@ class FormLetterUtility {
     }
     std::string text = Shell();
     if (!EditLetterTemplate(rt_, &text, settings_.width, fields_)) return;
-    if (!forms_.AppendRecordWith({{"DESCRIPT", description}, {"MEMO_ORIG", Value::Memo(text)}})) {
+    if (!forms_.changes().AppendRecordWith({{"DESCRIPT", description}, {"MEMO_ORIG", Value::Memo(text)}})) {
       ui::ShowMessage(rt_, {"The form could not be saved"});
       return;
     }
-    forms_.Unlock();
+    forms_.changes().Unlock();
     settings_.current_form = description.text();
   }
 
@@ -225,7 +225,7 @@ class FormLetterUtility {
     // The current form is cleared when it is no longer on file.
     if (!HasCurrentForm()) return;
     for (forms_.GoTop(); !forms_.eof(); forms_.Skip(1)) {
-      if (!forms_.deleted() && forms_.GetField("DESCRIPT").text() == settings_.current_form) return;
+      if (!forms_.cursor().deleted() && forms_.GetField("DESCRIPT").text() == settings_.current_form) return;
     }
     settings_.current_form = std::string(50, ' ');
   }
@@ -248,20 +248,21 @@ class FormLetterUtility {
     std::string text = seen;
     if (!EditLetterTemplate(rt_, &text, settings_.width, fields_)) return;
     forms_.Goto(recno);
-    if (!forms_.Lock()) {
+    if (!forms_.changes().Lock()) {
       ui::ShowMessage(rt_, {"The form is in use by another user;", "the changes were not saved"});
       return;
     }
     // The form as it is now, under the lock: a change another user saved
     // while it was edited here is not overwritten.
     forms_.Goto(recno);
-    if (forms_.deleted() || forms_.GetField("MEMO_ORIG").text() != seen) {
-      forms_.Unlock();
+    if (forms_.cursor().deleted() || forms_.GetField("MEMO_ORIG").text() != seen) {
+      forms_.changes().Unlock();
       ui::ShowMessage(rt_, {"Another user changed this form meanwhile;", "the changes were not saved"});
       return;
     }
-    if (!forms_.Replace("MEMO_ORIG", Value::Memo(text))) ui::ShowMessage(rt_, {"The form could not be saved"});
-    forms_.Unlock();
+    if (!forms_.changes().Replace("MEMO_ORIG", Value::Memo(text)))
+      ui::ShowMessage(rt_, {"The form could not be saved"});
+    forms_.changes().Unlock();
   }
 
   void PrintLetters() {
@@ -336,7 +337,7 @@ std::vector<LetterField> FieldsFrom(const WorkArea& data, const Value& names, co
     }
     return fields;
   }
-  for (const DbfField& f : data.fields()) fields.push_back({f.name, f.name, std::string(1, f.type)});
+  for (const DbfField& f : data.record().fields()) fields.push_back({f.name, f.name, std::string(1, f.type)});
   return fields;
 }
 

@@ -210,7 +210,7 @@ void TakeFields(Runtime& rt, LabelDesignerState& state, const Value& names, cons
     state.field_descriptions = TextElements(descriptions);
     state.field_types = TextElements(types);
   } else {
-    for (const DbfField& field : rt.work_areas().current().fields()) {
+    for (const DbfField& field : rt.work_areas().current().record().fields()) {
       state.field_names.push_back(field.name);
       state.field_descriptions.push_back(field.name);
       state.field_types.push_back(std::string(1, field.type));

@@ -26,7 +26,7 @@ std::string TextAt(const Value& array, size_t i) {
 std::vector<ListField> ListFieldsFor(Runtime& rt, const Value& names, const Value& descriptions, const WorkArea& area) {
   std::vector<ListField> out;
   if (!names.is_array()) {
-    for (const DbfField& f : area.fields()) out.push_back({f.name, f.name, std::string(1, f.type), f.width});
+    for (const DbfField& f : area.record().fields()) out.push_back({f.name, f.name, std::string(1, f.type), f.width});
     return out;
   }
   const size_t n = std::min(FilledCount(names), names.array().size());

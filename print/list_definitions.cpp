@@ -36,11 +36,12 @@ void SaveListDefinition(Runtime& rt, const ListSelection& selection) {
   if (!table.Open(ui::DefinitionsTable::Access::kCreate)) return;
   const std::string wanted = ui::AskUpperText(rt, true, kListDescriptionPrompt, 45);
   if (wanted.empty()) return;
-  if (!table.area().AppendRecordWith({{"DESC", Value::Chars(AsciiUpper(wanted))}, {"LIST", Value::Chars(list)}})) {
+  if (!table.area().changes().AppendRecordWith(
+          {{"DESC", Value::Chars(AsciiUpper(wanted))}, {"LIST", Value::Chars(list)}})) {
     ui::ShowMessage(rt, {"PLIST.DBF is busy with another user.", "The list was not saved."});
     return;
   }
-  table.area().Unlock();
+  table.area().changes().Unlock();
 }
 
 void RestoreListDefinition(Runtime& rt, const std::vector<ListField>& fields, ListSelection* selection) {
@@ -51,11 +52,11 @@ void RestoreListDefinition(Runtime& rt, const std::vector<ListField>& fields, Li
   ui::DefinitionsTable table(rt, kListsTable);
   if (!table.Open(ui::DefinitionsTable::Access::kChange)) return;
   WorkArea& area = table.area();
-  area.SetOrder(0);
+  area.indexes().SetOrder(0);
   std::vector<std::string> descriptions;
   std::vector<uint32_t> records;
   for (area.GoTop(); !area.eof(); area.Skip(1)) {
-    if (area.deleted()) continue;
+    if (area.cursor().deleted()) continue;
     descriptions.push_back(TextOrEmpty(area.GetField("DESC")));
     records.push_back(area.recno());
   }

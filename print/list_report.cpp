@@ -59,7 +59,7 @@ std::string WriteListReport(Runtime& rt, WorkArea& area, PrintJob& job, const Li
   uint64_t done = 0;
   try {
     area.GoTop();
-    bool found = area.ScanUntil(false, wanted);
+    bool found = area.cursor().ScanUntil(false, wanted);
     while (found && done < settings.max_records) {
       if (records.query != nullptr && records.query->failed()) {
         fault = records.query->fault();
@@ -92,7 +92,7 @@ std::string WriteListReport(Runtime& rt, WorkArea& area, PrintJob& job, const Li
         rt.console().keyboard().ClearQueue();
         break;
       }
-      found = area.ScanUntil(true, wanted);
+      found = area.cursor().ScanUntil(true, wanted);
     }
     if (records.query != nullptr && records.query->failed() && fault.empty()) {
       fault = records.query->fault();

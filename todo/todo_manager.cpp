@@ -185,14 +185,14 @@ class TodoManager {
     const std::string options[] = {"Category", "Priority", "Date"};
     const int order = ui::VerticalMenu(rt_, "Order of list: ", options);
     if (order == 0) return;
-    area_.SetOrder(order);
+    area_.indexes().SetOrder(order);
     if (hooks_.print_list) {
       // The contact query does not choose tasks.
       MemvarStore::Frame frame(rt_.memvars(), "TODOUDF");
       rt_.memvars().DeclarePrivate("QUERY_EXP") = Value::Chars("");
       hooks_.print_list(rt_);
     }
-    area_.SetOrder(1);
+    area_.indexes().SetOrder(1);
   }
 
   void Leave() {
@@ -212,7 +212,7 @@ class TodoManager {
     }
     bool packed = false;
     try {
-      packed = WithExclusiveUse(area_, [](WorkArea& a) { a.Pack(); });
+      packed = WithExclusiveUse(area_, [](WorkArea& a) { a.table_commands().Pack(); });
     } catch (const RuntimeFault& fault) {
       ui::ShowMessage(rt_, {"TODO.DBF could not be packed:", fault.description().substr(0, 60)});
       return;
@@ -228,7 +228,7 @@ class TodoManager {
   void Order() {
     const std::string options[] = {"Category", "Priority", "Date"};
     const int order = ui::VerticalMenu(rt_, "Viewing Order: ", options);
-    area_.SetOrder(order == 0 ? 1 : order);
+    area_.indexes().SetOrder(order == 0 ? 1 : order);
     area_.GoTop();
   }
 
@@ -242,18 +242,18 @@ class TodoManager {
     switch (choice) {
       case 1:
         filter_value = Value::Chars(task.category);
-        area_.SetFilter("CATEGORY=m->do_filt");
+        area_.cursor().SetFilter("CATEGORY=m->do_filt");
         break;
       case 2:
         filter_value = Value::Date(task.doby);
-        area_.SetFilter("todo->DOBY=m->do_filt");
+        area_.cursor().SetFilter("todo->DOBY=m->do_filt");
         break;
       case 3:
         filter_value = Value::Chars(task.priority);
-        area_.SetFilter("PRIORITY=m->do_filt");
+        area_.cursor().SetFilter("PRIORITY=m->do_filt");
         break;
       default:
-        area_.SetFilter("");
+        area_.cursor().SetFilter("");
         area_.GoTop();
         console_.keyboard().StuffKey(key::kCtrlPgDn);
         console_.keyboard().StuffKey(key::kCtrlPgUp);
@@ -266,13 +266,13 @@ class TodoManager {
 
   void Delete() {
     if (area_.eof()) return;
-    if (!area_.Lock()) {
+    if (!area_.changes().Lock()) {
       ui::ShowMessage(rt_, {"That task is being changed by another user."});
       return;
     }
     ui::WorkAreaMark mark(area_);
     if (ui::AskDeleteOrRecall(rt_, mark) != ui::DeletionResult::kNothing) need_pack_ = true;
-    area_.Unlock();
+    area_.changes().Unlock();
   }
 
   void Form(int column) {
@@ -301,7 +301,7 @@ class TodoManager {
       console_.ClearGets();
       console_.Say(18, 1, std::string(18, ' '));
       console_.keyboard().RemoveHotKey(key::kF2);
-      area_.SetOrder(0);
+      area_.indexes().SetOrder(0);
       if (!kept) break;
       TodoItem task;
       task.item = TextOf("MITEM");
@@ -321,7 +321,7 @@ class TodoManager {
         again = true;
       }
     }
-    area_.SetOrder(1);
+    area_.indexes().SetOrder(1);
     console_.SetCursorOn(false);
     ShowLongDescription();
     console_.SetColor(Color(rt_, ui::kPopupColor));

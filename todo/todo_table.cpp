@@ -25,11 +25,11 @@ std::vector<FieldValue> Values(const TodoItem& task) {
 // Runs `change` on the current record under its lock.
 template <typename Change>
 bool UnderLock(WorkArea& area, Change change) {
-  if (!area.used() || area.eof() || !area.Lock()) return false;
+  if (!area.used() || area.eof() || !area.changes().Lock()) return false;
   // Released whether the change is stored or refused with a fault.
   struct Release {
     WorkArea& area;
-    ~Release() { area.Unlock(); }
+    ~Release() { area.changes().Unlock(); }
   } release{area};
   return change();
 }
@@ -49,27 +49,28 @@ bool OpenTodoTable(Runtime& rt, WorkArea& area) {
   for (const TodoIndex& index : kTodoIndexes) all_there = all_there && FileExists(index.file);
   std::vector<std::string> files;
   for (const TodoIndex& index : kTodoIndexes) {
-    if (!all_there) area.IndexOn(std::string(index.key), std::string(index.file));
+    if (!all_there) area.indexes().IndexOn(std::string(index.key), std::string(index.file));
     files.emplace_back(index.file);
   }
-  area.SetIndex(files);
+  area.indexes().SetIndex(files);
   area.GoTop();
   return true;
 }
 
 bool AddTodoItem(WorkArea& area, const TodoItem& task) {
-  if (!area.AppendRecordWith(Values(task))) return false;
-  area.Unlock();
+  if (!area.changes().AppendRecordWith(Values(task))) return false;
+  area.changes().Unlock();
   return true;
 }
 
 bool StoreTodoItem(WorkArea& area, const TodoItem& task) {
-  return UnderLock(area, [&] { return area.ReplaceFields(Values(task)); });
+  return UnderLock(area, [&] { return area.changes().ReplaceFields(Values(task)); });
 }
 
 bool StoreLongDescription(WorkArea& area, std::string_view text) {
   return UnderLock(area, [&] {
-    return area.Replace("LONG_DESC", Value::Chars(text.substr(0, std::min(text.size(), kLongDescriptionWidth))));
+    return area.changes().Replace("LONG_DESC",
+                                  Value::Chars(text.substr(0, std::min(text.size(), kLongDescriptionWidth))));
   });
 }
 

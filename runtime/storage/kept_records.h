@@ -2,7 +2,7 @@
 // them reads nothing: a direct-mapped set of slots by record number, whose
 // texts keep their storage when a slot is reused, so that keeping a record
 // costs a copy and no allocation once the slots are warm. The owner clears
-// it whenever the table may have changed (WorkArea: its count or change
+// it whenever the table may have changed (RecordCursor: its count or change
 // stamp moved).
 #ifndef HALDOR_RUNTIME_STORAGE_KEPT_RECORDS_H_
 #define HALDOR_RUNTIME_STORAGE_KEPT_RECORDS_H_

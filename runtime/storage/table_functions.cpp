@@ -37,7 +37,7 @@ Value Afields(Runtime& rt, std::span<Value> args) {
   BuiltinArgs a("AFIELDS", args);
   WorkArea& area = Current(rt);
   if (!area.used()) return Number(0);
-  const auto fields = area.fields();
+  const auto fields = area.record().fields();
   size_t filled = 0;
   for (size_t which = 0; which < 4 && which < a.size(); ++which) {
     if (!a.Has(which)) continue;
@@ -63,15 +63,15 @@ Value Afields(Runtime& rt, std::span<Value> args) {
 // clang-format off
 void RegisterTableFunctions(FunctionRegistry& registry) {
   Add(registry, "RECNO", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).recno()); }, 0, 0);
-  Add(registry, "LASTREC", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).Refresh()); }, 0, 0);
-  Add(registry, "RECCOUNT", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).Refresh()); }, 0, 0);
+  Add(registry, "LASTREC", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).cursor().Refresh()); }, 0, 0);
+  Add(registry, "RECCOUNT", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).cursor().Refresh()); }, 0, 0);
   Add(registry, "EOF", [](Runtime& rt, std::span<Value>) { return Value::Logical(Current(rt).eof()); }, 0, 0);
-  Add(registry, "BOF", [](Runtime& rt, std::span<Value>) { return Value::Logical(Current(rt).bof()); }, 0, 0);
-  Add(registry, "FOUND", [](Runtime& rt, std::span<Value>) { return Value::Logical(Current(rt).found()); }, 0, 0);
+  Add(registry, "BOF", [](Runtime& rt, std::span<Value>) { return Value::Logical(Current(rt).cursor().bof()); }, 0, 0);
+  Add(registry, "FOUND", [](Runtime& rt, std::span<Value>) { return Value::Logical(Current(rt).cursor().found()); }, 0, 0);
   Add(registry, "DELETED",
       [](Runtime& rt, std::span<Value>) {
         WorkArea& area = Current(rt);
-        return Value::Logical(area.used() && area.deleted());
+        return Value::Logical(area.used() && area.cursor().deleted());
       },
       0, 0);
   Add(registry, "SELECT",
@@ -94,19 +94,19 @@ void RegisterTableFunctions(FunctionRegistry& registry) {
         return Value::Logical(n != 0 && rt.work_areas().area(n).used());
       },
       0, 1);
-  Add(registry, "FCOUNT", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).FieldCount()); }, 0, 0);
+  Add(registry, "FCOUNT", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).record().FieldCount()); }, 0, 0);
   Add(registry, "FIELDNAME",
       [](Runtime& rt, std::span<Value> args) {
         BuiltinArgs a("FIELDNAME", args);
         int64_t n = a.Integer(0);
-        return Value::Chars(n < 1 || n > 0xFFFF ? std::string() : Current(rt).FieldName(static_cast<int>(n)));
+        return Value::Chars(n < 1 || n > 0xFFFF ? std::string() : Current(rt).record().FieldName(static_cast<int>(n)));
       },
       1, 1);
   Add(registry, "FIELD",
       [](Runtime& rt, std::span<Value> args) {
         BuiltinArgs a("FIELD", args);
         int64_t n = a.Integer(0);
-        return Value::Chars(n < 1 || n > 0xFFFF ? std::string() : Current(rt).FieldName(static_cast<int>(n)));
+        return Value::Chars(n < 1 || n > 0xFFFF ? std::string() : Current(rt).record().FieldName(static_cast<int>(n)));
       },
       1, 1);
   Add(registry, "AFIELDS", Afields, 0, 4, FunctionEffect::kState, Type::kNumber);  // fills the caller's arrays
@@ -114,13 +114,13 @@ void RegisterTableFunctions(FunctionRegistry& registry) {
       [](Runtime& rt, std::span<Value> args) {
         BuiltinArgs a("INDEXKEY", args);
         int64_t n = a.IntegerOr(0, 0);
-        return Value::Chars(n < 0 || n > 0xFFFF ? std::string() : Current(rt).IndexKey(static_cast<int>(n)));
+        return Value::Chars(n < 0 || n > 0xFFFF ? std::string() : Current(rt).indexes().IndexKey(static_cast<int>(n)));
       },
       0, 1);
-  Add(registry, "INDEXORD", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).order()); }, 0, 0);
+  Add(registry, "INDEXORD", [](Runtime& rt, std::span<Value>) { return Number(Current(rt).indexes().order()); }, 0, 0);
   Add(registry, "INDEXEXT", [](Runtime&, std::span<Value>) { return Value::Chars(WorkArea::kIndexExtension); }, 0, 0);
   Add(registry, "NETERR", [](Runtime& rt, std::span<Value>) { return Value::Logical(rt.work_areas().neterr()); }, 0, 0);
-  Add(registry, "LOCK", [](Runtime& rt, std::span<Value>) { return Value::Logical(Current(rt).Lock()); },
+  Add(registry, "LOCK", [](Runtime& rt, std::span<Value>) { return Value::Logical(Current(rt).changes().Lock()); },
       0, 0, FunctionEffect::kState, Type::kLogical);
 }
 // clang-format on

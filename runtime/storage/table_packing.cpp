@@ -25,8 +25,8 @@ PackOutcome PackTableFile(WorkArea& area, const std::string& file, const std::ve
     if (!FindFileAnyCase(WithDefaultExtension(index, WorkArea::kIndexExtension)).empty()) present.push_back(index);
   }
   ScopeGuard close([&area] { area.Close(); });
-  area.SetIndex(present);
-  area.Pack();
+  area.indexes().SetIndex(present);
+  area.table_commands().Pack();
   close.Run();
   return PackOutcome::kPacked;
 }
@@ -40,8 +40,8 @@ bool WithExclusiveUse(WorkArea& area, const std::function<void(WorkArea&)>& chan
   WorkArea::UseOptions shared;
   shared.alias = area.alias();
   std::vector<std::string> indexes;
-  for (int k = 1; k <= area.index_count(); ++k) indexes.push_back(area.IndexPath(k));
-  const int order = area.order();
+  for (int k = 1; k <= area.indexes().index_count(); ++k) indexes.push_back(area.indexes().IndexPath(k));
+  const int order = area.indexes().order();
   const uint32_t recno = area.recno();
   area.Close();
   WorkArea::UseOptions exclusive = shared;
@@ -49,7 +49,7 @@ bool WithExclusiveUse(WorkArea& area, const std::function<void(WorkArea&)>& chan
   bool done = false;
   try {
     if (area.Use(path, exclusive)) {
-      area.SetIndex(indexes);
+      area.indexes().SetIndex(indexes);
       change(area);
       done = true;
     }
@@ -57,14 +57,14 @@ bool WithExclusiveUse(WorkArea& area, const std::function<void(WorkArea&)>& chan
     if (fault.kind() != FaultKind::kInUse) {
       area.Close();
       area.Use(path, shared);
-      area.SetIndex(indexes);
+      area.indexes().SetIndex(indexes);
       throw;
     }
   }
   area.Close();
   area.Use(path, shared);
-  area.SetIndex(indexes);
-  area.SetOrder(order);
+  area.indexes().SetIndex(indexes);
+  area.indexes().SetOrder(order);
   area.Goto(recno);
   return done;
 }

@@ -86,7 +86,7 @@ void WorkAreas::CloseDatabases() {
 
 void WorkAreas::UnlockAll() {
   for (auto& a : areas_) {
-    if (a && a->used()) a->Unlock();
+    if (a && a->used()) a->changes().Unlock();
   }
 }
 
@@ -101,7 +101,7 @@ bool WorkAreas::ResolveField(std::string_view alias, std::string_view name, Fiel
   if (n == 0) return false;
   const auto& a = areas_[static_cast<size_t>(n)];
   if (!a || !a->used()) return false;
-  int field = a->FieldIndex(name);
+  int field = a->record().FieldIndex(name);
   if (field < 0) return false;
   out->area = n;
   out->field = field;
@@ -113,14 +113,14 @@ void WorkAreas::ReadField(const FieldBinding& binding, Value* out) {
     *out = Value::Nil();
     return;
   }
-  areas_[static_cast<size_t>(binding.area)]->ReadField(binding.field, out);
+  areas_[static_cast<size_t>(binding.area)]->record().ReadField(binding.field, out);
 }
 
 bool WorkAreas::WriteField(const FieldBinding& binding, const Value& value) {
   if (binding.area < 1 || binding.area > kMaxAreas || !areas_[static_cast<size_t>(binding.area)]) return false;
   WorkArea& a = *areas_[static_cast<size_t>(binding.area)];
   if (!a.used()) return false;
-  return a.ReplaceField(binding.field, value);
+  return a.changes().ReplaceField(binding.field, value);
 }
 
 }  // namespace hal

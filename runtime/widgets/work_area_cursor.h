@@ -22,22 +22,22 @@ class WorkAreaCursor : public BrowseCursor {
 
   void Skip(long n) override { area_.Skip(n); }
   void GoTop() override { area_.GoTop(); }
-  void GoBottom() override { area_.GoBottom(); }
+  void GoBottom() override { area_.cursor().GoBottom(); }
   void GoTo(long record) override {
     area_.Goto(record < 1 || record > 0xFFFFFFFEL ? 0 : static_cast<uint32_t>(record));
   }
   bool Eof() const override { return area_.eof(); }
-  bool Bof() const override { return area_.bof(); }
+  bool Bof() const override { return area_.cursor().bof(); }
   long RecNo() const override { return static_cast<long>(area_.recno()); }
-  bool Visible() const override { return area_.CurrentVisible(); }
+  bool Visible() const override { return area_.cursor().CurrentVisible(); }
   void BeginReads() override {
-    if (!run_) run_.emplace(area_);
+    if (!run_) run_.emplace(area_.cursor());
   }
   void EndReads() override { run_.reset(); }
 
  private:
   WorkArea& area_;
-  std::optional<WorkArea::ReadRun> run_;
+  std::optional<RecordCursor::ReadRun> run_;
 };
 
 }  // namespace hal

@@ -49,7 +49,7 @@ TEST(AuxiliaryMenuTest, FormLettersRunOverTheChosenViewAndReopenTheContacts) {
   ASSERT_TRUE(h.finished());
   WorkArea& names = desk.rt.work_areas().area(1);
   EXPECT_EQ(names.alias(), "NAME");
-  EXPECT_EQ(names.index_count(), 3);
+  EXPECT_EQ(names.indexes().index_count(), 3);
   EXPECT_EQ(desk.rt.work_areas().area(2).alias(), "STATE");
   EXPECT_EQ(desk.rt.work_areas().FindAlias("FORM"), 0);
 }

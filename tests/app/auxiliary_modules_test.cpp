@@ -134,7 +134,7 @@ struct ContactProgram {
     WorkArea& area = other.work_areas().area(1);
     EXPECT_TRUE(area.Use("NAME.DBF"));
     for (const char* last : {"Zeta", "Adams", "Miller"}) {
-      EXPECT_TRUE(area.AppendRecordWith({{"LAST", Value::Chars(last)}, {"COMPANY", Value::Chars(last)}}));
+      EXPECT_TRUE(area.changes().AppendRecordWith({{"LAST", Value::Chars(last)}, {"COMPANY", Value::Chars(last)}}));
     }
     area.Close();
     rt.set_clock(std::make_unique<FixedClock>(DayNumber(2026, 3, 9), 36000));
@@ -225,11 +225,11 @@ TEST(AuxiliaryModuleContract, EveryEntryLeavesTheContactsReadyForTheRecordScreen
     WorkAreas& areas = program.rt.work_areas();
     EXPECT_EQ(areas.current_number(), 1);
     EXPECT_EQ(areas.area(1).alias(), "NAME");
-    EXPECT_EQ(areas.area(1).index_count(), 3);
-    EXPECT_EQ(areas.area(1).order(), c.order);
+    EXPECT_EQ(areas.area(1).indexes().index_count(), 3);
+    EXPECT_EQ(areas.area(1).indexes().order(), c.order);
     EXPECT_EQ(areas.area(1).recno(), c.recno);
     EXPECT_EQ(areas.area(2).alias(), "STATE");
-    EXPECT_EQ(areas.area(2).index_count(), 1);
+    EXPECT_EQ(areas.area(2).indexes().index_count(), 1);
     EXPECT_NE(keys.Line(3).find(lasts[c.recno]), std::string::npos) << keys.Screen();
   }
 }

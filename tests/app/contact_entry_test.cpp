@@ -218,7 +218,7 @@ TEST_F(EntryTest, EscInTheStateBrowseLeavesTheCodeAsTypedInTheField) {
 
 TEST_F(EntryTest, UpdateRewritesTheCurrentContactAndItsDateEvenUnchanged) {
   desk.Add({{"LAST", "Jones"}, {"FIRST", "Bob"}, {"BCITY", "Dallas"}});
-  ASSERT_TRUE(desk.contacts().ReplaceFields({{"DATE", Value::Date(ContactDesk::Today() - 400)}}));
+  ASSERT_TRUE(desk.contacts().changes().ReplaceFields({{"DATE", Value::Date(ContactDesk::Today() - 400)}}));
   desk.rt.memvars().Assign("MLAST", Value::Chars("Jones          "));
   desk.rt.memvars().Assign("MFIRST", Value::Chars("Bob            "));
   desk.rt.memvars().Assign("MBCITY", Value::Chars("Dallas              "));
@@ -246,7 +246,7 @@ TEST_F(EntryTest, UpdateWithoutACurrentRecordSaysSoAndOpensNoForm) {
     SCOPED_TRACE(empty ? "empty table" : "end of file");
     if (!empty) {
       desk.Add({{"LAST", "Jones"}});
-      desk.contacts().GoBottom();
+      desk.contacts().cursor().GoBottom();
       desk.contacts().Skip(1);
     }
     ASSERT_TRUE(desk.contacts().eof());

@@ -69,7 +69,7 @@ class ProgramTest : public ::testing::Test {
     WorkArea& area = other.work_areas().area(1);
     ASSERT_TRUE(area.Use("NAME.DBF"));
     for (const auto& [last, first] : names) {
-      ASSERT_TRUE(area.AppendRecordWith({{"LAST", Value::Chars(last)}, {"FIRST", Value::Chars(first)}}));
+      ASSERT_TRUE(area.changes().AppendRecordWith({{"LAST", Value::Chars(last)}, {"FIRST", Value::Chars(first)}}));
     }
     area.Close();
   }
@@ -123,9 +123,9 @@ TEST_F(ProgramTest, FreshInstallationBuildsTheIndexesAndShowsAnEmptyRecordScreen
   EXPECT_EQ(harness.Text(2, 20, 7), "       ");
   EXPECT_EQ(harness.Text(22, 2, 4), "Next");
   EXPECT_EQ(rt.work_areas().current_number(), 1);
-  EXPECT_EQ(rt.work_areas().area(1).order(), 1);
-  EXPECT_EQ(rt.work_areas().area(1).index_count(), 3);
-  EXPECT_EQ(rt.work_areas().area(2).index_count(), 1);
+  EXPECT_EQ(rt.work_areas().area(1).indexes().order(), 1);
+  EXPECT_EQ(rt.work_areas().area(1).indexes().index_count(), 3);
+  EXPECT_EQ(rt.work_areas().area(2).indexes().index_count(), 1);
   EXPECT_EQ(rt.work_areas().area(2).alias(), "STATE");
 
   // XCOLOR belongs to the program and every command sees it.
@@ -281,9 +281,9 @@ TEST_F(ProgramTest, RecordsInLastNameOrderWithDeleteKeptInTheFile) {
     WorkArea& area = check.work_areas().area(1);
     ASSERT_TRUE(area.Use("NAME.DBF"));
     area.Goto(3);
-    EXPECT_TRUE(area.deleted());
+    EXPECT_TRUE(area.cursor().deleted());
     area.Goto(1);
-    EXPECT_FALSE(area.deleted());
+    EXPECT_FALSE(area.cursor().deleted());
   }
   // Starting again shows the mark; Delete now offers Un-Delete and clears it.
   harness.Type("x").Type("N").Type("D");
@@ -295,7 +295,7 @@ TEST_F(ProgramTest, RecordsInLastNameOrderWithDeleteKeptInTheFile) {
   WorkArea& area = check.work_areas().area(1);
   ASSERT_TRUE(area.Use("NAME.DBF"));
   area.Goto(3);
-  EXPECT_FALSE(area.deleted());
+  EXPECT_FALSE(area.cursor().deleted());
 }
 
 TEST_F(ProgramTest, AFaultNobodyHandlesIsReportedAndTheTablesClosed) {

@@ -46,10 +46,11 @@ class DamagedDataTest : public ::testing::Test {
     WorkAreas& areas = other.work_areas();
     ASSERT_TRUE(areas.area(1).Use("NAME.DBF"));
     for (const std::string& last : last_names) {
-      ASSERT_TRUE(areas.area(1).AppendRecordWith({{"LAST", Value::Chars(last)}, {"FIRST", Value::Chars("Ann")}}));
+      ASSERT_TRUE(
+          areas.area(1).changes().AppendRecordWith({{"LAST", Value::Chars(last)}, {"FIRST", Value::Chars("Ann")}}));
     }
     ASSERT_TRUE(areas.area(2).Use("STATE.DBF"));
-    for (const ContactIndex& index : kContactIndexes) areas.area(index.area).IndexOn(index.key, index.file);
+    for (const ContactIndex& index : kContactIndexes) areas.area(index.area).indexes().IndexOn(index.key, index.file);
     areas.CloseDatabases();
   }
 
@@ -90,7 +91,7 @@ TEST_F(DamagedDataTest, AWrongRecordCountIsToldAtStartAndNothingIsWritten) {
       WorkArea& area = other.work_areas().area(1);
       ASSERT_TRUE(area.Use("NAME.DBF"));
       for (const char* last : {"Adams", "Baker", "Clark"}) {
-        ASSERT_TRUE(area.AppendRecordWith({{"LAST", Value::Chars(last)}}));
+        ASSERT_TRUE(area.changes().AppendRecordWith({{"LAST", Value::Chars(last)}}));
       }
     }
     SetHeaderCount(c.count);

@@ -36,14 +36,14 @@ class DatabasePackingTest : public ::testing::Test {
     testing::AddContact(names, {"Brown", "Ann", "B", "Beta", "C300", "CA"});
     testing::IndexContacts(names);
     names.Goto(2);
-    EXPECT_TRUE(names.Lock());
-    names.Delete();
+    EXPECT_TRUE(names.changes().Lock());
+    names.changes().Delete();
     DbfTable::Create("STATE.DBF", {DbfField{"STATE", 'C', 2, 0, 0}, DbfField{"NAME", 'C', 20, 0, 0}}, {});
     rt.work_areas().Select(2);
     WorkArea& states = rt.work_areas().current();
     EXPECT_TRUE(states.Use("STATE.DBF"));
-    states.AppendRecordWith({{"STATE", Value::Chars("MA")}});
-    states.IndexOn(testing::kStateKey, "ST");
+    states.changes().AppendRecordWith({{"STATE", Value::Chars("MA")}});
+    states.indexes().IndexOn(testing::kStateKey, "ST");
     rt.work_areas().Select(1);
   }
   WorkArea& names() { return rt.work_areas().area(1); }
@@ -60,7 +60,7 @@ TEST_F(DatabasePackingTest, RemovesMarkedContactsForGoodWithoutTheTodoAndAppoint
   ASSERT_TRUE(harness.Run([&] { in_use = PackAllTables(rt); }));
   EXPECT_TRUE(in_use.empty());
   EXPECT_EQ(names().LastRec(), 2u);
-  EXPECT_EQ(names().order(), 1);
+  EXPECT_EQ(names().indexes().order(), 1);
   EXPECT_EQ(names().recno(), 2u);  // Brown, first in last-name order
   EXPECT_EQ(testing::CheckIndexes(rt, names()), "");
   EXPECT_EQ(rt.work_areas().area(2).alias(), "STATE");
@@ -98,9 +98,9 @@ TEST_F(DatabasePackingTest, PacksTheAppointmentTableInTheCalendarsDirectory) {
     a.date = DayNumber(2026, 3, 9);
     a.time = a.end_time = "09:00";
     ASSERT_TRUE(store.Add(a));
-    ASSERT_TRUE(store.area().Lock());
-    store.area().Delete();
-    store.area().Unlock();
+    ASSERT_TRUE(store.area().changes().Lock());
+    store.area().changes().Delete();
+    store.area().changes().Unlock();
     a.user = "BOB";
     ASSERT_TRUE(store.Add(a));
   }
@@ -152,7 +152,7 @@ TEST_F(DatabasePackingTest, ATableAnotherProcessHoldsIsLeftAsItWas) {
   for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
   EXPECT_EQ(names().LastRec(), 3u);
   names().Goto(2);
-  EXPECT_TRUE(names().deleted());
+  EXPECT_TRUE(names().cursor().deleted());
   EXPECT_EQ(testing::CheckIndexes(rt, names()), "");
 }
 

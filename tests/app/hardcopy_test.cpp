@@ -48,11 +48,13 @@ class HardcopyTest : public ::testing::Test {
               {"BCITY", "Boston"},
               {"BSTATE", "MA"},
               {"CODE1", "VIP"}});
-    desk.contacts().Replace("DATE", Value::Date(testing::ContactDesk::Today()));
+    desk.contacts().changes().Replace("DATE", Value::Date(testing::ContactDesk::Today()));
     desk.rt.console().Clear();
     before = desk.rt.console().screen().Save(0, 0, 23, 79);
   }
-  void SetMemo(const std::string& text) { ASSERT_TRUE(desk.contacts().Replace("COMMENTS", Value::Memo(text))); }
+  void SetMemo(const std::string& text) {
+    ASSERT_TRUE(desk.contacts().changes().Replace("COMMENTS", Value::Memo(text)));
+  }
   bool Shows(std::string_view text) { return desk.harness.Shows(text); }
   void Start() {
     desk.harness.Start([this] { PrintHardcopy(desk.rt, contacts); });

@@ -32,7 +32,7 @@ TEST(QueryProgramTest, BuildCountAndViewFromTheBar) {
     WorkArea& area = setup.work_areas().current();
     ASSERT_TRUE(area.Use("NAME.DBF"));
     for (const char* last : {"Adams", "Baker", "Clark"}) {
-      ASSERT_TRUE(area.AppendRecordWith(
+      ASSERT_TRUE(area.changes().AppendRecordWith(
           {{"LAST", Value::Chars(last)}, {"BCITY", Value::Chars(last[0] == 'B' ? "Austin" : "boston")}}));
     }
     area.Close();

@@ -102,8 +102,8 @@ class RecordScreenTest : public ::testing::Test {
       std::vector<FieldValue> values;
       for (const auto& [name, text] : r.fields) values.push_back({name, Value::Chars(text)});
       if (!r.comments.empty()) values.push_back({"COMMENTS", Value::Memo(r.comments)});
-      EXPECT_TRUE(area.AppendRecordWith(values));
-      if (r.deleted) area.Delete();
+      EXPECT_TRUE(area.changes().AppendRecordWith(values));
+      if (r.deleted) area.changes().Delete();
     }
     area.GoTop();
     table_ = std::make_unique<WorkAreaContacts>(area);

@@ -37,7 +37,7 @@ class SharedContactsTest : public ::testing::Test {
  protected:
   SharedContactsTest() {
     desk.Add({{"LAST", "Jones"}, {"FIRST", "Bob"}, {"BCITY", "Dallas"}});
-    desk.contacts().Unlock();
+    desk.contacts().changes().Unlock();
     desk.rt.memvars().Assign("MLAST", Value::Chars("Jones          "));
     desk.rt.memvars().Assign("MFIRST", Value::Chars("Bob            "));
     desk.rt.memvars().Assign("MBCITY", Value::Chars("Dallas              "));
@@ -104,7 +104,7 @@ TEST_F(SharedContactsTest, ARecordAnotherCopyHoldsIsNotOpenedForUpdate) {
   h.Key("Esc");
   h.Continue();
   ASSERT_TRUE(h.finished());
-  EXPECT_FALSE(desk.contacts().HoldsLock()) << "released when the form closed";
+  EXPECT_FALSE(desk.contacts().changes().HoldsLock()) << "released when the form closed";
 }
 
 TEST_F(SharedContactsTest, AChangeBehindTheFormsBackIsShownBeforeItIsOverwritten) {
@@ -151,7 +151,7 @@ TEST_F(SharedContactsTest, AnUnchangedRecordSavesWithoutAQuestion) {
   ASSERT_TRUE(h.finished()) << h.Screen();
   EXPECT_FALSE(ScreenHas(kChangedMeanwhile));
   EXPECT_EQ(desk.Field("BCITY"), "Dallas");
-  EXPECT_FALSE(desk.contacts().HoldsLock());
+  EXPECT_FALSE(desk.contacts().changes().HoldsLock());
 }
 
 TEST_F(SharedContactsTest, TheRecordCounterCountsWhatTheOtherCopyAdds) {
@@ -170,7 +170,7 @@ TEST_F(SharedContactsTest, TheRecordCounterCountsWhatTheOtherCopyAdds) {
     WorkArea& a = rt.work_areas().current();
     if (!a.Use("NAME")) return 1;
     for (const char* last : {"Adams", "Baker"}) {
-      if (!a.AppendRecordWith({{"LAST", Value::Chars(last)}})) return 2;
+      if (!a.changes().AppendRecordWith({{"LAST", Value::Chars(last)}})) return 2;
     }
     return 0;
   });

@@ -57,10 +57,10 @@ TEST_F(AppointmentStoreTest, FirstUseCreatesTheFourFilesAndNothingElse) {
   EXPECT_EQ(FilesIn(cwd.path()), (std::set<std::string>{"APPT.DBF", "APPT.DBT", "APPTDATE.NTX", "APPTUSER.NTX"}));
   WorkArea& area = store.area();
   EXPECT_EQ(rt.work_areas().current_number(), store.area_number());
-  EXPECT_EQ(area.IndexKey(1), kDateIndexKey);
-  EXPECT_EQ(area.IndexKey(2), kUserIndexKey);
+  EXPECT_EQ(area.indexes().IndexKey(1), kDateIndexKey);
+  EXPECT_EQ(area.indexes().IndexKey(2), kUserIndexKey);
   std::vector<std::string> fields;
-  for (const DbfField& f : area.fields()) fields.push_back(f.name + " " + f.type + std::to_string(f.width));
+  for (const DbfField& f : area.record().fields()) fields.push_back(f.name + " " + f.type + std::to_string(f.width));
   EXPECT_EQ(fields,
             (std::vector<std::string>{"USERID C8", "DATE D8", "TIME C5", "ENDTIME C5", "BRIEF C50", "COMMENTS M10"}));
   store.Close();
@@ -146,7 +146,7 @@ TEST_F(AppointmentStoreTest, AddWritesTheWholeRecordAndReleasesItsLock) {
     WorkArea& area = child.work_areas().area(1);
     if (!area.Use("APPT.DBF")) return false;
     area.Goto(1);
-    return area.GetField("BRIEF").text().starts_with("Dentist") && area.Lock();
+    return area.GetField("BRIEF").text().starts_with("Dentist") && area.changes().Lock();
   });
   EXPECT_TRUE(other.Release());
 }
@@ -174,7 +174,7 @@ TEST_F(AppointmentStoreTest, DayAndUserLookups) {
   EXPECT_EQ(alice[0].appointment.brief, "Coffee");
   EXPECT_EQ(alice[1].appointment.brief, "Lunch");
   EXPECT_EQ(store.area().recno(), here);
-  EXPECT_EQ(store.area().order(), 1);
+  EXPECT_EQ(store.area().indexes().order(), 1);
 }
 
 TEST_F(AppointmentStoreTest, LockUnchangedRefusesAHeldOrChangedRecord) {
@@ -187,7 +187,7 @@ TEST_F(AppointmentStoreTest, LockUnchangedRefusesAHeldOrChangedRecord) {
       WorkArea& area = child.work_areas().area(1);
       if (!area.Use("APPT.DBF")) return false;
       area.Goto(1);
-      return area.Lock();
+      return area.changes().Lock();
     });
     ASSERT_TRUE(holder.Ready());
     EXPECT_EQ(store.LockUnchanged(seen), AppointmentStore::LockResult::kRefused);
@@ -196,7 +196,7 @@ TEST_F(AppointmentStoreTest, LockUnchangedRefusesAHeldOrChangedRecord) {
     WorkArea& area = child.work_areas().area(1);
     if (!area.Use("APPT.DBF")) return false;
     area.Goto(1);
-    return area.Lock() && area.Replace("BRIEF", Value::Chars("Doctor"));
+    return area.changes().Lock() && area.changes().Replace("BRIEF", Value::Chars("Doctor"));
   });
   ASSERT_TRUE(changer.Release());
   EXPECT_EQ(store.LockUnchanged(seen), AppointmentStore::LockResult::kChanged);

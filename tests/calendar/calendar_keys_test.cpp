@@ -99,7 +99,7 @@ TEST_F(CalendarKeysTest, DeleteRangeStopsAtARecordAnotherUserHolds) {
     WorkArea& area = rt.work_areas().area(1);
     if (!area.Use("APPT.DBF")) return false;
     area.Goto(2);
-    return area.Lock();
+    return area.changes().Lock();
   });
   ASSERT_TRUE(other.Ready());
   Start();
@@ -113,7 +113,7 @@ TEST_F(CalendarKeysTest, DeleteRangeStopsAtARecordAnotherUserHolds) {
     WorkArea& area = rt.work_areas().area(1);
     if (!area.Use("APPT.DBF")) return false;
     area.Goto(1);
-    return area.Lock();
+    return area.changes().Lock();
   });
   EXPECT_TRUE(after.Release());
 }
@@ -161,7 +161,7 @@ TEST_F(CalendarKeysTest, PeriodViewEditsOnlyUnderTheLockAndNeverEmptiesWhoOrDate
       WorkArea& area = rt.work_areas().area(1);
       if (!area.Use("APPT.DBF")) return false;
       area.Goto(1);
-      return area.Lock();
+      return area.changes().Lock();
     });
     ASSERT_TRUE(other.Ready());
     Press({"E", "Enter", "Enter", "Enter", "Ctrl-Y", "'Doctor", "Enter", "Enter"});

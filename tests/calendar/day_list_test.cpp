@@ -31,7 +31,7 @@ class DayListTest : public testing::CalendarDesk {
       WorkArea& area = rt.work_areas().area(1);
       if (!area.Use("APPT.DBF")) return false;
       area.Goto(recno);
-      return area.Lock();
+      return area.changes().Lock();
     };
   }
 };
@@ -230,7 +230,7 @@ TEST_F(DayListTest, AnAppointmentChangedByAnotherUserMeanwhileIsNotOverwritten) 
     WorkArea& area = rt.work_areas().area(1);
     if (!area.Use("APPT.DBF")) return false;
     area.Goto(1);
-    return area.Lock() && area.Replace("BRIEF", Value::Chars("Theirs"));
+    return area.changes().Lock() && area.changes().Replace("BRIEF", Value::Chars("Theirs"));
   });
   ASSERT_TRUE(other.Release());
   Press({"Ctrl-W"});
@@ -245,8 +245,8 @@ bool DeleteFirstAppointment(Runtime& rt) {
   WorkArea& area = rt.work_areas().area(1);
   if (!area.Use("APPT.DBF")) return false;
   area.Goto(1);
-  if (!area.Lock()) return false;
-  area.Delete();
+  if (!area.changes().Lock()) return false;
+  area.changes().Delete();
   return true;
 }
 
@@ -267,7 +267,7 @@ TEST_F(DayListTest, AnEditOfAnAppointmentDeletedMeanwhileIsRefused) {
   WorkArea& area = reader.work_areas().area(1);
   ASSERT_TRUE(area.Use("APPT.DBF"));
   area.Goto(1);
-  EXPECT_TRUE(area.deleted());
+  EXPECT_TRUE(area.cursor().deleted());
   EXPECT_EQ(std::string(TrimTrailingBlanks(area.GetField("BRIEF").text())), "Dentist");
 }
 

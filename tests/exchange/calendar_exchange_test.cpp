@@ -275,7 +275,7 @@ TEST_F(CalendarExchangeTest, TodoItemsTravelAsVtodos) {
     rt_.work_areas().Select(0);
     WorkArea& area = rt_.work_areas().current();
     EXPECT_TRUE(OpenTodoTable(rt_, area));
-    area.SetOrder(0);
+    area.indexes().SetOrder(0);
     for (area.GoTop(); !area.eof(); area.Skip()) {
       std::vector<std::string> row;
       for (const char* field : {"CATEGORY", "ITEM", "PRIORITY", "LONG_DESC"})

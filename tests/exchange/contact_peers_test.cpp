@@ -159,21 +159,21 @@ TEST_F(ContactPeersTest, ImportRunsWhileAnotherProcessHoldsTheTable) {
   EXPECT_EQ(run.out, "Imported 1 contact.\n");
   // The holder sees the new contact as soon as it moves, through its
   // index too.
-  held.GoBottom();
+  held.cursor().GoBottom();
   EXPECT_EQ(held.LastRec(), 2u);
-  held.SetOrder(1);
-  ASSERT_TRUE(held.Seek(Value::Chars("ZETA")));
+  held.indexes().SetOrder(1);
+  ASSERT_TRUE(held.cursor().Seek(Value::Chars("ZETA")));
   EXPECT_EQ(Trimmed(held.GetField("COMPANY").text()), "Newco");
 
   // A contact the holder has locked is skipped by --update, and said so.
-  held.SetOrder(3);
-  ASSERT_TRUE(held.Seek(Value::Chars("A-1001")));
-  ASSERT_TRUE(held.Lock());
+  held.indexes().SetOrder(3);
+  ASSERT_TRUE(held.cursor().Seek(Value::Chars("A-1001")));
+  ASSERT_TRUE(held.changes().Lock());
   testing::TempCwd::WriteFile("change.csv", "ACCT,LAST\r\nA-1001,Changed\r\n");
   run = Haldor({"import", "contacts", "--update", dir_.path() + "/change.csv"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Imported 0 contacts (1 contact locked by another user skipped).\n");
-  held.Unlock();
+  held.changes().Unlock();
   rt_.work_areas().CloseDatabases();
   EXPECT_EQ(Trimmed(testing::ReadContacts(rt_)[0][kLast]), "Müller");
 }

@@ -90,7 +90,7 @@ TEST_F(KeySeekTest, PromptFollowsTheOrderAndEscLeavesOnItsFirstRecord) {
   };
   for (const PromptCase& c : cases) {
     SCOPED_TRACE(c.prompt);
-    area().SetOrder(c.order);
+    area().indexes().SetOrder(c.order);
     area().Goto(1);  // shown before the command: not where Esc leaves
     screen.Start([&] { KeySeek(rt); });
     // Centred, the entry under the prompt: rows 10 to 13.
@@ -123,11 +123,11 @@ TEST_F(KeySeekTest, AnEntryFindsTheFirstKeyBeginningWithIt) {
   };
   for (const SeekCase& c : cases) {
     SCOPED_TRACE(c.what);
-    area().SetOrder(c.order);
+    area().indexes().SetOrder(c.order);
     rt.switches().exact = true;
     screen.Type(c.typed).Key("Enter");
     ASSERT_TRUE(screen.Run([&] { KeySeek(rt); }));
-    EXPECT_TRUE(area().found());
+    EXPECT_TRUE(area().cursor().found());
     EXPECT_EQ(Field("LAST"), c.last);
     EXPECT_EQ(Field("FIRST"), c.first);
     EXPECT_FALSE(rt.switches().exact);  // the seek runs, and leaves, with EXACT off
@@ -160,7 +160,7 @@ TEST_F(KeySeekTest, AccentedNamesInEitherCaseAreOneKey) {
     SCOPED_TRACE(typed);
     screen.Type(typed).Key("Enter");
     ASSERT_TRUE(screen.Run([&] { KeySeek(rt); }));
-    ASSERT_TRUE(area().found());
+    ASSERT_TRUE(area().cursor().found());
     // Both contacts, one after the other, in first-name order.
     EXPECT_EQ(area().recno(), first);
     area().Skip(1);
@@ -196,7 +196,7 @@ TEST_F(KeySeekTest, EscAfterAFailedSeekLeavesTheEndOfFile) {
 }
 
 TEST_F(KeySeekTest, EnterOnAnEmptyEntryOpensTheLookupTable) {
-  area().GoBottom();
+  area().cursor().GoBottom();
   screen.Start([&] { KeySeek(rt); });
   screen.Key("Enter");
   screen.Continue();
@@ -237,8 +237,8 @@ class RecordBarTest : public ::testing::Test {
     EXPECT_TRUE(a.Use("NAME.DBF"));
     for (const Contact& c : kContacts) EXPECT_NE(testing::AddContact(a, c), 0u);
     a.Goto(2);
-    EXPECT_TRUE(a.Lock());
-    EXPECT_TRUE(a.Replace("COMMENTS", Value::Memo("Met at the fair.")));
+    EXPECT_TRUE(a.changes().Lock());
+    EXPECT_TRUE(a.changes().Replace("COMMENTS", Value::Memo("Met at the fair.")));
     testing::IndexContacts(a);
     a.GoTop();
     rt.memvars().Assign("MNUMREC", Value::Number(a.LastRec()));

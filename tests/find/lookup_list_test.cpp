@@ -229,7 +229,7 @@ TEST_F(LookupListTest, TypedLettersJumpToTheFirstKeyBeginningWithThem) {
     SCOPED_TRACE(c.what);
     Reset();
     Contacts(names);
-    area().GoBottom();  // the list starts on the current record
+    area().cursor().GoBottom();  // the list starts on the current record
     OpenNameList();
     EXPECT_EQ(Row(7).substr(0, 6), "TAYLOR");
     for (std::string_view k : c.keys) Queue(k);
@@ -352,7 +352,7 @@ TEST_F(LookupListTest, LastKeyThatNoKeyBeginsWithEndsBeforeItsPlace) {
 
 TEST_F(LookupListTest, RecordNumberRangeInRecordOrder) {
   Contacts(Numbered(8));  // record 3 is N06, record 5 is N04
-  area().SetOrder(0);
+  area().indexes().SetOrder(0);
   area().GoTop();
   LookupListOptions o;
   o.expression = testing::kNameKey;
@@ -475,7 +475,7 @@ TEST_F(LookupListTest, OpeningReadsEachRecordItShowsOnce) {
   WorkArea::UseOptions shared;
   shared.io = io;
   ASSERT_TRUE(area().Use("NAME", shared));
-  area().SetIndex({"LNAME", "COMPANY", "ACCT"});
+  area().indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
   area().GoTop();
   rt.work_areas().read_leases().EndIdle(nullptr);  // the list takes the lock afresh
   io->reads = 0;

@@ -27,7 +27,7 @@ class ContactViewerTest : public ::testing::Test {
     desk.Add({{"LAST", "Brown"}, {"BCITY", "Austin"}});
     desk.Add({{"LAST", "Clark"}, {"BCITY", "Boston"}}, /*deleted=*/true);
     desk.Add({{"LAST", "Davis"}, {"BCITY", "Boston"}});
-    desk.contacts().SetOrder(0);
+    desk.contacts().indexes().SetOrder(0);
     desk.contacts().GoTop();
   }
 
@@ -97,9 +97,9 @@ TEST_F(ContactViewerTest, NoMatchesAbortedSearchAndFaultingQuery) {
 
 TEST_F(ContactViewerTest, ViewMemoShowsTheCommentsReadOnly) {
   desk.contacts().Goto(1);
-  ASSERT_TRUE(desk.contacts().Lock());
-  ASSERT_TRUE(desk.contacts().Replace("COMMENTS", Value::Memo("Met at the fair")));
-  desk.contacts().Unlock();
+  ASSERT_TRUE(desk.contacts().changes().Lock());
+  ASSERT_TRUE(desk.contacts().changes().Replace("COMMENTS", Value::Memo("Met at the fair")));
+  desk.contacts().changes().Unlock();
   desk.contacts().GoTop();
   Start("(BCITY=\"Boston\")");
   Press("V");
@@ -121,7 +121,7 @@ class FieldViewerTest : public ::testing::Test {
     ASSERT_TRUE(ui::CreateTableFromFieldList(desk.rt, "THINGS.DBF", Value::Chars(structure)));
     ASSERT_TRUE(areas.current().Use("THINGS.DBF"));
     for (int i = 1; i <= count; ++i) {
-      ASSERT_TRUE(areas.current().AppendRecordWith(
+      ASSERT_TRUE(areas.current().changes().AppendRecordWith(
           {{"ITEM", Value::Chars("thing " + std::to_string(i))}, {"N", Value::Number(i)}}));
     }
     areas.current().GoTop();

@@ -255,7 +255,7 @@ TEST_F(QueryBuilderTest, DatesTypedAndPickedKeepTheirCentury) {
   EXPECT_EQ(Query(), "(DATE=CTOD(\"07/04/2026\"))");
 
   desk.contacts().Goto(4);  // Adams, first in name order
-  ASSERT_TRUE(desk.contacts().Replace("DATE", Value::Date(DayNumber(1960, 7, 4))));
+  ASSERT_TRUE(desk.contacts().changes().Replace("DATE", Value::Date(DayNumber(1960, 7, 4))));
   keys().Type("B");
   Pick(kSetupDate);
   Pick(1);
@@ -347,7 +347,7 @@ TEST_F(QueryBuilderTest, EditAcceptsOnlyAConditionThatFits) {
 
 TEST_F(QueryBuilderTest, QuitGivesBackTheAreaOrderRecordAndScreen) {
   desk.contacts().Goto(2);
-  const int order = desk.contacts().order();
+  const int order = desk.contacts().indexes().order();
   desk.rt.console().Say(24, 0, "underneath");
   SetCurrentQuery(desk.rt, "(LAST=\"Adams\")");
   keys().Type("C");
@@ -356,7 +356,7 @@ TEST_F(QueryBuilderTest, QuitGivesBackTheAreaOrderRecordAndScreen) {
   Go();
   ASSERT_TRUE(keys().finished());
   EXPECT_EQ(desk.contacts().recno(), 2u);
-  EXPECT_EQ(desk.contacts().order(), order);
+  EXPECT_EQ(desk.contacts().indexes().order(), order);
   EXPECT_EQ(keys().TrimmedLine(24), "underneath");
   EXPECT_EQ(keys().TrimmedLine(5), "");
 }

@@ -37,7 +37,7 @@ class SearchTest : public ::testing::Test {
     brown = desk.Add({{"LAST", "Brown"}, {"BCITY", "Austin"}}, /*deleted=*/true);
     adams = desk.Add({{"LAST", "Adams"}, {"BCITY", "Dallas"}});
     smithson = desk.Add({{"LAST", "Smithson"}, {"BCITY", "Bastrop"}});
-    EXPECT_TRUE(desk.contacts().ReplaceFields({{"COMMENTS", Value::Memo("Call Back on Monday")}}));
+    EXPECT_TRUE(desk.contacts().changes().ReplaceFields({{"COMMENTS", Value::Memo("Call Back on Monday")}}));
     desk.contacts().GoTop();  // last-name order: Adams, Brown, Jones, Smith, Smithson
   }
 

@@ -50,9 +50,9 @@ class SavedQueriesTest : public ::testing::Test {
     WorkArea& area = areas.current();
     ASSERT_TRUE(area.Use("QUERIES.DBF"));
     for (const Stored& row : rows) {
-      ASSERT_TRUE(area.AppendRecordWith(
+      ASSERT_TRUE(area.changes().AppendRecordWith(
           {{"DBF", Value::Chars(row.dbf)}, {"DES", Value::Chars(row.des)}, {"FQUERY", Value::Chars(row.query)}}));
-      if (row.deleted) area.Delete();
+      if (row.deleted) area.changes().Delete();
     }
     area.Close();
     areas.Select(home);
@@ -68,7 +68,7 @@ class SavedQueriesTest : public ::testing::Test {
     if (area.Use("QUERIES.DBF")) {
       for (area.GoTop(); !area.eof(); area.Skip(1)) {
         auto text = [&](const char* f) { return std::string(TrimBlanks(area.GetField(f).text())); };
-        out.push_back(text("DBF") + "|" + text("DES") + "|" + text("FQUERY") + (area.deleted() ? "|*" : ""));
+        out.push_back(text("DBF") + "|" + text("DES") + "|" + text("FQUERY") + (area.cursor().deleted() ? "|*" : ""));
       }
       area.Close();
     }

@@ -113,7 +113,7 @@ TEST_F(TableViewTest, WithoutAddOkTheEditingKeysDoNothing) {
   EXPECT_EQ(harness.Text(23, 50, 28), std::string(28, ' '));
   harness.Type("D").Key("Enter").Type("E");
   harness.Continue();
-  EXPECT_FALSE(area().deleted());
+  EXPECT_FALSE(area().cursor().deleted());
   EXPECT_EQ(Field("LAST"), "Brown");
   Quit();
 }
@@ -258,7 +258,7 @@ TEST_F(TableViewTest, DeleteMarksTheRecordAndTheLegendOffersUnDelete) {
   EXPECT_EQ(harness.Text(1, 5, 35), "[Record #             3]  [Deleted]");
   EXPECT_EQ(harness.Text(23, 68, 10), "Un(D)elete");
   Quit();
-  EXPECT_TRUE(area().deleted());
+  EXPECT_TRUE(area().cursor().deleted());
 }
 
 TEST_F(TableViewTest, VerticalViewListsTheRecordAndMovesTheGridToTheChosenColumn) {
@@ -299,9 +299,9 @@ TEST_F(TableViewTest, AddUsesTheRecordEditorForAMarkedTable) {
 TEST_F(TableViewTest, ARecordAddedBlankThenFilledShowsItsValuesAtOnce) {
   args.no_ask = true;
   hooks.add_contact = [this](Runtime&) {
-    ASSERT_TRUE(area().AppendBlank());
+    ASSERT_TRUE(area().changes().AppendBlank());
     area().Goto(area().recno());
-    area().ReplaceFields({{"LAST", Value::Chars("Carter")}, {"FIRST", Value::Chars("Cy")}});
+    area().changes().ReplaceFields({{"LAST", Value::Chars("Carter")}, {"FIRST", Value::Chars("Cy")}});
   };
   Start();
   harness.Key("Down").Key("Up").Type("A");

@@ -40,12 +40,12 @@ class DataRepairTest : public ::testing::Test {
     WorkAreas& areas = rt.work_areas();
     ASSERT_TRUE(areas.area(1).Use(dir_.File("NAME.DBF")));
     for (const char* last : kNames) {
-      ASSERT_TRUE(areas.area(1).AppendRecordWith(
+      ASSERT_TRUE(areas.area(1).changes().AppendRecordWith(
           {{"LAST", Value::Chars(last)}, {"COMMENTS", Value::Memo(std::string("memo of ") + last)}}));
     }
     ASSERT_TRUE(areas.area(2).Use(dir_.File("STATE.DBF")));
     for (const ContactIndex& index : kContactIndexes) {
-      areas.area(index.area).IndexOn(index.key, dir_.File(index.file));
+      areas.area(index.area).indexes().IndexOn(index.key, dir_.File(index.file));
     }
     areas.CloseDatabases();
   }
@@ -207,10 +207,10 @@ TEST_F(DataRepairTest, AnotherTablesIndexIsCheckedAndRebuiltFromItsStoredKey) {
     Runtime rt;
     WorkArea& area = rt.work_areas().area(1);
     ASSERT_TRUE(area.Use(dir_.File("TASKS.DBF")));
-    ASSERT_TRUE(area.AppendRecordWith({{"ITEM", Value::Chars("call")}}));
-    area.IndexOn("UPPER(ITEM)", dir_.File("TASKS.NTX"));
-    area.SetIndex({});
-    ASSERT_TRUE(area.AppendRecordWith({{"ITEM", Value::Chars("write")}}));  // not in the index
+    ASSERT_TRUE(area.changes().AppendRecordWith({{"ITEM", Value::Chars("call")}}));
+    area.indexes().IndexOn("UPPER(ITEM)", dir_.File("TASKS.NTX"));
+    area.indexes().SetIndex({});
+    ASSERT_TRUE(area.changes().AppendRecordWith({{"ITEM", Value::Chars("write")}}));  // not in the index
   }
   std::string text;
   EXPECT_NE(Check(&text), 0);
@@ -221,8 +221,8 @@ TEST_F(DataRepairTest, AnotherTablesIndexIsCheckedAndRebuiltFromItsStoredKey) {
   Runtime rt;
   WorkArea& area = rt.work_areas().area(1);
   ASSERT_TRUE(area.Use(dir_.File("TASKS.DBF")));
-  area.SetIndex({dir_.File("TASKS.NTX")});
-  EXPECT_EQ(area.IndexKey(1), "UPPER(ITEM)");
+  area.indexes().SetIndex({dir_.File("TASKS.NTX")});
+  EXPECT_EQ(area.indexes().IndexKey(1), "UPPER(ITEM)");
 }
 
 TEST_F(DataRepairTest, OutsideReadersReadTheRepairedTable) {

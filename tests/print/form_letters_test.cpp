@@ -335,9 +335,9 @@ TEST_F(FormLettersTest, AFormChangedByAnotherUserMeanwhileIsNotOverwritten) {
     WorkArea& forms = other.work_areas().area(1);
     ASSERT_TRUE(forms.Use("FORM"));
     forms.GoTop();
-    ASSERT_TRUE(forms.Lock());
-    ASSERT_TRUE(forms.Replace("MEMO_ORIG", Value::Memo("Theirs")));
-    forms.Unlock();
+    ASSERT_TRUE(forms.changes().Lock());
+    ASSERT_TRUE(forms.changes().Replace("MEMO_ORIG", Value::Memo("Theirs")));
+    forms.changes().Unlock();
     forms.Close();
   }
   desk.harness.Type("Mine ").Key("F10").Key("Enter");

@@ -182,7 +182,7 @@ TEST_F(LabelPrintingTest, EscapeAtASheetPauseEndsTheRun) {
 
 TEST_F(LabelPrintingTest, LinesOfOtherTypesAreShownAsTextAndAFaultEndsTheRun) {
   desk.Add({{"LAST", "Smith"}});
-  desk.contacts().Replace("DATE", Value::Date(testing::ContactDesk::Today()));
+  desk.contacts().changes().Replace("DATE", Value::Date(testing::ContactDesk::Today()));
   LabelDefinition def = Definition({"DATE", "LEN(LAST)", "DELETED()", "LAST"});
   def.height = 4;
   def.width = 10;

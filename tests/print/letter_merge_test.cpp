@@ -116,7 +116,7 @@ TEST_F(LetterMergeTest, MarginAndWidth) {
 // A value that holds marks is put in as it is: the search goes on after it,
 // so it is neither merged again nor merged without end.
 TEST_F(LetterMergeTest, AValueHoldingMarksIsNotMergedAgain) {
-  desk.contacts().Replace("COMPANY", Value::Chars(Template("{COMPANY}{LAST")));
+  desk.contacts().changes().Replace("COMPANY", Value::Chars(Template("{COMPANY}{LAST")));
   EXPECT_EQ(Merge("At {COMPANY} for {FIRST}"), std::vector<std::string>{Template("At {COMPANY}{LAST for ANN")});
 }
 

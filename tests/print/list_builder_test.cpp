@@ -305,9 +305,9 @@ TEST_F(ListerTest, StoredDefinitionsSavedRestoredAndTooLongRefused) {
   EXPECT_EQ(std::string(TrimTrailingBlanks(area.GetField("LIST").text())), "ACCT,LAST,");
   EXPECT_EQ(std::string(TrimTrailingBlanks(area.GetField("DESC").text())), "TWO COLUMNS");
   // A marked definition is not offered; one naming a missing field is refused.
-  ASSERT_TRUE(area.AppendRecordWith({{"DESC", Value::Chars("BAD")}, {"LIST", Value::Chars("ACCT,NOSUCH,")}}));
-  ASSERT_TRUE(area.AppendRecordWith({{"DESC", Value::Chars("GONE")}, {"LIST", Value::Chars("LAST,")}}));
-  area.Delete();
+  ASSERT_TRUE(area.changes().AppendRecordWith({{"DESC", Value::Chars("BAD")}, {"LIST", Value::Chars("ACCT,NOSUCH,")}}));
+  ASSERT_TRUE(area.changes().AppendRecordWith({{"DESC", Value::Chars("GONE")}, {"LIST", Value::Chars("LAST,")}}));
+  area.changes().Delete();
   area.Close();
 
   keys().Type("R");

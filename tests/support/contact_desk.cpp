@@ -48,8 +48,8 @@ ContactDesk::ContactDesk() {
 uint32_t ContactDesk::Add(const std::map<std::string, std::string>& fields, bool deleted) {
   std::vector<FieldValue> values;
   for (const auto& [name, text] : fields) values.push_back({name, Value::Chars(text)});
-  if (!contacts().AppendRecordWith(values)) throw std::runtime_error("append refused");
-  if (deleted) contacts().Delete();
+  if (!contacts().changes().AppendRecordWith(values)) throw std::runtime_error("append refused");
+  if (deleted) contacts().changes().Delete();
   rt.memvars().Assign("MNUMREC", Value::Number(contacts().LastRec()));
   return contacts().recno();
 }

@@ -66,7 +66,8 @@ void PrepareCurrentDirectory() {
 void AddContacts(Runtime& rt, const std::vector<ContactFixture>& contacts) {
   const std::string error = OpenContactsForCommand(rt, ContactOrder::kIndexed);
   if (!error.empty()) throw std::runtime_error(error);
-  for (const ContactFixture& contact : contacts) rt.work_areas().current().AppendRecordWith(FixtureRecord(contact));
+  for (const ContactFixture& contact : contacts)
+    rt.work_areas().current().changes().AppendRecordWith(FixtureRecord(contact));
   rt.work_areas().CloseDatabases();
 }
 
@@ -78,8 +79,8 @@ std::vector<std::vector<std::string>> ReadContacts(Runtime& rt) {
   for (area.GoTop(); !area.eof(); area.Skip()) {
     std::vector<std::string> fields;
     Value value;
-    for (int i = 0; i < area.FieldCount(); ++i) {
-      area.ReadField(i, &value);
+    for (int i = 0; i < area.record().FieldCount(); ++i) {
+      area.record().ReadField(i, &value);
       fields.push_back(value.is_date() ? DateToSortable(value.day()) : value.text());
     }
     out.push_back(fields);

@@ -17,15 +17,15 @@ uint32_t AddContact(WorkArea& area, const Contact& c) {
       {"LAST", Value::Chars(c.last)},       {"FIRST", Value::Chars(c.first)}, {"MI", Value::Chars(c.mi)},
       {"COMPANY", Value::Chars(c.company)}, {"ACCT", Value::Chars(c.acct)},   {"BSTATE", Value::Chars(c.bstate)},
   };
-  if (!area.AppendRecordWith(values)) return 0;
+  if (!area.changes().AppendRecordWith(values)) return 0;
   return area.recno();
 }
 
 void IndexContacts(WorkArea& area) {
-  area.IndexOn(kNameKey, "LNAME");
-  area.IndexOn(kCompanyKey, "COMPANY");
-  area.IndexOn(kAcctKey, "ACCT");
-  area.SetIndex({"LNAME", "COMPANY", "ACCT"});
+  area.indexes().IndexOn(kNameKey, "LNAME");
+  area.indexes().IndexOn(kCompanyKey, "COMPANY");
+  area.indexes().IndexOn(kAcctKey, "ACCT");
+  area.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
 }
 
 std::vector<uint32_t> WalkForward(WorkArea& area) {
@@ -36,23 +36,23 @@ std::vector<uint32_t> WalkForward(WorkArea& area) {
 
 std::vector<uint32_t> WalkBackward(WorkArea& area) {
   std::vector<uint32_t> out;
-  for (area.GoBottom(); !area.bof() && !area.eof(); area.Skip(-1)) out.push_back(area.recno());
+  for (area.cursor().GoBottom(); !area.cursor().bof() && !area.eof(); area.Skip(-1)) out.push_back(area.recno());
   return out;
 }
 
 std::string CheckIndexes(Runtime& rt, WorkArea& area) {
-  for (int order = 1; order <= area.index_count(); ++order) {
-    const std::string where = area.IndexPath(order) + ": ";
+  for (int order = 1; order <= area.indexes().index_count(); ++order) {
+    const std::string where = area.indexes().IndexPath(order) + ": ";
     // Moving in an order is what makes the area look at (and mend) its
     // index, so the file is checked after the first move.
-    area.SetOrder(order);
+    area.indexes().SetOrder(order);
     area.GoTop();
     try {
-      IndexFile::Open(area.IndexPath(order))->Verify();
+      IndexFile::Open(area.indexes().IndexPath(order))->Verify();
     } catch (const std::exception& e) {
       return where + e.what();
     }
-    auto key = Expression::Compile(rt, area.IndexKey(order));
+    auto key = Expression::Compile(rt, area.indexes().IndexKey(order));
     std::set<uint32_t> seen;
     std::string previous;
     for (area.GoTop(); !area.eof(); area.Skip(1)) {
@@ -71,7 +71,7 @@ std::string CheckIndexes(Runtime& rt, WorkArea& area) {
       return where + std::to_string(seen.size()) + " records listed of " + std::to_string(area.LastRec());
     }
   }
-  if (area.index_count() > 0) area.SetOrder(1);
+  if (area.indexes().index_count() > 0) area.indexes().SetOrder(1);
   area.GoTop();
   return "";
 }

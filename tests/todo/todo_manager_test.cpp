@@ -76,7 +76,7 @@ class TodoManagerTest : public ::testing::Test {
     if (area.Use("TODO.DBF", options)) {
       for (area.GoTop(); !area.eof(); area.Skip(1)) {
         out.push_back(std::string(TrimTrailingBlanks(area.GetField("ITEM").text())) + "|" +
-                      area.GetField("PRIORITY").text() + (area.deleted() ? "*" : ""));
+                      area.GetField("PRIORITY").text() + (area.cursor().deleted() ? "*" : ""));
       }
       area.Close();
     }
@@ -293,7 +293,7 @@ TEST_F(TodoManagerTest, PrintRunsTheListWithTheContactQueryHidden) {
   desk.rt.memvars().Assign("QUERY_EXP", Value::Chars("(LAST=\"Smith\")"));
   std::string seen = "not called";
   hooks.print_list = [&](Runtime& rt) {
-    seen = rt.memvars().Find("QUERY_EXP")->text() + "|" + std::to_string(rt.work_areas().current().order());
+    seen = rt.memvars().Find("QUERY_EXP")->text() + "|" + std::to_string(rt.work_areas().current().indexes().order());
   };
   AddTask("Plan", "work", "5");
   keys().Type("P").Type("D");  // by date

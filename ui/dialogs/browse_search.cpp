@@ -68,7 +68,7 @@ int BrowseSearchKeyHandler(Runtime& rt, BrowseSearch& search, BrowseMode mode, i
   WorkArea& area = rt.work_areas().current();
   const uint32_t before = area.recno();
   int action = kBrowseRefresh;
-  if (!area.Seek(Value::Chars(search.text))) {
+  if (!area.cursor().Seek(Value::Chars(search.text))) {
     console.Tone(kMissTone, kMissTicks);
     area.Goto(before);
     if (!search.text.empty()) search.text.pop_back();
@@ -86,7 +86,7 @@ bool BrowseWithSearch(Runtime& rt, int top, int left, int bottom, int right, std
   if (!HasRecordRow(top, left, bottom, right, columns)) return false;
 
   BrowseSearch search;
-  const std::string key_text = area.order() > 0 ? area.IndexKey(0) : std::string();
+  const std::string key_text = area.indexes().order() > 0 ? area.indexes().IndexKey(0) : std::string();
   if (!key_text.empty()) {
     const Value key = EvaluateText(rt, key_text);
     if (key.is_text()) {

@@ -40,18 +40,18 @@ bool SameCode(const Value& a, const Value& b) {
 // Looks the value up as the table's order allows; the pointer ends on the
 // record found.
 bool FindCode(WorkArea& area, int code_field, const Value& value) {
-  if (area.order() == 0) {
+  if (area.indexes().order() == 0) {
     Value code;
     for (area.GoTop(); !area.eof(); area.Skip(1)) {
-      area.ReadField(code_field, &code);
+      area.record().ReadField(code_field, &code);
       if (SameCode(code, value)) return true;
     }
     return false;
   }
-  if (value.is_text() && AsciiUpper(area.IndexKey(0)).find("UPPER(") != std::string::npos) {
-    return area.Seek(Value::Chars(Cp437Upper(value.text())));
+  if (value.is_text() && AsciiUpper(area.indexes().IndexKey(0)).find("UPPER(") != std::string::npos) {
+    return area.cursor().Seek(Value::Chars(Cp437Upper(value.text())));
   }
-  return area.Seek(value);
+  return area.cursor().Seek(value);
 }
 
 // The edited field: READVAR() resolved as the form resolved it, in the work
@@ -79,9 +79,9 @@ bool CheckCodeOrPick(Runtime& rt, const CheckCodeOrPickOptions& options) {
   }
   WorkAreas::ScopedSelect select(areas, lookup);
   WorkArea& area = areas.current();
-  const int code_index = area.FieldIndex(options.code_field);
+  const int code_index = area.record().FieldIndex(options.code_field);
   const bool with_name = !options.name_field.empty();
-  const int name_index = with_name ? area.FieldIndex(options.name_field) : -1;
+  const int name_index = with_name ? area.record().FieldIndex(options.name_field) : -1;
   if (code_index < 0 || (with_name && name_index < 0)) {
     ShowErrorBox(rt, kCodeCheckError);
     return true;
@@ -91,7 +91,7 @@ bool CheckCodeOrPick(Runtime& rt, const CheckCodeOrPickOptions& options) {
   if (FindCode(area, code_index, edited->Read(rt))) {
     if (options.say_at && with_name) {
       Value name;
-      area.ReadField(name_index, &name);
+      area.record().ReadField(name_index, &name);
       SayOnScreen(console, options.say_at->row, options.say_at->col, ValueToText(name));
     }
     return true;
@@ -99,7 +99,7 @@ bool CheckCodeOrPick(Runtime& rt, const CheckCodeOrPickOptions& options) {
 
   // The browse: one column of the code (as text, padded to the wider of its
   // field and heading) and, when asked, a blank and the name.
-  const std::span<const DbfField> fields = area.fields();
+  const std::span<const DbfField> fields = area.record().fields();
   const DbfField& code_def = fields[static_cast<size_t>(code_index)];
   const size_t code_width = std::max(static_cast<size_t>(code_def.width), options.code_heading.size());
   double total = 6 + static_cast<double>(code_width);
@@ -112,8 +112,8 @@ bool CheckCodeOrPick(Runtime& rt, const CheckCodeOrPickOptions& options) {
     column.value = [area_number, code_index, name_index, code_width](Runtime& r) {
       WorkArea& a = r.work_areas().area(area_number);
       Value code, name;
-      a.ReadField(code_index, &code);
-      a.ReadField(name_index, &name);
+      a.record().ReadField(code_index, &code);
+      a.record().ReadField(name_index, &name);
       std::string text = code.is_text() ? code.text() : ValueToText(code);
       if (text.size() < code_width) text.resize(code_width, ' ');
       return Value::Chars(text + " " + ValueToText(name));
@@ -122,7 +122,7 @@ bool CheckCodeOrPick(Runtime& rt, const CheckCodeOrPickOptions& options) {
     column.heading = std::string(options.code_heading);
     column.value = [area_number, code_index](Runtime& r) {
       Value code;
-      r.work_areas().area(area_number).ReadField(code_index, &code);
+      r.work_areas().area(area_number).record().ReadField(code_index, &code);
       return code;
     };
   }
@@ -155,7 +155,7 @@ bool CheckCodeOrPick(Runtime& rt, const CheckCodeOrPickOptions& options) {
 
   if (chosen) {
     Value code;
-    area.ReadField(code_index, &code);
+    area.record().ReadField(code_index, &code);
     edited->Write(rt, code);
     console.keyboard().StuffKey(key::kEnter);
   }

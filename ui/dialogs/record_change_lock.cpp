@@ -7,11 +7,11 @@
 namespace hal::ui {
 
 RecordChangeLock::RecordChangeLock(WorkArea& area) : area_(area), recno_(area.recno()) {
-  if (!area.used() || area.eof() || area.HoldsLock()) {
+  if (!area.used() || area.eof() || area.changes().HoldsLock()) {
     held_ = true;
     return;
   }
-  held_ = taken_ = area.Lock();
+  held_ = taken_ = area.changes().Lock();
 }
 
 RecordChangeLock::RecordChangeLock(Runtime& rt, WorkArea& area) : RecordChangeLock(area) {
@@ -19,7 +19,7 @@ RecordChangeLock::RecordChangeLock(Runtime& rt, WorkArea& area) : RecordChangeLo
 }
 
 RecordChangeLock::~RecordChangeLock() {
-  if (taken_ && area_.used()) area_.UnlockRecord(recno_);
+  if (taken_ && area_.used()) area_.changes().UnlockRecord(recno_);
 }
 
 }  // namespace hal::ui

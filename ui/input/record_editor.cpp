@@ -98,7 +98,7 @@ void RecordEditor::LoadFields() {
   if (options_.fields) {
     names = *options_.fields;
   } else {
-    for (int k = 1; k <= area.FieldCount(); ++k) names.push_back(area.FieldName(k));
+    for (int k = 1; k <= area.record().FieldCount(); ++k) names.push_back(area.record().FieldName(k));
   }
   const std::string own_alias = area.alias() + "->";
   for (size_t k = 0; k < names.size(); ++k) {
@@ -116,11 +116,11 @@ void RecordEditor::LoadFields() {
         value = Value::Chars("");  // a related record that cannot be read shows nothing
       }
     } else {
-      const int index = area.FieldIndex(BareName(upper));
+      const int index = area.record().FieldIndex(BareName(upper));
       if (index < 0) throw RuntimeFault(FaultKind::kUndefined, "Variable does not exist: " + upper);
-      f.type = area.fields()[static_cast<size_t>(index)].type;
+      f.type = area.record().fields()[static_cast<size_t>(index)].type;
       f.memo = f.type == 'M';
-      area.ReadField(index, &value);
+      area.record().ReadField(index, &value);
     }
     rt_.memvars().DeclarePrivate(f.variable) = value;
     fields_.push_back(std::move(f));
@@ -154,8 +154,8 @@ void RecordEditor::ShowPage(int first, int last) {
         }
         if (area.alias() == "APPT") {
           Value comments;
-          const int index = area.FieldIndex("COMMENTS");
-          if (index >= 0) area.ReadField(index, &comments);
+          const int index = area.record().FieldIndex("COMMENTS");
+          if (index >= 0) area.record().ReadField(index, &comments);
           const bool attached = index >= 0 && !comments.text().empty();  // at least one line
           SayOnScreen(console, bottom_ + 2, kLabelCol,
                       attached ? std::string(kApptMemoNotice) : std::string(kApptMemoNotice.size(), ' '));
@@ -175,7 +175,7 @@ void RecordEditor::ShowPage(int first, int last) {
 
 bool RecordEditor::Save() {
   WorkArea& area = rt_.work_areas().current();
-  if (options_.appending && !area.AppendBlank()) {
+  if (options_.appending && !area.changes().AppendBlank()) {
     ShowMessage(rt_, {"The record could not be added."});
     return false;
   }
@@ -184,12 +184,12 @@ bool RecordEditor::Save() {
     if (f.related || f.memo) continue;
     values.push_back(FieldValue{BareName(AsciiUpper(f.name)), *rt_.memvars().Find(f.variable)});
   }
-  const int order = area.order();
-  area.SetOrder(0);
-  ScopeGuard order_back([&area, order] { area.SetOrder(order); });
-  const bool stored = area.ReplaceFields(values);
+  const int order = area.indexes().order();
+  area.indexes().SetOrder(0);
+  ScopeGuard order_back([&area, order] { area.indexes().SetOrder(order); });
+  const bool stored = area.changes().ReplaceFields(values);
   order_back.Run();
-  if (options_.appending) area.UnlockRecord(area.recno());  // stored: others may change it now
+  if (options_.appending) area.changes().UnlockRecord(area.recno());  // stored: others may change it now
   if (!stored) ShowMessage(rt_, {"The record could not be saved."});
   return stored;
 }

@@ -48,7 +48,7 @@ bool DefinitionsTable::Open(Access access) {
       return false;
     }
     for (std::string_view field : kind_.required_fields) {
-      if (area.FieldIndex(field) < 0) {
+      if (area.record().FieldIndex(field) < 0) {
         area.Close();
         ShowMessage(rt_, {file + " is not a table of " + std::string(kind_.contents)});
         return false;

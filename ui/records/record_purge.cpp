@@ -67,7 +67,7 @@ void PackMemo(Runtime& rt) {
       wait.On("Packing MEMO file...");
       // The memo file is rewritten aside and swapped in whole: the records
       // keep their places and marks, and a failure leaves the old files.
-      ChangeExclusively(rt, [](WorkArea& a) { a.CompactMemo(); });
+      ChangeExclusively(rt, [](WorkArea& a) { a.table_commands().CompactMemo(); });
       wait.Off();
     }
   }
@@ -96,7 +96,7 @@ std::string PurgeTaggedRecords(Runtime& rt, const PurgeOptions& options) {
           if (!IsTagged(tags, area.recno())) continue;
           RecordChangeLock lock(area);
           if (lock.held()) {
-            area.Delete();
+            area.changes().Delete();
           } else {
             ++held_elsewhere;
           }
@@ -111,7 +111,7 @@ std::string PurgeTaggedRecords(Runtime& rt, const PurgeOptions& options) {
       if (options.pack && AskQuestion(rt, "Permanently remove these deleted records?")) {
         PleaseWait wait(rt);
         wait.On("Packing...");
-        ChangeExclusively(rt, [](WorkArea& a) { a.Pack(); });
+        ChangeExclusively(rt, [](WorkArea& a) { a.table_commands().Pack(); });
         wait.Off();
       }
     }

@@ -59,7 +59,7 @@ TaggingKeyHandler::TaggingKeyHandler(Runtime& rt, Value tags, std::function<void
       tags_(std::move(tags)),
       search_(std::move(search)),
       capacity_(tags_.array().size()),
-      order_(rt.work_areas().current().order()) {}
+      order_(rt.work_areas().current().indexes().order()) {}
 
 void TaggingKeyHandler::ShowState(bool tagged) {
   Console& console = rt_.console();
@@ -100,11 +100,11 @@ int TaggingKeyHandler::operator()(BrowseMode mode, int) {
     }
     case 'S':
     case 's':
-      area.SetOrder(0);
+      area.indexes().SetOrder(0);
       if (search_) search_(rt_);
       {
         const uint32_t found = area.recno();
-        area.SetOrder(order_);
+        area.indexes().SetOrder(order_);
         area.Goto(found);
       }
       return kBrowseRefresh;
@@ -134,7 +134,7 @@ bool TagRecords(Runtime& rt, Value tags, const Value& columns, const Value& head
   std::vector<std::string> fields = FilledTexts(columns);
   std::vector<std::string> heads;
   if (fields.empty()) {
-    for (int k = 1; k <= area.FieldCount(); ++k) fields.push_back(area.FieldName(k));
+    for (int k = 1; k <= area.record().FieldCount(); ++k) fields.push_back(area.record().FieldName(k));
     heads = fields;
   } else {
     heads = headings.is_array() ? FilledTexts(headings) : fields;

@@ -17,13 +17,13 @@ class WorkAreaMark : public CurrentRecordMark {
 
   bool HasCurrentRecord() const override { return area_.used() && !area_.eof(); }
   // False without a current record.
-  bool IsDeleted() const override { return HasCurrentRecord() && area_.deleted(); }
+  bool IsDeleted() const override { return HasCurrentRecord() && area_.cursor().deleted(); }
   // False, with nothing changed, without a current record too.
   bool SetDeleted(bool deleted) override {
     if (!HasCurrentRecord()) return false;
     RecordChangeLock lock(area_);
     if (!lock.held()) return false;
-    deleted ? area_.Delete() : area_.Recall();
+    deleted ? area_.changes().Delete() : area_.changes().Recall();
     return true;
   }
 

@@ -31,9 +31,9 @@ class TablePackingTest : public ::testing::Test {
     }
     testing::IndexContacts(area());
     area().Goto(1);
-    EXPECT_TRUE(area().Lock());
-    area().Delete();
-    area().SetOrder(2);
+    EXPECT_TRUE(area().changes().Lock());
+    area().changes().Delete();
+    area().indexes().SetOrder(2);
     area().Goto(3);
   }
   WorkArea& area() { return rt.work_areas().current(); }
@@ -42,9 +42,9 @@ class TablePackingTest : public ::testing::Test {
   void ExpectOpenAsBefore() {
     EXPECT_FALSE(area().exclusive());
     EXPECT_EQ(area().alias(), "PEOPLE");
-    ASSERT_EQ(area().index_count(), 3);
-    EXPECT_EQ(area().IndexKey(1), testing::kNameKey);
-    EXPECT_EQ(area().order(), 2);
+    ASSERT_EQ(area().indexes().index_count(), 3);
+    EXPECT_EQ(area().indexes().IndexKey(1), testing::kNameKey);
+    EXPECT_EQ(area().indexes().order(), 2);
     EXPECT_EQ(area().recno(), 3u);
   }
 
@@ -56,7 +56,7 @@ TEST_F(TablePackingTest, TheChangeRunsForExclusiveUseAndTheTableComesBackShared)
   bool was_exclusive = false;
   EXPECT_TRUE(WithExclusiveUse(area(), [&](WorkArea& a) {
     was_exclusive = a.exclusive();
-    a.Pack();
+    a.table_commands().Pack();
   }));
   EXPECT_TRUE(was_exclusive);
   ExpectOpenAsBefore();
@@ -79,7 +79,7 @@ TEST_F(TablePackingTest, AFailingChangeComesOutWithTheTableOpenAgain) {
                RuntimeFault);
   EXPECT_FALSE(area().exclusive());
   EXPECT_EQ(area().alias(), "PEOPLE");
-  EXPECT_EQ(area().index_count(), 3);
+  EXPECT_EQ(area().indexes().index_count(), 3);
   EXPECT_EQ(area().LastRec(), 4u);
 }
 
@@ -97,7 +97,7 @@ TEST_F(TablePackingTest, PackTableFileTellsMissingHeldAndPackedApart) {
   EXPECT_FALSE(area().used());
   ASSERT_TRUE(area().Use("NAME"));
   EXPECT_EQ(area().LastRec(), 3u);
-  area().SetIndex({"LNAME", "COMPANY", "ACCT"});
+  area().indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
   EXPECT_EQ(testing::CheckIndexes(rt, area()), "");
 }
 

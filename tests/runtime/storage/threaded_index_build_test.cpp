@@ -76,8 +76,8 @@ TEST(ThreadedIndexBuildTest, TheContactIndexesBuiltTogetherMatchThoseBuiltOneAtA
   area.Use("NAME.DBF", shared);
   std::vector<IndexSet::IndexRequest> together;
   for (const auto& [file, key] : keys) together.push_back({std::string("T_") + file, key});
-  area.BuildIndexes(together, nullptr);
-  for (const auto& [file, key] : keys) area.IndexOn(key, std::string("O_") + file);
+  area.indexes().BuildIndexes(together, nullptr);
+  for (const auto& [file, key] : keys) area.indexes().IndexOn(key, std::string("O_") + file);
   area.Close();
   for (const auto& [file, key] : keys) {
     const std::string built_together = FileBytes(std::string("T_") + file + ".ntx");

@@ -47,7 +47,7 @@ class WorkAreaBrowseTest : public ::testing::Test {
 
 TEST_F(WorkAreaBrowseTest, RowsFollowTheIndexAndSkipHiddenRecords) {
   area().Goto(4);  // Baker
-  area().Delete();
+  area().changes().Delete();
   rt_.switches().deleted = true;
   area().GoTop();
   WorkAreaCursor cursor(area());
@@ -70,7 +70,7 @@ TEST_F(WorkAreaBrowseTest, UserFunctionThatMovesTheRecordAndAsksForARedraw) {
         rt_, cursor, 0, 0, 8, 40, Texts({"LAST"}),
         [&](Runtime&, BrowseMode mode, int) {
           if (mode == BrowseMode::kException && rt_.console().keyboard().last_key() == -1) {
-            area().Seek(Value::Chars("jon"));
+            area().cursor().Seek(Value::Chars("jon"));
             return 2;
           }
           return rt_.console().keyboard().last_key() == 27 ? 0 : 1;
@@ -88,7 +88,7 @@ TEST_F(WorkAreaBrowseTest, EachStepChecksASharedTableOnce) {
   WorkArea::UseOptions shared;
   shared.io = io;
   ASSERT_TRUE(area().Use("name", shared));
-  area().SetIndex({"LNAME"});
+  area().indexes().SetIndex({"LNAME"});
   area().GoTop();
   WorkAreaCursor cursor(area());
   rt_.work_areas().read_leases().EndIdle(nullptr);

@@ -39,12 +39,12 @@ class WorkAreaFindTest : public ::testing::Test {
         AddContact(a, {std::string("N").append(std::to_string(9999 - n)), "F", "", "Co",
                        std::string("A").append(std::to_string(n)), n % 100 == 0 ? "MA" : "TX"});
       }
-      a.IndexOn(testing::kNameKey, "LNAME");
+      a.indexes().IndexOn(testing::kNameKey, "LNAME");
     }
     WorkArea::UseOptions o;
     o.io = io_;
     ASSERT_TRUE(area().Use("NAME", o));
-    area().SetIndex({"LNAME"});
+    area().indexes().SetIndex({"LNAME"});
   }
   WorkArea& area() { return rt_.work_areas().current(); }
   // The next move takes the index lock afresh and checks the table.
@@ -59,35 +59,35 @@ class WorkAreaFindTest : public ::testing::Test {
 TEST_F(WorkAreaFindTest, FindsTheFirstMatchInIndexOrder) {
   struct Case {
     const char* what;
-    WorkArea::FindFrom from;
+    RecordCursor::FindFrom from;
     uint32_t start;      // the current record first; 0: end of file
     uint32_t lands;      // 0: nothing found
     bool deleted_first;  // record 3000 marked and SET DELETED on
   };
   const Case cases[] = {
-      {"from the top: the highest record number comes first", WorkArea::FindFrom::kTop, 1, 3000, false},
-      {"after the current record in name order", WorkArea::FindFrom::kAfterCurrent, 3000, 2900, false},
-      {"after the last match", WorkArea::FindFrom::kAfterCurrent, 100, 0, false},
-      {"a hidden record is passed over", WorkArea::FindFrom::kTop, 1, 2900, true},
-      {"at end of file nothing comes after", WorkArea::FindFrom::kAfterCurrent, 0, 0, false},
+      {"from the top: the highest record number comes first", RecordCursor::FindFrom::kTop, 1, 3000, false},
+      {"after the current record in name order", RecordCursor::FindFrom::kAfterCurrent, 3000, 2900, false},
+      {"after the last match", RecordCursor::FindFrom::kAfterCurrent, 100, 0, false},
+      {"a hidden record is passed over", RecordCursor::FindFrom::kTop, 1, 2900, true},
+      {"at end of file nothing comes after", RecordCursor::FindFrom::kAfterCurrent, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.deleted_first) {
       area().Goto(3000);
-      ASSERT_TRUE(area().Lock());
-      area().Delete();
-      area().Unlock();
+      ASSERT_TRUE(area().changes().Lock());
+      area().changes().Delete();
+      area().changes().Unlock();
       rt_.switches().deleted = true;
     }
     area().Goto(c.start == 0 ? kRecords + 1 : c.start);
     const uint32_t before = area().recno();
-    const WorkArea::FindResult result = area().Find(c.from, [&] { return InMa(); });
+    const RecordCursor::FindResult result = area().cursor().Find(c.from, [&] { return InMa(); });
     if (c.lands == 0) {
-      EXPECT_EQ(result, WorkArea::FindResult::kNotFound);
+      EXPECT_EQ(result, RecordCursor::FindResult::kNotFound);
       EXPECT_EQ(area().recno(), before) << "the pointer stays";
     } else {
-      ASSERT_EQ(result, WorkArea::FindResult::kFound);
+      ASSERT_EQ(result, RecordCursor::FindResult::kFound);
       EXPECT_EQ(area().recno(), c.lands);
       EXPECT_TRUE(InMa());
       area().Skip(1);
@@ -96,9 +96,9 @@ TEST_F(WorkAreaFindTest, FindsTheFirstMatchInIndexOrder) {
     rt_.switches().deleted = false;
     if (c.deleted_first) {
       area().Goto(3000);
-      ASSERT_TRUE(area().Lock());
-      area().Recall();
-      area().Unlock();
+      ASSERT_TRUE(area().changes().Lock());
+      area().changes().Recall();
+      area().changes().Unlock();
     }
   }
 }
@@ -107,13 +107,13 @@ TEST_F(WorkAreaFindTest, ASearchWithoutAMatchReadsTheTableInBatches) {
   area().GoTop();
   io_->reads = 0;
   int asked = 0;
-  EXPECT_EQ(area().Find(
-                WorkArea::FindFrom::kTop, [&] { return false; },
+  EXPECT_EQ(area().cursor().Find(
+                RecordCursor::FindFrom::kTop, [&] { return false; },
                 [&] {
                   ++asked;
                   return false;
                 }),
-            WorkArea::FindResult::kNotFound);
+            RecordCursor::FindResult::kNotFound);
   // A few records one by one, then the whole table (about 1.3 MB) in
   // batches of 256 KB: not a read per record.
   EXPECT_LT(io_->reads, 80);
@@ -124,22 +124,22 @@ TEST_F(WorkAreaFindTest, ASearchWithoutAMatchReadsTheTableInBatches) {
 TEST_F(WorkAreaFindTest, AStopLeavesThePointerAndReportsIt) {
   area().Goto(7);
   int asked = 0;
-  EXPECT_EQ(area().Find(
-                WorkArea::FindFrom::kTop, [] { return false; }, [&] { return ++asked > 50; }),
-            WorkArea::FindResult::kStopped);
+  EXPECT_EQ(area().cursor().Find(
+                RecordCursor::FindFrom::kTop, [] { return false; }, [&] { return ++asked > 50; }),
+            RecordCursor::FindResult::kStopped);
   EXPECT_EQ(area().recno(), 7u);
 }
 
 TEST_F(WorkAreaFindTest, LocateContinueAndCountAgreeWithTheIndexOrder) {
-  EXPECT_TRUE(area().Locate("BSTATE = 'MA'"));
+  EXPECT_TRUE(area().cursor().Locate("BSTATE = 'MA'"));
   EXPECT_EQ(area().recno(), 3000u);
-  EXPECT_TRUE(area().Continue());
+  EXPECT_TRUE(area().cursor().Continue());
   EXPECT_EQ(area().recno(), 2900u);
   io_->reads = 0;
-  EXPECT_EQ(area().Count("BSTATE = 'MA'"), 30u);
+  EXPECT_EQ(area().cursor().Count("BSTATE = 'MA'"), 30u);
   EXPECT_LT(io_->reads, 20) << "COUNT reads in batches";
   EXPECT_TRUE(area().eof());
-  EXPECT_FALSE(area().Locate("BSTATE = 'XX'"));
+  EXPECT_FALSE(area().cursor().Locate("BSTATE = 'XX'"));
   EXPECT_TRUE(area().eof()) << "LOCATE without a match ends at end of file";
 }
 
@@ -148,7 +148,7 @@ TEST_F(WorkAreaFindTest, ARunOfMovesReadsEachRecordOnce) {
   EndLeases();
   io_->reads = 0;
   {
-    WorkArea::ReadRun run(area());
+    RecordCursor::ReadRun run(area().cursor());
     for (int pass = 0; pass < 2; ++pass) {
       area().GoTop();
       for (int i = 0; i < 9; ++i) area().Skip(1);
@@ -174,42 +174,42 @@ TEST_F(WorkAreaFindTest, ARunOfMovesReadsEachRecordOnce) {
 
   // A SEEK checks the table once too, though it both places the cursor and
   // moves to the record under it.
-  ASSERT_TRUE(area().Seek(Value::Chars("N6999")));
+  ASSERT_TRUE(area().cursor().Seek(Value::Chars("N6999")));
   EndLeases();
   io_->reads = 0;
-  ASSERT_TRUE(area().Seek(Value::Chars("N6999")));
+  ASSERT_TRUE(area().cursor().Seek(Value::Chars("N6999")));
   EXPECT_EQ(io_->reads, 1);
   EXPECT_EQ(area().recno(), 3000u);
   // Within the lease that SEEK took, the next ones check nothing (and the
   // record was read before).
   rt_.work_areas().read_leases().set_lease_ms(60000);
   EndLeases();
-  ASSERT_TRUE(area().Seek(Value::Chars("N6999")));
+  ASSERT_TRUE(area().cursor().Seek(Value::Chars("N6999")));
   io_->reads = 0;
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(area().Seek(Value::Chars("N6999")));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(area().cursor().Seek(Value::Chars("N6999")));
   EXPECT_EQ(io_->reads, 0);
 }
 
 TEST_F(WorkAreaFindTest, AnotherUsersChangeIsSeenAtTheNextRun) {
   area().Goto(5);
-  { WorkArea::ReadRun run(area()); }
+  { RecordCursor::ReadRun run(area().cursor()); }
   Runtime other;
   WorkArea& b = other.work_areas().current();
   ASSERT_TRUE(b.Use("NAME"));
   b.Goto(5);
-  ASSERT_TRUE(b.Lock());
-  ASSERT_TRUE(b.Replace("BSTATE", Value::Chars("NY")));
-  b.Unlock();
+  ASSERT_TRUE(b.changes().Lock());
+  ASSERT_TRUE(b.changes().Replace("BSTATE", Value::Chars("NY")));
+  b.changes().Unlock();
   {
-    WorkArea::ReadRun run(area());
+    RecordCursor::ReadRun run(area().cursor());
     area().Goto(6);
     area().Goto(5);
     EXPECT_EQ(area().GetField("BSTATE").text(), "NY");
   }
   // And without a run, at the next move.
-  ASSERT_TRUE(b.Lock());
-  ASSERT_TRUE(b.Replace("BSTATE", Value::Chars("CA")));
-  b.Unlock();
+  ASSERT_TRUE(b.changes().Lock());
+  ASSERT_TRUE(b.changes().Replace("BSTATE", Value::Chars("CA")));
+  b.changes().Unlock();
   area().Goto(5);
   EXPECT_EQ(area().GetField("BSTATE").text(), "CA");
 }

@@ -51,7 +51,7 @@ void MakeTable(int n, bool mark) {
   a.Use("NAME");
   for (int i = 1; i <= n; ++i) {
     AddContact(a, Person(i));
-    if (mark && i % 3 == 0) a.Delete();
+    if (mark && i % 3 == 0) a.changes().Delete();
   }
   testing::IndexContacts(a);
 }
@@ -67,7 +67,7 @@ TEST(WorkAreaSafetyTest, AKilledWriterLeavesTableAndIndexesUsable) {
     Runtime watcher_rt;
     WorkArea& watcher = watcher_rt.work_areas().current();
     ASSERT_TRUE(watcher.Use("NAME"));
-    watcher.SetIndex({"LNAME", "COMPANY", "ACCT"});
+    watcher.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     pid_t child = ::fork();
@@ -76,12 +76,12 @@ TEST(WorkAreaSafetyTest, AKilledWriterLeavesTableAndIndexesUsable) {
       Runtime rt;
       WorkArea& a = rt.work_areas().current();
       a.Use("NAME");
-      a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+      a.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
       for (int i = 4;; ++i) {
         if (AddContact(a, Person(i)) == 0) ::_exit(3);
         uint32_t done = a.recno();
         // A key change right after: its entries move in the company index.
-        if (!a.Replace("COMPANY", Value::Chars("Moved" + std::to_string(i)))) ::_exit(4);
+        if (!a.changes().Replace("COMPANY", Value::Chars("Moved" + std::to_string(i)))) ::_exit(4);
         if (::write(fds[1], &done, sizeof done) != sizeof done) ::_exit(2);
       }
     }
@@ -94,7 +94,7 @@ TEST(WorkAreaSafetyTest, AKilledWriterLeavesTableAndIndexesUsable) {
     while (::read(fds[0], &r, sizeof r) == sizeof r) last_returned = r;
     ::close(fds[0]);
 
-    watcher.SetOrder(2);
+    watcher.indexes().SetOrder(2);
     ASSERT_NO_THROW(watcher.GoTop());
     EXPECT_EQ(CheckIndexes(watcher_rt, watcher), "");
     ASSERT_GE(watcher.LastRec(), last_returned);
@@ -103,7 +103,7 @@ TEST(WorkAreaSafetyTest, AKilledWriterLeavesTableAndIndexesUsable) {
     Runtime rt;
     WorkArea& a = rt.work_areas().current();
     ASSERT_TRUE(a.Use("NAME"));
-    ASSERT_NO_THROW(a.SetIndex({"LNAME", "COMPANY", "ACCT"}));
+    ASSERT_NO_THROW(a.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"}));
     ASSERT_GE(a.LastRec(), last_returned);
     for (uint32_t k = 1; k <= last_returned; ++k) {
       a.Goto(k);
@@ -129,10 +129,10 @@ TEST(WorkAreaSafetyTest, PackOrZapCutOffLeavesTheTableAsItWas) {
       auto io = std::make_shared<FailingFileIo>(fail_at);
       o.io = io;
       ASSERT_TRUE(a.Use("NAME", o));
-      a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+      a.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
       bool failed = false;
       try {
-        zap ? a.Zap() : a.Pack();
+        zap ? a.table_commands().Zap() : a.table_commands().Pack();
       } catch (const RuntimeFault&) {
         failed = true;
       }
@@ -141,7 +141,7 @@ TEST(WorkAreaSafetyTest, PackOrZapCutOffLeavesTheTableAsItWas) {
       } catch (const RuntimeFault&) {
       }
       ASSERT_TRUE(a.Use("NAME"));
-      a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+      a.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
       EXPECT_EQ(CheckIndexes(rt, a), "");
       if (!failed) {
         EXPECT_EQ(a.LastRec(), zap ? 0u : 8u);
@@ -151,10 +151,10 @@ TEST(WorkAreaSafetyTest, PackOrZapCutOffLeavesTheTableAsItWas) {
       // finished on the next open: the whole new table, never a mixture.
       if (a.LastRec() != 12u) {
         EXPECT_EQ(a.LastRec(), zap ? 0u : 8u);
-        EXPECT_EQ(a.Count("DELETED()"), 0u);
+        EXPECT_EQ(a.cursor().Count("DELETED()"), 0u);
         continue;
       }
-      EXPECT_EQ(a.Count("DELETED()"), 4u);
+      EXPECT_EQ(a.cursor().Count("DELETED()"), 4u);
       a.Goto(12);
       EXPECT_EQ(a.GetField("ACCT").text().substr(0, 3), "A12");
       ASSERT_LT(fail_at, 200) << "never succeeded";
@@ -180,10 +180,10 @@ TEST(WorkAreaSafetyTest, AnAddCutOffByTheDiskIsReportedAsWhatHappened) {
       rt.work_areas().set_file_io(std::make_shared<FailingFileIo>(fail_at));
       WorkArea& a = rt.work_areas().current();
       ASSERT_TRUE(a.Use("NAME"));
-      a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+      a.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
       try {
         added = AddContact(a, Person(4)) != 0;
-        notice = a.TakeWriteNotice();
+        notice = a.indexes().TakeWriteNotice();
       } catch (const RuntimeFault& f) {
         if (std::string(f.what()).find("could not be put back") != std::string::npos) continue;
         EXPECT_EQ(a.LastRec(), 3u) << f.what();
@@ -196,7 +196,7 @@ TEST(WorkAreaSafetyTest, AnAddCutOffByTheDiskIsReportedAsWhatHappened) {
     Runtime rt;
     WorkArea& a = rt.work_areas().current();
     ASSERT_TRUE(a.Use("NAME"));
-    a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+    a.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
     EXPECT_EQ(CheckIndexes(rt, a), "");
     if (!added) {
       EXPECT_EQ(TempCwd::ReadFile("NAME.DBF"), before);
@@ -334,19 +334,19 @@ TEST(WorkAreaSafetyTest, IndexesThatCannotBeTrustedAreRebuiltOrReported) {
       WorkArea& a = rt.work_areas().current();
       ASSERT_TRUE(a.Use("NAME"));
       if (knowing) {
-        ASSERT_NE(a.IndexProblem({"LNAME", testing::kNameKey}), "");
-        ASSERT_NO_THROW(a.SetIndexWithKeys(
+        ASSERT_NE(a.indexes().IndexProblem({"LNAME", testing::kNameKey}), "");
+        ASSERT_NO_THROW(a.indexes().SetIndexWithKeys(
             {{"LNAME", testing::kNameKey}, {"COMPANY", testing::kCompanyKey}, {"ACCT", testing::kAcctKey}}));
-        EXPECT_EQ(a.IndexKey(1), testing::kNameKey);
+        EXPECT_EQ(a.indexes().IndexKey(1), testing::kNameKey);
         EXPECT_EQ(CheckIndexes(rt, a), "");
-        EXPECT_EQ(a.IndexProblem({"LNAME", testing::kNameKey}), "");
+        EXPECT_EQ(a.indexes().IndexProblem({"LNAME", testing::kNameKey}), "");
       } else if (c.rebuilt) {
-        ASSERT_NO_THROW(a.SetIndex({"LNAME", "COMPANY", "ACCT"}));
-        EXPECT_EQ(a.IndexKey(1), c.stored_key ? c.stored_key : testing::kNameKey);
+        ASSERT_NO_THROW(a.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"}));
+        EXPECT_EQ(a.indexes().IndexKey(1), c.stored_key ? c.stored_key : testing::kNameKey);
         EXPECT_EQ(CheckIndexes(rt, a), "");
       } else {
         try {
-          a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+          a.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
           ADD_FAILURE() << "opened";
         } catch (const RuntimeFault& f) {
           EXPECT_EQ(f.kind(), FaultKind::kData);
@@ -354,9 +354,9 @@ TEST(WorkAreaSafetyTest, IndexesThatCannotBeTrustedAreRebuiltOrReported) {
           EXPECT_EQ(std::string(f.what()).find("INDEX ON"), std::string::npos) << f.what();
         }
         EXPECT_EQ(TempCwd::ReadFile("LNAME.ntx"), before);
-        EXPECT_EQ(a.index_count(), 0);
+        EXPECT_EQ(a.indexes().index_count(), 0);
         // The table itself stays usable, and INDEX ON makes a good index again.
-        a.IndexOn(testing::kNameKey, "LNAME");
+        a.indexes().IndexOn(testing::kNameKey, "LNAME");
         EXPECT_EQ(CheckIndexes(rt, a), "");
       }
     }
@@ -371,7 +371,7 @@ TEST(WorkAreaSafetyTest, AKeyThatNeedsOtherFunctionsIsRefusedNamingTheFile) {
   WorkArea& a = rt.work_areas().current();
   ASSERT_TRUE(a.Use("NAME"));
   try {
-    a.SetIndex({"LNAME"});
+    a.indexes().SetIndex({"LNAME"});
     ADD_FAILURE() << "opened";
   } catch (const RuntimeFault& f) {
     EXPECT_EQ(std::string(f.what()),
@@ -405,36 +405,36 @@ TEST(WorkAreaSafetyTest, APageDamagedInUseIsRebuiltAndReported) {
   const Case cases[] = {
       {"a seek",
        [&](WorkArea& a) {
-         ASSERT_TRUE(a.Seek(Value::Chars("LAST300")));
+         ASSERT_TRUE(a.cursor().Seek(Value::Chars("LAST300")));
          EXPECT_EQ(a.recno(), 300u);
        }},
       {"a run of moves through the whole order",
        [&](WorkArea& a) {
          std::vector<uint32_t> seen;
-         WorkArea::ReadRun run(a);
+         RecordCursor::ReadRun run(a.cursor());
          for (a.GoTop(); !a.eof(); a.Skip(1)) seen.push_back(a.recno());
          EXPECT_EQ(seen, name_order);
        }},
       {"a run of moves back from the bottom",
        [&](WorkArea& a) {
          std::vector<uint32_t> seen;
-         WorkArea::ReadRun run(a);
-         for (a.GoBottom(); !a.bof(); a.Skip(-1)) seen.push_back(a.recno());
+         RecordCursor::ReadRun run(a.cursor());
+         for (a.cursor().GoBottom(); !a.cursor().bof(); a.Skip(-1)) seen.push_back(a.recno());
          EXPECT_EQ(seen, std::vector<uint32_t>(name_order.rbegin(), name_order.rend()));
        }},
       {"a search matching far down the order",
        [&](WorkArea& a) {
-         EXPECT_EQ(a.Find(WorkArea::FindFrom::kTop, [&] { return last_name_is(a, "Last599"); }),
-                   WorkArea::FindResult::kFound);
+         EXPECT_EQ(a.cursor().Find(RecordCursor::FindFrom::kTop, [&] { return last_name_is(a, "Last599"); }),
+                   RecordCursor::FindResult::kFound);
          EXPECT_EQ(a.recno(), 599u);
          a.Skip(1);
          EXPECT_EQ(a.recno(), 6u) << "the cursor is on the record found";
        }},
       {"a search inside a run",
        [&](WorkArea& a) {
-         WorkArea::ReadRun run(a);
-         EXPECT_EQ(a.Find(WorkArea::FindFrom::kTop, [&] { return last_name_is(a, "Last599"); }),
-                   WorkArea::FindResult::kFound);
+         RecordCursor::ReadRun run(a.cursor());
+         EXPECT_EQ(a.cursor().Find(RecordCursor::FindFrom::kTop, [&] { return last_name_is(a, "Last599"); }),
+                   RecordCursor::FindResult::kFound);
          EXPECT_EQ(a.recno(), 599u);
        }},
   };
@@ -445,15 +445,15 @@ TEST(WorkAreaSafetyTest, APageDamagedInUseIsRebuiltAndReported) {
     Runtime rt;
     WorkArea& a = rt.work_areas().current();
     ASSERT_TRUE(a.Use("NAME"));
-    a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+    a.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
     std::string b = TempCwd::ReadFile("LNAME.ntx");
     const size_t pages = b.size() / 4096;
     ASSERT_GT(pages, 4u);
     for (size_t p = 2; p + 2 < pages; ++p) b[p * 4096 + 100] ^= 0x20;
     TempCwd::WriteFile("LNAME.ntx", b);
     c.read(a);
-    EXPECT_EQ(a.TakeWriteNotice(), "LNAME.ntx was damaged and has been built again.");
-    EXPECT_EQ(a.TakeWriteNotice(), "");
+    EXPECT_EQ(a.indexes().TakeWriteNotice(), "LNAME.ntx was damaged and has been built again.");
+    EXPECT_EQ(a.indexes().TakeWriteNotice(), "");
     EXPECT_EQ(CheckIndexes(rt, a), "");
     a.Close();
   }
@@ -471,12 +471,12 @@ TEST(WorkAreaSafetyTest, IndexesKeptInStepAreNotRebuiltAtTheNextOpen) {
     testing::IndexContacts(a);
     AddContact(a, Person(11));
     a.Goto(3);
-    ASSERT_TRUE(a.Lock());
-    a.Delete();
+    ASSERT_TRUE(a.changes().Lock());
+    a.changes().Delete();
     a.Goto(4);
-    ASSERT_TRUE(a.Lock());
-    a.Replace("BSTATE", Value::Chars("NY"));  // no key changes
-    a.Replace("LAST", Value::Chars("Zed"));   // a key changes
+    ASSERT_TRUE(a.changes().Lock());
+    a.changes().Replace("BSTATE", Value::Chars("NY"));  // no key changes
+    a.changes().Replace("LAST", Value::Chars("Zed"));   // a key changes
   }
   const std::string files[] = {"LNAME.ntx", "COMPANY.ntx", "ACCT.ntx"};
   std::vector<std::string> before;
@@ -484,8 +484,8 @@ TEST(WorkAreaSafetyTest, IndexesKeptInStepAreNotRebuiltAtTheNextOpen) {
   Runtime rt;
   WorkArea& a = rt.work_areas().current();
   ASSERT_TRUE(a.Use("NAME"));
-  for (const std::string& f : files) EXPECT_EQ(a.IndexProblem({f, ""}), "") << f;
-  a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+  for (const std::string& f : files) EXPECT_EQ(a.indexes().IndexProblem({f, ""}), "") << f;
+  a.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(TempCwd::ReadFile(files[i]), before[i]) << files[i];
   EXPECT_EQ(CheckIndexes(rt, a), "");
 }

@@ -55,7 +55,7 @@ class WorkAreaSharedTest : public ::testing::Test {
     ASSERT_TRUE(area().Use("NAME"));
     for (int i = 1; i <= 5; ++i) AddContact(area(), Person("Base", i));
     testing::IndexContacts(area());
-    area().Unlock();
+    area().changes().Unlock();
   }
   WorkArea& area() { return rt_.work_areas().current(); }
 
@@ -65,30 +65,30 @@ class WorkAreaSharedTest : public ::testing::Test {
 
 TEST_F(WorkAreaSharedTest, RecordLocksHoldAgainstTheOtherProcess) {
   area().Goto(2);
-  ASSERT_TRUE(area().Lock());
+  ASSERT_TRUE(area().changes().Lock());
   Signal locked, looked;
   pid_t child = Spawn([&](Runtime& rt) {
     WorkArea& a = rt.work_areas().current();
     if (!a.Use("NAME")) return 1;
     a.Goto(2);
-    if (a.Lock()) return 2;
+    if (a.changes().Lock()) return 2;
     a.Goto(3);
-    if (!a.Lock()) return 3;
+    if (!a.changes().Lock()) return 3;
     locked.Send();
     return looked.Wait() ? 0 : 4;  // keeps record 3 locked until the parent has looked
   });
   ASSERT_TRUE(locked.Wait());
   area().Goto(3);
-  EXPECT_FALSE(area().Lock());
+  EXPECT_FALSE(area().changes().Lock());
   looked.Send();
   EXPECT_EQ(Join(child), 0);
-  EXPECT_TRUE(area().Lock());  // released when the other process ended
+  EXPECT_TRUE(area().changes().Lock());  // released when the other process ended
 }
 
 TEST_F(WorkAreaSharedTest, ExclusiveUseAndPackRefusedWhileHeldOpen) {
   area().Goto(1);
-  ASSERT_TRUE(area().Lock());
-  area().Delete();
+  ASSERT_TRUE(area().changes().Lock());
+  area().changes().Delete();
   pid_t child = Spawn([&](Runtime& rt) {
     WorkArea& a = rt.work_areas().current();
     WorkArea::UseOptions exclusive;
@@ -96,9 +96,9 @@ TEST_F(WorkAreaSharedTest, ExclusiveUseAndPackRefusedWhileHeldOpen) {
     if (a.Use("NAME", exclusive)) return 1;
     if (!rt.work_areas().neterr()) return 2;
     if (!a.Use("NAME")) return 3;  // shared use is fine
-    a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+    a.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
     try {
-      a.Pack();
+      a.table_commands().Pack();
       return 4;
     } catch (const RuntimeFault& f) {
       if (f.kind() != FaultKind::kInUse) return 5;
@@ -109,7 +109,7 @@ TEST_F(WorkAreaSharedTest, ExclusiveUseAndPackRefusedWhileHeldOpen) {
   area().Skip(0);
   EXPECT_EQ(area().LastRec(), 5u);
   area().Goto(1);
-  EXPECT_TRUE(area().deleted());
+  EXPECT_TRUE(area().cursor().deleted());
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
 }
 
@@ -119,17 +119,17 @@ TEST_F(WorkAreaSharedTest, ConcurrentAppendsSeeEachOthersRecordsAndKeys) {
   pid_t child = Spawn([&](Runtime& rt) {
     WorkArea& a = rt.work_areas().current();
     if (!a.Use("NAME")) return 1;
-    a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+    a.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
     if (!go.Wait()) return 6;
     for (int i = 0; i < kEach; ++i) {
       if (AddContact(a, Person("Kid", i)) == 0) return 2;
     }
     appended.Send();
     if (!checked.Wait()) return 7;  // the parent's appends are done too
-    a.SetOrder(1);
-    if (!a.Seek(Value::Chars("PARENT7"))) return 3;
-    a.SetOrder(3);
-    if (!a.Seek(Value::Chars("P119"))) return 4;
+    a.indexes().SetOrder(1);
+    if (!a.cursor().Seek(Value::Chars("PARENT7"))) return 3;
+    a.indexes().SetOrder(3);
+    if (!a.cursor().Seek(Value::Chars("P119"))) return 4;
     if (a.LastRec() != 5 + 2 * kEach) return 5;
     return 0;
   });
@@ -138,8 +138,8 @@ TEST_F(WorkAreaSharedTest, ConcurrentAppendsSeeEachOthersRecordsAndKeys) {
   EXPECT_TRUE(appended.Wait());
   checked.Send();
   EXPECT_EQ(Join(child), 0);
-  area().SetOrder(2);
-  EXPECT_TRUE(area().Seek(Value::Chars("CO99 ")));
+  area().indexes().SetOrder(2);
+  EXPECT_TRUE(area().cursor().Seek(Value::Chars("CO99 ")));
   EXPECT_EQ(area().GetField("LAST").text().substr(0, 6), "Kid99 ");
   EXPECT_EQ(area().LastRec(), 5u + 2 * kEach);
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
@@ -154,27 +154,27 @@ TEST_F(WorkAreaSharedTest, ChangesOfRecordsNotLockedAreRefused) {
     std::function<bool(WorkArea&)> change;
   };
   const Case cases[] = {
-      {"REPLACE", [](WorkArea& a) { return a.Replace("LAST", Value::Chars("Changed")); }},
+      {"REPLACE", [](WorkArea& a) { return a.changes().Replace("LAST", Value::Chars("Changed")); }},
       {"several fields",
        [](WorkArea& a) {
-         return a.ReplaceFields({{"FIRST", Value::Chars("Changed")}});
+         return a.changes().ReplaceFields({{"FIRST", Value::Chars("Changed")}});
        }},
-      {"memo", [](WorkArea& a) { return a.Replace("COMMENTS", Value::Memo("a new memo text")); }},
+      {"memo", [](WorkArea& a) { return a.changes().Replace("COMMENTS", Value::Memo("a new memo text")); }},
       {"DELETE",
        [](WorkArea& a) {
-         a.Delete();
-         return a.deleted();
+         a.changes().Delete();
+         return a.cursor().deleted();
        }},
       {"RECALL",
        [](WorkArea& a) {
-         a.Recall();
-         return !a.deleted();
+         a.changes().Recall();
+         return !a.cursor().deleted();
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     area().Goto(2);
-    const std::string before(area().view());
+    const std::string before(area().cursor().view());
     const auto memo_size = std::filesystem::file_size("NAME.DBT");
     try {
       c.change(area());
@@ -184,19 +184,19 @@ TEST_F(WorkAreaSharedTest, ChangesOfRecordsNotLockedAreRefused) {
       EXPECT_NE(std::string(fault.what()).find("NAME.DBF"), std::string::npos) << fault.what();
     }
     area().Goto(2);
-    EXPECT_EQ(area().view(), before);
+    EXPECT_EQ(area().cursor().view(), before);
     EXPECT_EQ(std::filesystem::file_size("NAME.DBT"), memo_size);
-    ASSERT_TRUE(area().Lock());
-    if (std::string_view(c.what) == "RECALL") area().Delete();
+    ASSERT_TRUE(area().changes().Lock());
+    if (std::string_view(c.what) == "RECALL") area().changes().Delete();
     EXPECT_TRUE(c.change(area()));
-    area().Unlock();
+    area().changes().Unlock();
   }
   // Exclusive use needs no record lock.
   WorkArea::UseOptions exclusive;
   exclusive.exclusive = true;
   ASSERT_TRUE(area().Use("NAME", exclusive));
   area().Goto(3);
-  EXPECT_TRUE(area().Replace("LAST", Value::Chars("Mine")));
+  EXPECT_TRUE(area().changes().Replace("LAST", Value::Chars("Mine")));
 }
 
 // A record the other process holds cannot be locked here, so it cannot be
@@ -207,14 +207,14 @@ TEST_F(WorkAreaSharedTest, ARecordTheOtherProcessHoldsCannotBeChanged) {
     WorkArea& a = rt.work_areas().current();
     if (!a.Use("NAME")) return 1;
     a.Goto(4);
-    if (!a.Lock()) return 2;
+    if (!a.changes().Lock()) return 2;
     locked.Send();
     return looked.Wait() ? 0 : 3;
   });
   ASSERT_TRUE(locked.Wait());
   area().Goto(4);
-  EXPECT_FALSE(area().Lock());
-  EXPECT_THROW(area().Replace("LAST", Value::Chars("Overwritten")), RuntimeFault);
+  EXPECT_FALSE(area().changes().Lock());
+  EXPECT_THROW(area().changes().Replace("LAST", Value::Chars("Overwritten")), RuntimeFault);
   looked.Send();
   EXPECT_EQ(Join(child), 0);
   area().Goto(4);
@@ -243,7 +243,7 @@ TEST_F(WorkAreaSharedTest, AReaderThatStopsLetsTheOtherProcessWrite) {
   pid_t child = Spawn([&](Runtime& rt) {
     WorkArea& a = rt.work_areas().current();
     if (!a.Use("NAME")) return 1;
-    a.SetIndex({"LNAME"});
+    a.indexes().SetIndex({"LNAME"});
     return AddContact(a, Person("Aaron", 1)) != 0 ? 0 : 2;
   });
   ASSERT_EQ(Join(child), 0);
@@ -256,14 +256,14 @@ TEST_F(WorkAreaSharedTest, AReaderThatStopsLetsTheOtherProcessWrite) {
 TEST_F(WorkAreaSharedTest, ALeaseAfterALongRunIsEndedToo) {
   rt_.work_areas().read_leases().EndIdle(nullptr);  // the run takes the lock afresh
   {
-    WorkArea::ReadRun run(area());
+    RecordCursor::ReadRun run(area().cursor());
     area().GoTop();
     std::this_thread::sleep_for(std::chrono::milliseconds(4 * ReadLeases::kLeaseMs));
   }
   pid_t child = Spawn([&](Runtime& rt) {
     WorkArea& a = rt.work_areas().current();
     if (!a.Use("NAME")) return 1;
-    a.SetIndex({"LNAME"});
+    a.indexes().SetIndex({"LNAME"});
     return AddContact(a, Person("Aaron", 1)) != 0 ? 0 : 2;
   });
   ASSERT_EQ(Join(child), 0);
@@ -278,7 +278,7 @@ TEST_F(WorkAreaSharedTest, AWriterGetsInBetweenReadsThatNeverStop) {
   pid_t child = Spawn([&](Runtime& rt) {
     WorkArea& a = rt.work_areas().current();
     if (!a.Use("NAME")) return 1;
-    a.SetIndex({"LNAME", "COMPANY", "ACCT"});
+    a.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
     for (int i = 1; i <= 3; ++i) {
       if (AddContact(a, Person("Child", i)) == 0) return 10 + i;
     }
@@ -295,7 +295,7 @@ TEST_F(WorkAreaSharedTest, AWriterGetsInBetweenReadsThatNeverStop) {
   ASSERT_EQ(ended, child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "after " << moves << " moves of the reader";
-  EXPECT_EQ(area().Refresh(), 8u);
+  EXPECT_EQ(area().cursor().Refresh(), 8u);
 }
 
 // Two opens of the table in one process: a write through the second ends
@@ -308,7 +308,7 @@ TEST_F(WorkAreaSharedTest, AWriteThroughAnotherOpenEndsThisOnesLease) {
   WorkArea::UseOptions options;
   options.alias = "OTHER";
   ASSERT_TRUE(other.Use("NAME", options));
-  other.SetIndex({"LNAME", "COMPANY", "ACCT"});
+  other.indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
   ASSERT_NE(AddContact(other, Person("Aaron", 1)), 0u);
   area().GoTop();
   EXPECT_EQ(area().GetField("LAST").text().substr(0, 6), "Aaron1");

@@ -91,9 +91,9 @@ TEST_F(WorkAreaTest, SeekOnTheContactKeys) {
     SCOPED_TRACE(std::to_string(c.order) + " \"" + c.value + "\"");
     rt_.switches().exact = c.exact;
     rt_.switches().softseek = c.soft;
-    area().SetOrder(c.order);
-    EXPECT_EQ(area().Seek(Value::Chars(c.value)), c.found);
-    EXPECT_EQ(area().found(), c.found);
+    area().indexes().SetOrder(c.order);
+    EXPECT_EQ(area().cursor().Seek(Value::Chars(c.value)), c.found);
+    EXPECT_EQ(area().cursor().found(), c.found);
     EXPECT_EQ(Eval("FOUND()").logical(), c.found);
     if (c.recno == 0) {
       EXPECT_TRUE(area().eof());
@@ -112,7 +112,7 @@ TEST_F(WorkAreaTest, AccentedNamesSortAndSeekWithTheirBaseLetters) {
   const uint32_t mueller = AddContact(area(), {"M\x81ller", "Hans", "", "", "D100", "NY"});
   const uint32_t muller = AddContact(area(), {"Muller", "Ann", "", "", "D101", "NY"});
   const uint32_t mullins = AddContact(area(), {"Mullins", "Bo", "", "", "D102", "NY"});
-  area().SetOrder(1);
+  area().indexes().SetOrder(1);
   std::vector<uint32_t> names;
   for (uint32_t r : WalkForward(area())) {
     if (r == mueller || r == muller || r == mullins) names.push_back(r);
@@ -120,7 +120,7 @@ TEST_F(WorkAreaTest, AccentedNamesSortAndSeekWithTheirBaseLetters) {
   EXPECT_EQ(names, (std::vector<uint32_t>{muller, mueller, mullins}));
   for (const char* typed : {"MUL", "mul", "m\x81l", "M\x9ALLER"}) {
     SCOPED_TRACE(typed);
-    EXPECT_TRUE(area().Seek(Value::Chars(typed)));
+    EXPECT_TRUE(area().cursor().Seek(Value::Chars(typed)));
     EXPECT_EQ(area().recno(), muller);
   }
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
@@ -136,13 +136,13 @@ TEST_F(WorkAreaTest, ABackslashInATableOrIndexNameSeparatesDirectories) {
   WorkArea& appt = rt_.work_areas().area(2);
   ASSERT_TRUE(appt.Use("APPTS\\appt"));
   EXPECT_EQ(appt.alias(), "APPT");
-  ASSERT_TRUE(appt.AppendRecordWith({{"WHO", Value::Chars("Ann")}, {"NOTES", Value::Memo("call")}}));
-  appt.IndexOn("upper(who)", "APPTS\\APPTWHO");
+  ASSERT_TRUE(appt.changes().AppendRecordWith({{"WHO", Value::Chars("Ann")}, {"NOTES", Value::Memo("call")}}));
+  appt.indexes().IndexOn("upper(who)", "APPTS\\APPTWHO");
   EXPECT_TRUE(std::filesystem::exists("APPTS/APPTWHO.ntx"));
   appt.Close();
   ASSERT_TRUE(appt.Use("APPTS\\APPT"));
-  appt.SetIndex({"APPTS\\apptwho"});
-  EXPECT_TRUE(appt.Seek(Value::Chars("ann")));
+  appt.indexes().SetIndex({"APPTS\\apptwho"});
+  EXPECT_TRUE(appt.cursor().Seek(Value::Chars("ann")));
   EXPECT_EQ(appt.GetField("NOTES").text(), "call");
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     EXPECT_EQ(entry.path().filename().string().find('\\'), std::string::npos) << entry.path();
@@ -153,9 +153,9 @@ TEST_F(WorkAreaTest, SeekOnTheStateTable) {
   rt_.work_areas().Select(2);
   DbfTable::Create("STATE.DBF", testing::ParseFieldList("STATE,C,2:NAME,C,20"), {});
   ASSERT_TRUE(area().Use("STATE"));
-  for (const char* s : {"NY", "MA", "CA"}) area().AppendRecordWith({{"STATE", Value::Chars(s)}});
-  area().IndexOn(testing::kStateKey, "ST");
-  EXPECT_TRUE(area().Seek(Value::Chars("ma")));
+  for (const char* s : {"NY", "MA", "CA"}) area().changes().AppendRecordWith({{"STATE", Value::Chars(s)}});
+  area().indexes().IndexOn(testing::kStateKey, "ST");
+  EXPECT_TRUE(area().cursor().Seek(Value::Chars("ma")));
   EXPECT_EQ(area().recno(), 2u);
   EXPECT_EQ(area().alias(), "STATE");
   // The contact table's fields are still reachable through its alias.
@@ -166,11 +166,11 @@ TEST_F(WorkAreaTest, SeekOnTheStateTable) {
 
 TEST_F(WorkAreaTest, SkipBothWaysPastHiddenRecords) {
   area().Goto(5);
-  ASSERT_TRUE(area().Lock());
-  area().Delete();
+  ASSERT_TRUE(area().changes().Lock());
+  area().changes().Delete();
   area().Goto(1);
-  ASSERT_TRUE(area().Lock());
-  area().Delete();
+  ASSERT_TRUE(area().changes().Lock());
+  area().changes().Delete();
   // Name order: 4 Adams, 3 Jones, 5 SMITH ANNA, 1 Smith John, 2 Smithers.
   // clang-format off
   struct Case {
@@ -191,26 +191,26 @@ TEST_F(WorkAreaTest, SkipBothWaysPastHiddenRecords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.order) + " " + std::to_string(c.hide_deleted) + " " + c.filter);
     rt_.switches().deleted = c.hide_deleted;
-    area().SetFilter(c.filter);
-    area().SetOrder(c.order);
+    area().cursor().SetFilter(c.filter);
+    area().indexes().SetOrder(c.order);
     EXPECT_EQ(WalkForward(area()), c.forward);
     std::vector<uint32_t> backward(c.forward.rbegin(), c.forward.rend());
     EXPECT_EQ(WalkBackward(area()), backward);
     if (c.forward.empty()) {
       area().GoTop();
       EXPECT_TRUE(area().eof());
-      EXPECT_TRUE(area().bof());
+      EXPECT_TRUE(area().cursor().bof());
       continue;
     }
     // Back past the first: stays on it with BOF; forward past the last: EOF.
     area().GoTop();
     area().Skip(-1);
-    EXPECT_TRUE(area().bof());
+    EXPECT_TRUE(area().cursor().bof());
     EXPECT_EQ(area().recno(), c.forward.front());
-    EXPECT_TRUE(area().CurrentVisible());
+    EXPECT_TRUE(area().cursor().CurrentVisible());
     area().Skip(1);
-    EXPECT_FALSE(area().bof());
-    area().GoBottom();
+    EXPECT_FALSE(area().cursor().bof());
+    area().cursor().GoBottom();
     area().Skip(1);
     EXPECT_TRUE(area().eof());
     EXPECT_EQ(area().recno(), 6u);
@@ -224,7 +224,7 @@ TEST_F(WorkAreaTest, SkipBothWaysPastHiddenRecords) {
 }
 
 TEST_F(WorkAreaTest, EndOfFileReadsBlankFields) {
-  area().GoBottom();
+  area().cursor().GoBottom();
   area().Skip(1);
   EXPECT_TRUE(Eval("EOF()").logical());
   EXPECT_EQ(Eval("RECNO()").number(), 6);
@@ -232,66 +232,66 @@ TEST_F(WorkAreaTest, EndOfFileReadsBlankFields) {
   EXPECT_EQ(Eval("LAST").text(), std::string(15, ' '));
   EXPECT_EQ(Eval("TYPE('COMMENTS')").text(), "M");
   EXPECT_EQ(Eval("COMMENTS").text(), "");
-  EXPECT_FALSE(area().Replace("LAST", Value::Chars("Nobody")));
+  EXPECT_FALSE(area().changes().Replace("LAST", Value::Chars("Nobody")));
   area().Goto(99);
   EXPECT_TRUE(area().eof());
 }
 
 TEST_F(WorkAreaTest, FilterFollowsTheMemvarItNames) {
   rt_.memvars().DeclarePublic("DO_FILT") = Value::Chars("MA");
-  area().SetOrder(0);
-  area().SetFilter("BSTATE = m->do_filt");
+  area().indexes().SetOrder(0);
+  area().cursor().SetFilter("BSTATE = m->do_filt");
   EXPECT_EQ(WalkForward(area()), (std::vector<uint32_t>{1, 3}));
   rt_.memvars().Assign("DO_FILT", Value::Chars("TX"));
   EXPECT_EQ(WalkForward(area()), (std::vector<uint32_t>{5}));
-  area().SetFilter("");
+  area().cursor().SetFilter("");
   EXPECT_EQ(WalkForward(area()).size(), 5u);
-  EXPECT_THROW(area().SetFilter("BSTATE = ("), RuntimeFault);
+  EXPECT_THROW(area().cursor().SetFilter("BSTATE = ("), RuntimeFault);
 }
 
 TEST_F(WorkAreaTest, LocateContinueAndCount) {
-  area().SetOrder(0);
-  EXPECT_TRUE(area().Locate("UPPER(COMPANY) = 'ACME'"));
+  area().indexes().SetOrder(0);
+  EXPECT_TRUE(area().cursor().Locate("UPPER(COMPANY) = 'ACME'"));
   EXPECT_EQ(area().recno(), 1u);
-  EXPECT_TRUE(area().Continue());
+  EXPECT_TRUE(area().cursor().Continue());
   EXPECT_EQ(area().recno(), 3u);
-  EXPECT_TRUE(area().Continue());
+  EXPECT_TRUE(area().cursor().Continue());
   EXPECT_EQ(area().recno(), 5u);
-  EXPECT_FALSE(area().Continue());
+  EXPECT_FALSE(area().cursor().Continue());
   EXPECT_TRUE(area().eof());
   EXPECT_FALSE(Eval("FOUND()").logical());
 
   // In index order, from the current record while a condition holds.
-  area().SetOrder(1);
+  area().indexes().SetOrder(1);
   area().GoTop();  // Adams, Jones, SMITH, Smith, Smithers
-  EXPECT_FALSE(area().Locate("BSTATE = 'NY'", "UPPER(LAST) < 'SMITH'"));
+  EXPECT_FALSE(area().cursor().Locate("BSTATE = 'NY'", "UPPER(LAST) < 'SMITH'"));
   EXPECT_EQ(area().recno(), 5u);  // stopped where the WHILE failed
   EXPECT_FALSE(area().eof());
   area().GoTop();
-  EXPECT_TRUE(area().Locate("BSTATE = 'MA'", "UPPER(LAST) < 'SMITHERS'"));
+  EXPECT_TRUE(area().cursor().Locate("BSTATE = 'MA'", "UPPER(LAST) < 'SMITHERS'"));
   EXPECT_EQ(area().recno(), 3u);
-  EXPECT_TRUE(area().Continue());
+  EXPECT_TRUE(area().cursor().Continue());
   EXPECT_EQ(area().recno(), 1u);
 
-  EXPECT_EQ(area().Count(), 5u);
+  EXPECT_EQ(area().cursor().Count(), 5u);
   EXPECT_TRUE(area().eof());
-  EXPECT_EQ(area().Count("BSTATE = 'MA'"), 2u);
+  EXPECT_EQ(area().cursor().Count("BSTATE = 'MA'"), 2u);
   area().GoTop();
   area().Skip(1);
-  EXPECT_EQ(area().Count("", "BSTATE <> 'NY'"), 3u);
+  EXPECT_EQ(area().cursor().Count("", "BSTATE <> 'NY'"), 3u);
   EXPECT_EQ(area().recno(), 2u);  // Smithers ends the WHILE
   // RECNO() in a condition is the record being looked at.
-  EXPECT_EQ(area().Count("RECNO() > 3"), 2u);
+  EXPECT_EQ(area().cursor().Count("RECNO() > 3"), 2u);
   area().Goto(2);
-  ASSERT_TRUE(area().Lock());
-  area().Delete();
+  ASSERT_TRUE(area().changes().Lock());
+  area().changes().Delete();
   rt_.switches().deleted = true;
-  EXPECT_EQ(area().Count(), 4u);
+  EXPECT_EQ(area().cursor().Count(), 4u);
 
   Runtime fresh;
-  EXPECT_THROW(fresh.work_areas().current().Count(), RuntimeFault);
+  EXPECT_THROW(fresh.work_areas().current().cursor().Count(), RuntimeFault);
   WorkArea& other = rt_.work_areas().area(7);
-  EXPECT_THROW(other.Continue(), RuntimeFault);
+  EXPECT_THROW(other.cursor().Continue(), RuntimeFault);
 }
 
 TEST_F(WorkAreaTest, EveryIndexFollowsEveryChange) {
@@ -299,22 +299,22 @@ TEST_F(WorkAreaTest, EveryIndexFollowsEveryChange) {
   AddContact(area(), {"Brown", "Bob", "E", "Delta", "D400", "OR"});
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
   area().Goto(1);
-  ASSERT_TRUE(area().Lock());
-  ASSERT_TRUE(area().Replace("LAST", Value::Chars("Aaron")));
-  ASSERT_TRUE(area().ReplaceFields({{"COMPANY", Value::Chars("Zulu")}, {"ACCT", Value::Chars("Z999")}}));
+  ASSERT_TRUE(area().changes().Lock());
+  ASSERT_TRUE(area().changes().Replace("LAST", Value::Chars("Aaron")));
+  ASSERT_TRUE(area().changes().ReplaceFields({{"COMPANY", Value::Chars("Zulu")}, {"ACCT", Value::Chars("Z999")}}));
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
   // The old keys are gone, the new ones found.
-  area().SetOrder(3);
-  EXPECT_FALSE(area().Seek(Value::Chars("A100")));
-  EXPECT_TRUE(area().Seek(Value::Chars("z999")));
+  area().indexes().SetOrder(3);
+  EXPECT_FALSE(area().cursor().Seek(Value::Chars("A100")));
+  EXPECT_TRUE(area().cursor().Seek(Value::Chars("z999")));
   EXPECT_EQ(area().recno(), 1u);
-  area().SetOrder(1);
-  EXPECT_TRUE(area().Seek(Value::Chars("AARON")));
+  area().indexes().SetOrder(1);
+  EXPECT_TRUE(area().cursor().Seek(Value::Chars("AARON")));
   // Field assignment through the evaluator's field access.
   FieldBinding b;
   ASSERT_TRUE(rt_.field_access()->ResolveField("NAME", "last", &b));
   EXPECT_TRUE(rt_.field_access()->WriteField(b, Value::Chars("Young")));
-  EXPECT_TRUE(area().Seek(Value::Chars("YOUNG")));
+  EXPECT_TRUE(area().cursor().Seek(Value::Chars("YOUNG")));
   EXPECT_FALSE(rt_.field_access()->WriteField(b, Value::Number(3)));  // wrong type: nothing changes
   EXPECT_EQ(Last(), "Young");
   // After a change SKIP moves from the record's new place.
@@ -322,51 +322,52 @@ TEST_F(WorkAreaTest, EveryIndexFollowsEveryChange) {
   EXPECT_EQ(Last(), "Smithers");
 
   area().Goto(3);
-  ASSERT_TRUE(area().Lock());
-  area().Delete();
+  ASSERT_TRUE(area().changes().Lock());
+  area().changes().Delete();
   EXPECT_TRUE(Eval("DELETED()").logical());
   area().Goto(4);
-  ASSERT_TRUE(area().Lock());
-  area().Delete();
-  area().Recall();
-  EXPECT_FALSE(area().deleted());
+  ASSERT_TRUE(area().changes().Lock());
+  area().changes().Delete();
+  area().changes().Recall();
+  EXPECT_FALSE(area().cursor().deleted());
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
 
-  EXPECT_THROW(area().Pack(), RuntimeFault);  // shared use
+  EXPECT_THROW(area().table_commands().Pack(), RuntimeFault);  // shared use
   EXPECT_EQ(area().LastRec(), 6u);
   area().Close();
   WorkArea::UseOptions exclusive;
   exclusive.exclusive = true;
   ASSERT_TRUE(area().Use("NAME", exclusive));
-  area().SetIndex({"LNAME", "COMPANY", "ACCT"});
-  area().Pack();
+  area().indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
+  area().table_commands().Pack();
   EXPECT_EQ(area().LastRec(), 5u);
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
-  EXPECT_FALSE(area().Seek(Value::Chars("JONES")));
-  area().Zap();
+  EXPECT_FALSE(area().cursor().Seek(Value::Chars("JONES")));
+  area().table_commands().Zap();
   EXPECT_EQ(area().LastRec(), 0u);
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
   EXPECT_TRUE(area().eof());
-  EXPECT_TRUE(area().bof());
+  EXPECT_TRUE(area().cursor().bof());
 }
 
 TEST_F(WorkAreaTest, AppendRecordWithRefusesWhatDoesNotFit) {
-  EXPECT_THROW(area().AppendRecordWith({{"NOSUCH", Value::Chars("x")}}), RuntimeFault);
-  EXPECT_THROW(area().AppendRecordWith({{"LAST", Value::Chars("Ok")}, {"DATE", Value::Chars("x")}}), RuntimeFault);
+  EXPECT_THROW(area().changes().AppendRecordWith({{"NOSUCH", Value::Chars("x")}}), RuntimeFault);
+  EXPECT_THROW(area().changes().AppendRecordWith({{"LAST", Value::Chars("Ok")}, {"DATE", Value::Chars("x")}}),
+               RuntimeFault);
   EXPECT_EQ(area().LastRec(), 5u);
-  ASSERT_TRUE(area().AppendBlank());
+  ASSERT_TRUE(area().changes().AppendBlank());
   EXPECT_EQ(area().recno(), 6u);
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
-  area().SetOrder(1);
+  area().indexes().SetOrder(1);
   EXPECT_EQ(WalkForward(area()).front(), 6u);  // blank keys sort first
 }
 
 TEST_F(WorkAreaTest, UniqueIndexKeepsTheFirstRecordOfEachKey) {
   rt_.switches().unique = true;
-  area().IndexOn("upper(company)", "COMP_U");
+  area().indexes().IndexOn("upper(company)", "COMP_U");
   rt_.switches().unique = false;
   EXPECT_EQ(WalkForward(area()), (std::vector<uint32_t>{1, 2, 4}));  // ACME CORP once
-  area().SetIndex({"COMP_U"});  // reopening a unique index does not rebuild it as plain
+  area().indexes().SetIndex({"COMP_U"});  // reopening a unique index does not rebuild it as plain
   EXPECT_EQ(WalkForward(area()), (std::vector<uint32_t>{1, 2, 4}));
   AddContact(area(), {"New", "One", "", "Burns Inc", "", ""});
   EXPECT_EQ(WalkForward(area()), (std::vector<uint32_t>{1, 2, 4}));
@@ -381,18 +382,18 @@ TEST_F(WorkAreaTest, IndexFunctionsAndOrders) {
   EXPECT_EQ(Eval("INDEXKEY(4)").text(), "");
   EXPECT_EQ(Eval("INDEXORD()").number(), 1);
   EXPECT_EQ(Eval("INDEXEXT()").text(), ".ntx");
-  area().SetOrder(3);
+  area().indexes().SetOrder(3);
   EXPECT_EQ(Eval("INDEXKEY(0)").text(), testing::kAcctKey);
-  area().SetOrder(0);
+  area().indexes().SetOrder(0);
   EXPECT_EQ(Eval("INDEXKEY(0)").text(), "");
   EXPECT_EQ(WalkForward(area()), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
-  EXPECT_THROW(area().SetOrder(4), RuntimeFault);
-  EXPECT_THROW(area().Seek(Value::Chars("x")), RuntimeFault);  // record order
-  area().SetOrder(1);
-  EXPECT_THROW(area().Seek(Value::Number(1)), RuntimeFault);  // character keys
-  EXPECT_THROW(area().SetIndex({"NOSUCH"}), RuntimeFault);
-  EXPECT_THROW(area().IndexOn("upper(last", "BAD"), RuntimeFault);
-  EXPECT_THROW(area().IndexOn("DATE = DATE", "BAD"), RuntimeFault);  // a logical key
+  EXPECT_THROW(area().indexes().SetOrder(4), RuntimeFault);
+  EXPECT_THROW(area().cursor().Seek(Value::Chars("x")), RuntimeFault);  // record order
+  area().indexes().SetOrder(1);
+  EXPECT_THROW(area().cursor().Seek(Value::Number(1)), RuntimeFault);  // character keys
+  EXPECT_THROW(area().indexes().SetIndex({"NOSUCH"}), RuntimeFault);
+  EXPECT_THROW(area().indexes().IndexOn("upper(last", "BAD"), RuntimeFault);
+  EXPECT_THROW(area().indexes().IndexOn("DATE = DATE", "BAD"), RuntimeFault);  // a logical key
 }
 
 TEST_F(WorkAreaTest, AreasAliasesAndFields) {
@@ -442,8 +443,8 @@ TEST_F(WorkAreaTest, AreasAliasesAndFields) {
 
 TEST_F(WorkAreaTest, MemoFieldsReadAsMemoText) {
   area().Goto(2);
-  ASSERT_TRUE(area().Lock());
-  ASSERT_TRUE(area().Replace("COMMENTS", Value::Memo("line one\r\nline two")));
+  ASSERT_TRUE(area().changes().Lock());
+  ASSERT_TRUE(area().changes().Replace("COMMENTS", Value::Memo("line one\r\nline two")));
   area().GoTop();
   area().Goto(2);
   EXPECT_EQ(Eval("COMMENTS").text(), "line one\r\nline two");
@@ -471,61 +472,61 @@ TEST_F(WorkAreaTest, AppendRefusedWhileAnotherAppendHangsSetsNetErr) {
   int fd = ::open("NAME.DBF", O_RDWR | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   ASSERT_TRUE(TryLockRange(fd, LockLayout::kAppendByte, 1, LockMode::kExclusive));
-  EXPECT_FALSE(area().AppendBlank());
+  EXPECT_FALSE(area().changes().AppendBlank());
   EXPECT_TRUE(Eval("NETERR()").logical());
   EXPECT_EQ(area().LastRec(), 5u);
   EXPECT_EQ(CheckIndexes(rt_, area()), "");  // the new keys were taken out again
   ::close(fd);
-  EXPECT_TRUE(area().AppendBlank());
+  EXPECT_TRUE(area().changes().AppendBlank());
   EXPECT_FALSE(Eval("NETERR()").logical());
 }
 
 TEST_F(WorkAreaTest, RecordLocksBetweenTwoOpens) {
   WorkAreas& wa = rt_.work_areas();
   wa.area(2).Use("NAME", Alias("OTHER"));
-  wa.area(2).SetIndex({"LNAME", "COMPANY", "ACCT"});
+  wa.area(2).indexes().SetIndex({"LNAME", "COMPANY", "ACCT"});
   area().Goto(3);
   EXPECT_TRUE(Eval("LOCK()").logical());
   EXPECT_EQ(Eval("TYPE('LOCK()')").text(), "L");
   wa.area(2).Goto(3);
-  EXPECT_FALSE(wa.area(2).Lock());
+  EXPECT_FALSE(wa.area(2).changes().Lock());
   wa.area(2).Goto(4);
-  EXPECT_TRUE(wa.area(2).Lock());
-  area().Unlock();
+  EXPECT_TRUE(wa.area(2).changes().Lock());
+  area().changes().Unlock();
   wa.area(2).Goto(3);
-  EXPECT_TRUE(wa.area(2).Lock());
+  EXPECT_TRUE(wa.area(2).changes().Lock());
   wa.UnlockAll();
-  EXPECT_TRUE(area().Lock());
+  EXPECT_TRUE(area().changes().Lock());
   // The new record of an append is left locked for the appender.
-  ASSERT_TRUE(wa.area(2).AppendBlank());
+  ASSERT_TRUE(wa.area(2).changes().AppendBlank());
   area().Goto(6);
-  EXPECT_FALSE(area().Lock());
+  EXPECT_FALSE(area().changes().Lock());
   // Each open sees the other's appends and index entries.
-  area().SetOrder(3);
-  ASSERT_TRUE(wa.area(2).Lock());
-  wa.area(2).Replace("ACCT", Value::Chars("Q777"));
-  EXPECT_TRUE(area().Seek(Value::Chars("Q7")));
+  area().indexes().SetOrder(3);
+  ASSERT_TRUE(wa.area(2).changes().Lock());
+  wa.area(2).changes().Replace("ACCT", Value::Chars("Q777"));
+  EXPECT_TRUE(area().cursor().Seek(Value::Chars("Q7")));
   EXPECT_EQ(area().recno(), 6u);
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
 }
 
 TEST_F(WorkAreaTest, WholeTableCommands) {
   area().Goto(4);
-  ASSERT_TRUE(area().Lock());
-  ASSERT_TRUE(area().Replace("COMMENTS", Value::Memo("memo of Adams")));
-  EXPECT_EQ(area().CopyTo("MA_ONLY", "BSTATE = 'MA' .OR. RECNO() = 4"), 3u);
-  area().CopyStructureExtended("STRU");
+  ASSERT_TRUE(area().changes().Lock());
+  ASSERT_TRUE(area().changes().Replace("COMMENTS", Value::Memo("memo of Adams")));
+  EXPECT_EQ(area().table_commands().CopyTo("MA_ONLY", "BSTATE = 'MA' .OR. RECNO() = 4"), 3u);
+  area().table_commands().CopyStructureExtended("STRU");
   WorkAreas& wa = rt_.work_areas();
   wa.Select(2);
-  ASSERT_TRUE(area().CreateFrom("EMPTY", "STRU"));
-  EXPECT_EQ(area().FieldCount(), 28);
+  ASSERT_TRUE(area().table_commands().CreateFrom("EMPTY", "STRU"));
+  EXPECT_EQ(area().record().FieldCount(), 28);
   EXPECT_EQ(area().LastRec(), 0u);
-  area().IndexOn(testing::kNameKey, "EMPTYN");
-  AppendResult r = area().AppendFrom("MA_ONLY", "UPPER(LAST) <> 'JONES'");
+  area().indexes().IndexOn(testing::kNameKey, "EMPTYN");
+  AppendResult r = area().table_commands().AppendFrom("MA_ONLY", "UPPER(LAST) <> 'JONES'");
   EXPECT_EQ(r.appended, 2u);
   EXPECT_EQ(area().LastRec(), 2u);
   EXPECT_EQ(CheckIndexes(rt_, area()), "");
-  EXPECT_TRUE(area().Seek(Value::Chars("ADAMS")));
+  EXPECT_TRUE(area().cursor().Seek(Value::Chars("ADAMS")));
   EXPECT_EQ(Eval("COMMENTS").text(), "memo of Adams");
   EXPECT_EQ(wa.FreeArea(), 3);  // the source's area was given back
 }
@@ -537,14 +538,14 @@ TEST(WorkAreaAppendFromTest, AFailurePartWayLeavesTheIndexesHoldingEveryRecord) 
   WorkArea& a = rt.work_areas().current();
   ASSERT_TRUE(a.Use("NAME"));
   for (int i = 1; i <= 700; ++i) AddContact(a, {std::string("L").append(std::to_string(i)), "", "", "", "", "NY"});
-  a.CopyTo("SOURCE");
+  a.table_commands().CopyTo("SOURCE");
   a.Close();
   testing::CreateContactTable();
   ASSERT_TRUE(a.Use("NAME"));
   testing::IndexContacts(a);
   // The records go in batches of some hundreds; the condition fails on a
   // record after the first batch went in.
-  EXPECT_THROW(a.AppendFrom("SOURCE", "RECNO() < 690 .OR. NO_SUCH_VARIABLE"), RuntimeFault);
+  EXPECT_THROW(a.table_commands().AppendFrom("SOURCE", "RECNO() < 690 .OR. NO_SUCH_VARIABLE"), RuntimeFault);
   ASSERT_GT(a.LastRec(), 0u);
   ASSERT_LT(a.LastRec(), 690u);
   EXPECT_EQ(testing::CheckIndexes(rt, a), "");
@@ -558,10 +559,10 @@ TEST(WorkAreaScanTest, ScansAcrossBatchBoundaries) {
   ASSERT_TRUE(a.Use("NAME"));
   for (int i = 1; i <= 700; ++i)
     AddContact(a, {std::string("L").append(std::to_string(i)), "", "", "", "", i % 7 ? "NY" : "MA"});
-  a.SetOrder(0);
-  EXPECT_EQ(a.Count("BSTATE = 'MA'"), 100u);
+  a.indexes().SetOrder(0);
+  EXPECT_EQ(a.cursor().Count("BSTATE = 'MA'"), 100u);
   std::vector<uint32_t> found;
-  for (bool f = a.Locate("BSTATE = 'MA'"); f; f = a.Continue()) found.push_back(a.recno());
+  for (bool f = a.cursor().Locate("BSTATE = 'MA'"); f; f = a.cursor().Continue()) found.push_back(a.recno());
   ASSERT_EQ(found.size(), 100u);
   for (size_t k = 0; k < found.size(); ++k) EXPECT_EQ(found[k], 7 * (k + 1));
   a.Goto(5);
@@ -570,11 +571,11 @@ TEST(WorkAreaScanTest, ScansAcrossBatchBoundaries) {
   EXPECT_EQ(a.GetField("LAST").text().substr(0, 4), "L695");
   a.Skip(-694);
   EXPECT_EQ(a.recno(), 1u);
-  EXPECT_FALSE(a.bof());
+  EXPECT_FALSE(a.cursor().bof());
 }
 
 TEST_F(WorkAreaTest, GotoThenSkipInIndexOrder) {
-  area().SetOrder(2);  // 3 acme/Jones, 5 ACME/SMITH ANNA, 1 Acme/Smith John, 2 Burns, 4 Zeta
+  area().indexes().SetOrder(2);  // 3 acme/Jones, 5 ACME/SMITH ANNA, 1 Acme/Smith John, 2 Burns, 4 Zeta
   area().Goto(5);
   area().Skip(1);
   EXPECT_EQ(area().recno(), 1u);
@@ -582,7 +583,7 @@ TEST_F(WorkAreaTest, GotoThenSkipInIndexOrder) {
   area().Skip(-2);
   EXPECT_EQ(area().recno(), 5u);
   // A record hidden by the filter can still be gone to, and skipped from.
-  area().SetFilter("RECNO() <> 1");
+  area().cursor().SetFilter("RECNO() <> 1");
   area().Goto(1);
   EXPECT_EQ(area().recno(), 1u);
   area().Skip(1);

@@ -54,7 +54,7 @@ class LookupBrowseTest : public DialogScreenTest {
     WorkArea::UseOptions use;
     use.alias = "STATE";
     EXPECT_TRUE(areas.current().Use("state", use));
-    areas.current().IndexOn("upper(state)", "st");
+    areas.current().indexes().IndexOn("upper(state)", "st");
     areas.Select(1);
   }
 
@@ -176,7 +176,7 @@ TEST_F(LookupBrowseTest, EscLeavesTheFieldAsItWas) {
 }
 
 TEST_F(LookupBrowseTest, WithoutAnIndexTheCodeMustMatchExactly) {
-  States().SetOrder(0);
+  States().indexes().SetOrder(0);
   EXPECT_EQ(Check("TX"), 1);
   // Not found: the browse, in record order, without a search field. The
   // Enter that left the field before must not end it.

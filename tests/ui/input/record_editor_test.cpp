@@ -177,8 +177,8 @@ TEST_F(RecordEditorTest, AbandonedAppendStaysAtEndOfFile) {
 }
 
 TEST_F(RecordEditorTest, F3OpensTheMemoOnlyOnItsPlaceholder) {
-  ASSERT_TRUE(area().Lock());
-  area().Replace("COMMENTS", Value::Memo("memo text"));
+  ASSERT_TRUE(area().changes().Lock());
+  area().changes().Replace("COMMENTS", Value::Memo("memo text"));
   rt.switches().insert = true;
   Start({});
   Press({"F3"});  // on ACCT: nothing
@@ -217,7 +217,8 @@ TEST_F(RecordEditorTest, RelatedTableFieldsAreShownNotEdited) {
   DbfTable::Create("state.dbf", testing::ParseFieldList("ST,C,2:SNAME,C,20"), {});
   rt.work_areas().Select(2);
   ASSERT_TRUE(area().Use("state"));
-  ASSERT_TRUE(area().AppendRecordWith({{"ST", Value::Chars("MA")}, {"SNAME", Value::Chars("Massachusetts")}}));
+  ASSERT_TRUE(
+      area().changes().AppendRecordWith({{"ST", Value::Chars("MA")}, {"SNAME", Value::Chars("Massachusetts")}}));
   rt.work_areas().Select(1);
   RecordEditorOptions options;
   options.fields = std::vector<std::string>{"LAST", "STATE->SNAME", "NAME->ACCT"};
@@ -256,7 +257,8 @@ TEST_F(RecordEditorTest, AppointmentMemoNoticeUnderTheBox) {
                         {"", "                                         "}};
   for (const Case& c : cases) {
     ASSERT_TRUE(area().Use("appt"));
-    ASSERT_TRUE(area().AppendRecordWith({{"WHAT", Value::Chars("Lunch")}, {"COMMENTS", Value::Memo(c.memo)}}));
+    ASSERT_TRUE(
+        area().changes().AppendRecordWith({{"WHAT", Value::Chars("Lunch")}, {"COMMENTS", Value::Memo(c.memo)}}));
     con.Clear();
     con.screen().PutText(17, 3, std::string(45, 'x'), 7);
     Start({});

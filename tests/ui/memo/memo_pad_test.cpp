@@ -291,7 +291,7 @@ TEST(MemoPadRefusalTest, ARefusedTextIsReportedAndKeptInTheEditor) {
   Runtime rt;
   rt.switches().insert = true;
   ASSERT_TRUE(rt.work_areas().area(1).Use("T"));
-  ASSERT_TRUE(rt.work_areas().area(1).Lock());  // as the callers of the pad hold it
+  ASSERT_TRUE(rt.work_areas().area(1).changes().Lock());  // as the callers of the pad hold it
   ScreenHarness harness(rt);
   harness.Type("new text").Key("Ctrl-W");
   harness.Start([&] { EditMemo(rt, "COMMENTS", {MemoPadWindow{5, 5, 15, 74}, true, 65}); });

@@ -44,7 +44,7 @@ TEST_F(DefinitionsTableTest, OpenMakesTheTableInAFreeAreaAndLeavingSelectsTheHom
     ASSERT_TRUE(table.Open(DefinitionsTable::Access::kCreate));
     EXPECT_TRUE(std::filesystem::exists("DEFS.dbf"));
     EXPECT_NE(rt.work_areas().current_number(), home);
-    EXPECT_GE(table.area().FieldIndex("LIST"), 0);
+    EXPECT_GE(table.area().record().FieldIndex("LIST"), 0);
   }
   EXPECT_EQ(rt.work_areas().current_number(), home);
   EXPECT_TRUE(rt.work_areas().current().used());

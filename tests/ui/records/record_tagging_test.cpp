@@ -126,9 +126,9 @@ TEST_F(RecordTaggingTest, PurgeDeletesTaggedRecordsPacksThemAndCompactsTheMemo) 
   Fill(3);
   testing::IndexContacts(area());
   area().Goto(2);
-  ASSERT_TRUE(area().Lock());
-  ASSERT_TRUE(area().Replace("COMMENTS", Value::Memo(std::string(2000, 'x'))));
-  ASSERT_TRUE(area().Replace("COMMENTS", Value::Memo("kept")));
+  ASSERT_TRUE(area().changes().Lock());
+  ASSERT_TRUE(area().changes().Replace("COMMENTS", Value::Memo(std::string(2000, 'x'))));
+  ASSERT_TRUE(area().changes().Replace("COMMENTS", Value::Memo("kept")));
   area().GoTop();
   PurgeOptions options;
   options.pack = true;
@@ -140,7 +140,7 @@ TEST_F(RecordTaggingTest, PurgeDeletesTaggedRecordsPacksThemAndCompactsTheMemo) 
   ASSERT_TRUE(harness.finished());
   EXPECT_EQ(area().LastRec(), 2u);
   EXPECT_EQ(testing::CheckIndexes(rt, area()), "");
-  area().SetOrder(0);
+  area().indexes().SetOrder(0);
   area().Goto(1);
   EXPECT_EQ(area().GetField("COMMENTS").text(), "kept");
   EXPECT_TRUE(area().GetField("LAST").text().starts_with("Last2"));

@@ -1,5 +1,7 @@
-// WorkArea: the record pointer - SKIP, GO, SEEK, the filter, LOCATE,
+// RecordCursor: the record pointer - SKIP, GO, SEEK, the filter, LOCATE,
 // CONTINUE and COUNT.
+#include "runtime/storage/record_cursor.h"
+
 #include <algorithm>
 
 #include "runtime/core/cp437_case.h"
@@ -8,7 +10,6 @@
 #include "runtime/runtime.h"
 #include "runtime/storage/dbf/record_batches.h"
 #include "runtime/storage/index/index_key.h"
-#include "runtime/storage/work_area.h"
 #include "runtime/storage/work_area_internal.h"
 #include "runtime/storage/work_areas.h"
 
@@ -37,8 +38,102 @@ bool KeyMatches(std::string_view key, std::string_view seek, bool exact, const I
 
 }  // namespace
 
+RecordCursor::RecordCursor(Runtime& rt, WorkAreas& areas, int number, const std::string& alias, IndexSet& indexes)
+    : rt_(rt), areas_(areas), number_(number), alias_(alias), indexes_(indexes) {}
+
+void RecordCursor::RequireTable(const char* command) const { hal::RequireTable(table_, command, number_); }
+
+void RecordCursor::Attach(DbfTable& table) {
+  table_ = &table;
+  blank_ = table.BlankRecord();
+}
+
+void RecordCursor::Detach() {
+  run_lock_.reset();
+  run_prepared_ = false;
+  kept_records_.Clear();
+  table_ = nullptr;
+  recno_ = 0;
+  eof_ = bof_ = true;
+  found_ = false;
+  record_.clear();
+  blank_.clear();
+  cursor_synced_ = false;
+  filter_.reset();
+  locate_for_.reset();
+  locate_while_.reset();
+}
+
+void RecordCursor::PrepareIndexes(bool all) {
+  if (!all && run_depth_ > 0 && run_prepared_) return;  // checked at the start of the run
+  if (indexes_.Prepare(all)) cursor_synced_ = false;
+  if (run_depth_ > 0) run_prepared_ = true;
+}
+
+RecordCursor::ReadRun::ReadRun(RecordCursor& cursor) : cursor_(cursor) {
+  if (cursor_.run_depth_ == 0 && cursor_.table_ && !cursor_.table_->exclusive()) {
+    cursor_.run_lock_ = std::make_unique<IndexLock::Guard>(cursor_.indexes_.lock(), LockMode::kShared);
+    ++cursor_.run_depth_;
+    try {
+      cursor_.PrepareIndexes(false);  // the one check of the run: the table's count and stamp, the index
+    } catch (...) {
+      --cursor_.run_depth_;
+      cursor_.run_lock_.reset();
+      throw;
+    }
+    return;
+  }
+  ++cursor_.run_depth_;
+}
+
+RecordCursor::ReadRun::~ReadRun() {
+  if (--cursor_.run_depth_ > 0) return;
+  cursor_.run_lock_.reset();
+  cursor_.run_prepared_ = false;
+}
+
+void RecordCursor::RefreshTable() {
+  if (run_depth_ == 0 && !table_->exclusive()) table_->Refresh();
+}
+
+void RecordCursor::ReadForMove(uint32_t recno, std::string* record) {
+  // Every move refreshed the count and stamp before it reads (or its run
+  // did), so they tell whether anybody changed the table since.
+  const TableStamp now{table_->record_count(), table_->change_stamp()};
+  if (now != kept_stamp_) {
+    kept_records_.Clear();
+    kept_stamp_ = now;
+  }
+  if (const std::string* kept = kept_records_.Find(recno)) {
+    record->assign(*kept);
+    return;
+  }
+  table_->ReadRecord(recno, record);
+  KeepRecord(recno, *record);
+}
+
+void RecordCursor::KeepRecord(uint32_t recno, std::string_view record) {
+  const TableStamp now{table_->record_count(), table_->change_stamp()};
+  if (now != kept_stamp_) {
+    kept_records_.Clear();
+    kept_stamp_ = now;
+  }
+  kept_records_.Keep(recno, record);
+}
+
+void RecordCursor::LandOn(uint32_t recno, std::string_view record) {
+  SetPosition(recno, record);
+  cursor_synced_ = false;
+}
+
+void RecordCursor::TakeRewritten(std::string record) {
+  kept_records_.Forget(recno_);  // the stamp moved on too; this says so even where it could not
+  record_ = std::move(record);
+  cursor_synced_ = false;
+}
+
 template <typename Move>
-auto WorkArea::RepairingIndexes(const Move& move) -> decltype(move()) {
+auto RecordCursor::RepairingIndexes(const Move& move) -> decltype(move()) {
   try {
     return move();
   } catch (const RuntimeFault& fault) {
@@ -48,33 +143,33 @@ auto WorkArea::RepairingIndexes(const Move& move) -> decltype(move()) {
   return move();
 }
 
-bool WorkArea::Visible(std::string_view record, uint32_t recno) {
+bool RecordCursor::Visible(std::string_view record, uint32_t recno) {
   if (rt_.switches().deleted && DbfTable::IsDeleted(record)) return false;
   if (!filter_) return true;
   ScanScope scope(*this, record, recno);
   return filter_->EvaluateCondition(rt_);
 }
 
-bool WorkArea::CurrentVisible() {
+bool RecordCursor::CurrentVisible() {
   if (!table_ || eof_) return false;
   return Visible(record_, recno_);
 }
 
-void WorkArea::SetPosition(uint32_t recno, std::string_view record) {
+void RecordCursor::SetPosition(uint32_t recno, std::string_view record) {
   recno_ = recno;
   record_.assign(record);
   eof_ = false;
   bof_ = false;
 }
 
-void WorkArea::SetEof() {
+void RecordCursor::SetEof() {
   recno_ = LastRec() + 1;
   record_ = blank_;
   eof_ = true;
   cursor_synced_ = false;
 }
 
-bool WorkArea::SyncCursor(OpenIndex& index) {
+bool RecordCursor::SyncCursor(OpenIndex& index) {
   if (cursor_synced_) return cursor_exact_;
   // Another user may have changed the record's key: look for it where its
   // key is now.
@@ -90,7 +185,7 @@ bool WorkArea::SyncCursor(OpenIndex& index) {
                                            " does not have; the index does not match its table (REINDEX)");
 }
 
-void WorkArea::ScanForward(Start start, const Visitor& visit) {
+void RecordCursor::ScanForward(Start start, const Visitor& visit) {
   if (!table_) return;
   OpenIndex* ix = indexes_.controlling();
   if (ix != nullptr) {
@@ -169,7 +264,7 @@ void WorkArea::ScanForward(Start start, const Visitor& visit) {
   SetEof();
 }
 
-void WorkArea::SkipBack(int64_t n, bool from_bottom) {
+void RecordCursor::SkipBack(int64_t n, bool from_bottom) {
   OpenIndex* ix = indexes_.controlling();
   int64_t left = n;
   if (ix != nullptr) {
@@ -213,7 +308,7 @@ void WorkArea::SkipBack(int64_t n, bool from_bottom) {
   bof_ = true;
 }
 
-void WorkArea::Skip(int64_t n) {
+void RecordCursor::Skip(int64_t n) {
   if (!table_) return;
   if (n == 0) {
     if (!eof_) {
@@ -243,25 +338,25 @@ void WorkArea::Skip(int64_t n) {
   });
 }
 
-uint32_t WorkArea::Refresh() {
+uint32_t RecordCursor::Refresh() {
   if (table_) RefreshTable();
   return LastRec();
 }
 
-void WorkArea::GoTop() {
+void RecordCursor::GoTop() {
   if (!table_) return;
   RepairingIndexes(
       [&] { ScanForward(Start::kTop, [](uint32_t, std::string_view, std::string_view) { return Step::kStopHere; }); });
   bof_ = eof_;  // an empty (or wholly hidden) table is at both ends
 }
 
-void WorkArea::GoBottom() {
+void RecordCursor::GoBottom() {
   if (!table_) return;
   RepairingIndexes([&] { SkipBack(1, true); });
   if (!eof_) bof_ = false;
 }
 
-void WorkArea::Goto(uint32_t recno) {
+void RecordCursor::Goto(uint32_t recno) {
   if (!table_) return;
   RefreshTable();
   cursor_synced_ = false;
@@ -280,7 +375,7 @@ void WorkArea::Goto(uint32_t recno) {
   }
 }
 
-bool WorkArea::Seek(const Value& value) {
+bool RecordCursor::Seek(const Value& value) {
   RequireTable("SEEK");
   OpenIndex* ix = indexes_.controlling();
   if (ix == nullptr) throw RuntimeFault(FaultKind::kOther, "SEEK: no index is controlling in " + alias_);
@@ -306,7 +401,7 @@ bool WorkArea::Seek(const Value& value) {
   return found;
 }
 
-void WorkArea::SetFilter(std::string_view text) {
+void RecordCursor::SetFilter(std::string_view text) {
   RequireTable("SET FILTER");
   if (AllBlanks(text)) {
     filter_.reset();
@@ -323,8 +418,8 @@ constexpr int kFindProbeEntries = 48;
 
 }  // namespace
 
-WorkArea::FindResult WorkArea::Find(FindFrom from, const std::function<bool()>& matches,
-                                    const std::function<bool()>& stop) {
+RecordCursor::FindResult RecordCursor::Find(FindFrom from, const std::function<bool()>& matches,
+                                            const std::function<bool()>& stop) {
   RequireTable("LOCATE");
   if (from == FindFrom::kAfterCurrent && eof_) return FindResult::kNotFound;
   WorkAreas::ScopedSelect select(areas_, number_);
@@ -358,9 +453,9 @@ WorkArea::FindResult WorkArea::Find(FindFrom from, const std::function<bool()>& 
   return RepairingIndexes([&] { return FindInIndexOrder(*ix, from, meets, stopped); });
 }
 
-WorkArea::FindResult WorkArea::FindInIndexOrder(OpenIndex& index, FindFrom from,
-                                                const std::function<bool(uint32_t, std::string_view)>& meets,
-                                                const std::function<bool()>& stopped) {
+RecordCursor::FindResult RecordCursor::FindInIndexOrder(OpenIndex& index, FindFrom from,
+                                                        const std::function<bool(uint32_t, std::string_view)>& meets,
+                                                        const std::function<bool()>& stopped) {
   // One read lock for the whole search: no user changes the table or its
   // indexes while the matches are gathered and placed.
   IndexLock::Guard read(indexes_.lock(), LockMode::kShared);
@@ -412,7 +507,7 @@ WorkArea::FindResult WorkArea::FindInIndexOrder(OpenIndex& index, FindFrom from,
   return FindResult::kNotFound;
 }
 
-bool WorkArea::DoLocate(Start start) {
+bool RecordCursor::DoLocate(Start start) {
   Expression* cond = locate_for_.get();
   Expression* whilst = locate_while_.get();
   if (whilst == nullptr && (start == Start::kTop || start == Start::kAfterCurrent)) {
@@ -440,7 +535,7 @@ bool WorkArea::DoLocate(Start start) {
   return found;
 }
 
-bool WorkArea::Locate(std::string_view for_text, std::string_view while_text) {
+bool RecordCursor::Locate(std::string_view for_text, std::string_view while_text) {
   RequireTable("LOCATE");
   WorkAreas::ScopedSelect select(areas_, number_);
   auto cond = Expression::Compile(rt_, AllBlanks(for_text) ? std::string_view(".T.") : for_text);
@@ -451,7 +546,7 @@ bool WorkArea::Locate(std::string_view for_text, std::string_view while_text) {
   return DoLocate(locate_while_ ? Start::kCurrent : Start::kTop);
 }
 
-bool WorkArea::Continue() {
+bool RecordCursor::Continue() {
   RequireTable("CONTINUE");
   if (!locate_for_) throw RuntimeFault(FaultKind::kOther, "CONTINUE without LOCATE in " + alias_);
   if (eof_) {
@@ -461,7 +556,7 @@ bool WorkArea::Continue() {
   return DoLocate(Start::kAfterCurrent);
 }
 
-bool WorkArea::ScanUntil(bool after_current, const std::function<bool()>& stop) {
+bool RecordCursor::ScanUntil(bool after_current, const std::function<bool()>& stop) {
   RequireTable("SCAN");
   WorkAreas::ScopedSelect select(areas_, number_);
   bool stopped = false;
@@ -474,7 +569,7 @@ bool WorkArea::ScanUntil(bool after_current, const std::function<bool()>& stop) 
   return stopped;
 }
 
-uint64_t WorkArea::Count(std::string_view for_text, std::string_view while_text) {
+uint64_t RecordCursor::Count(std::string_view for_text, std::string_view while_text) {
   RequireTable("COUNT");
   WorkAreas::ScopedSelect select(areas_, number_);
   std::shared_ptr<Expression> cond;
