@@ -8,8 +8,8 @@ namespace hal {
 
 namespace {
 
-constexpr int kFirstMorningHour = 7;
-constexpr int kLastAfternoonHour = 6;  // 6 o'clock means 18:00
+// Hours 1 to 6 are the afternoon's (13:00 to 18:59); 7 to 12 are as written.
+constexpr int kLastAfternoonHour = 6;
 
 }  // namespace
 
