@@ -18,7 +18,7 @@ done
 required=(build-essential cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev libsqlite3-dev sqlite3 tmux libcli11-dev libical-dev python3)
 case ${fuzz,,} in on|1|true|yes|y) required+=(clang libclang-rt-14-dev) ;; esac
-# The outside dBase readers and the address book and calendar peers are
+# The outside .DBF readers and the address book and calendar peers are
 # wanted by the round-trip tests only, which skip without them; never let
 # them block the build.
 peers=(python3-dbf python3-dbfread abook calcurse python3-vobject python3-icalendar)

@@ -1,5 +1,5 @@
 // One work area: at most one open table under an alias, and the parts that
-// act on it. Every dBase-style table command acts on one of these;
+// act on it. Every table command of the language acts on one of these;
 // WorkAreas (runtime/storage/work_areas.h) numbers them and knows which is
 // current.
 //
