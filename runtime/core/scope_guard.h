@@ -11,14 +11,14 @@ namespace hal {
 
 // Runs a callable when it goes out of scope, unless dismissed or already run.
 //
-// A cleanup that may throw: on its ordinary ways out the scope calls Run(),
-// so a fault of the cleanup reaches the caller as it always did. When the
-// guard is left by an exception, a fault of the cleanup is swallowed and the
-// exception that was already on its way goes on: a catch block repeating the
-// cleanup before `throw;` would have replaced that exception with the new
-// one, and the first fault is the one that tells what went wrong. A cleanup
-// that throws from the destructor when no exception is passing through ends
-// the program, like any throw out of a destructor.
+// A cleanup that may throw: left on an ordinary way out (the end, a return),
+// a fault of the cleanup reaches the caller, from the destructor or from
+// Run(). When the guard is left by an exception, a fault of the cleanup is
+// swallowed and the exception that was already on its way goes on: a catch
+// block repeating the cleanup before `throw;` would have replaced that
+// exception with the new one, and the first fault is the one that tells
+// what went wrong. Keep guards as locals, so that nothing else is being
+// destroyed while the destructor throws.
 template <class Cleanup>
 class ScopeGuard {
  public:
@@ -26,12 +26,13 @@ class ScopeGuard {
   explicit ScopeGuard(Cleanup cleanup) noexcept(std::is_nothrow_move_constructible_v<Cleanup>)
       : cleanup_(std::move(cleanup)), exceptions_(std::uncaught_exceptions()) {}
 
-  // Runs the cleanup unless Dismiss() or Run() came first.
-  ~ScopeGuard() noexcept {
+  // Runs the cleanup unless Dismiss() or Run() came first. Its fault
+  // reaches the caller unless an exception is already passing through.
+  ~ScopeGuard() noexcept(false) {
     if (!armed_) return;
     armed_ = false;
     if (std::uncaught_exceptions() == exceptions_) {
-      cleanup_();  // a throw here ends the program: see the class comment
+      cleanup_();  // no exception in flight: a fault goes to the caller
       return;
     }
     try {

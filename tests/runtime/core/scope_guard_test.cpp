@@ -55,6 +55,26 @@ TEST(ScopeGuardTest, AFaultOfRunReachesTheCallerAndTheCleanupIsNotRepeated) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST(ScopeGuardTest, AFaultOfTheCleanupOnAnOrdinaryWayOutReachesTheCaller) {
+  // An early return that skips Run(): the fault must not end the program.
+  int runs = 0;
+  auto leave_early = [&runs] {
+    ScopeGuard guard([&runs] {
+      ++runs;
+      throw std::runtime_error("cleanup failed");
+    });
+    return 1;
+  };
+  std::string caught;
+  try {
+    leave_early();
+  } catch (const std::runtime_error& e) {
+    caught = e.what();
+  }
+  EXPECT_EQ(caught, "cleanup failed");
+  EXPECT_EQ(runs, 1);
+}
+
 TEST(ScopeGuardTest, WhileUnwindingTheFirstFaultGoesOnAndTheCleanupsFaultIsDropped) {
   int runs = 0;
   std::string caught;
