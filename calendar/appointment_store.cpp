@@ -103,22 +103,14 @@ class PlainSeek {
   bool softseek_;
 };
 
-// The lowest-numbered free work area; throws RuntimeFault(kOther) when every
-// area is in use, the fault SELECT 0 gives.
-int FreeAreaNumber(WorkAreas& areas) {
-  const int free = areas.FreeArea();
-  if (free == 0) throw RuntimeFault(FaultKind::kOther, "Every work area is in use");
-  return free;
-}
-
 // A free work area, current for the life of the object (the area current
 // before is current again afterwards), to open a table exclusive in. What
 // is opened there stays open: the caller closes it.
 class FreeAreaForExclusiveUse {
  public:
-  // Throws as FreeAreaNumber() does.
+  // Throws as WorkAreas::RequireFreeArea() does.
   explicit FreeAreaForExclusiveUse(WorkAreas& areas)
-      : areas_(areas), number_(FreeAreaNumber(areas)), select_(areas, number_) {}
+      : areas_(areas), number_(areas.RequireFreeArea()), select_(areas, number_) {}
   FreeAreaForExclusiveUse(const FreeAreaForExclusiveUse&) = delete;
   FreeAreaForExclusiveUse& operator=(const FreeAreaForExclusiveUse&) = delete;
 
@@ -217,7 +209,7 @@ StoreOpening AppointmentStore::Open(const std::function<void(bool on)>& notice) 
   const StoreOpening prepared = PrepareFiles(notice);
   if (prepared != StoreOpening::kOpen) return prepared;
   WorkAreas& areas = rt_.work_areas();
-  const int free = FreeAreaNumber(areas);
+  const int free = areas.RequireFreeArea();
   WorkArea& table = areas.area(free);
   if (!table.Use(files_.table())) return StoreOpening::kTableBusy;
   try {

@@ -15,7 +15,8 @@ void AreaIndexes::SetOrder(int order) {
   cursor_.LoseIndexPosition();
 }
 
-void AreaIndexes::SetIndex(const std::vector<std::string>& files) {
+template <class Files>
+void AreaIndexes::OpenIndexes(const Files& files) {
   RequireTable(table_.get(), "SET INDEX", number_);
   cursor_.LoseIndexPosition();
   {
@@ -25,15 +26,9 @@ void AreaIndexes::SetIndex(const std::vector<std::string>& files) {
   cursor_.GoTop();
 }
 
-void AreaIndexes::SetIndexWithKeys(const std::vector<IndexSet::IndexRequest>& files) {
-  RequireTable(table_.get(), "SET INDEX", number_);
-  cursor_.LoseIndexPosition();
-  {
-    WorkAreas::ScopedSelect select(areas_, number_);
-    set_.Open(files);
-  }
-  cursor_.GoTop();
-}
+void AreaIndexes::SetIndex(const std::vector<std::string>& files) { OpenIndexes(files); }
+
+void AreaIndexes::SetIndexWithKeys(const std::vector<IndexSet::IndexRequest>& files) { OpenIndexes(files); }
 
 std::string AreaIndexes::IndexProblem(const IndexSet::IndexRequest& request) {
   RequireTable(table_.get(), "SET INDEX", number_);

@@ -88,6 +88,11 @@ class AreaIndexes {
   std::string TakeWriteNotice() { return set_.TakeNotice(); }
 
  private:
+  // SET INDEX over `files` (names, or names with their keys): the index
+  // position is lost, the set opened with this area current, then GO TOP.
+  template <class Files>
+  void OpenIndexes(const Files& files);
+
   WorkAreas& areas_;
   const int number_;
   const std::unique_ptr<DbfTable>& table_;  // the area's open table

@@ -37,11 +37,7 @@ void WorkAreas::SetCurrent(int n) {
 }
 
 void WorkAreas::Select(int n) {
-  if (n == 0) {
-    int free = FreeArea();
-    if (free == 0) throw RuntimeFault(FaultKind::kOther, "Every work area is in use");
-    n = free;
-  }
+  if (n == 0) n = RequireFreeArea();
   area(n);  // checks the range
   SetCurrent(n);
 }
@@ -67,6 +63,12 @@ int WorkAreas::FreeArea() const {
     if (!a || !a->used()) return i;
   }
   return 0;
+}
+
+int WorkAreas::RequireFreeArea() const {
+  const int free = FreeArea();
+  if (free == 0) throw RuntimeFault(FaultKind::kOther, "Every work area is in use");
+  return free;
 }
 
 void WorkAreas::CloseDatabases() {

@@ -50,6 +50,9 @@ class WorkAreas : public FieldAccess {
   int FindAlias(std::string_view alias) const;
   // The lowest-numbered area with no table; 0 when all are used.
   int FreeArea() const;
+  // The lowest-numbered area with no table, as SELECT 0 takes it; throws
+  // RuntimeFault(kOther) when every area is in use.
+  int RequireFreeArea() const;
 
   // CLOSE DATABASES: closes every table; area 1 becomes current.
   void CloseDatabases();

@@ -39,40 +39,29 @@ TEST(ScopeGuardTest, TheCleanupRunsOnceOnEveryWayOutUnlessDismissed) {
   }
 }
 
-TEST(ScopeGuardTest, AFaultOfRunReachesTheCallerAndTheCleanupIsNotRepeated) {
-  int runs = 0;
-  std::string caught;
-  try {
-    ScopeGuard guard([&runs] {
-      ++runs;
-      throw std::runtime_error("cleanup failed");
-    });
-    guard.Run();
-  } catch (const std::runtime_error& e) {
-    caught = e.what();
+TEST(ScopeGuardTest, AFaultOfTheCleanupOnAnOrdinaryWayOutReachesTheCallerOnce) {
+  // Through Run(), and through an early return that skips Run(): neither may
+  // end the program or run the cleanup again.
+  for (const bool through_run : {true, false}) {
+    SCOPED_TRACE(through_run ? "Run()" : "early return");
+    int runs = 0;
+    auto leave = [&runs, through_run] {
+      ScopeGuard guard([&runs] {
+        ++runs;
+        throw std::runtime_error("cleanup failed");
+      });
+      if (through_run) guard.Run();
+      return 1;
+    };
+    std::string caught;
+    try {
+      leave();
+    } catch (const std::runtime_error& e) {
+      caught = e.what();
+    }
+    EXPECT_EQ(caught, "cleanup failed");
+    EXPECT_EQ(runs, 1);
   }
-  EXPECT_EQ(caught, "cleanup failed");
-  EXPECT_EQ(runs, 1);
-}
-
-TEST(ScopeGuardTest, AFaultOfTheCleanupOnAnOrdinaryWayOutReachesTheCaller) {
-  // An early return that skips Run(): the fault must not end the program.
-  int runs = 0;
-  auto leave_early = [&runs] {
-    ScopeGuard guard([&runs] {
-      ++runs;
-      throw std::runtime_error("cleanup failed");
-    });
-    return 1;
-  };
-  std::string caught;
-  try {
-    leave_early();
-  } catch (const std::runtime_error& e) {
-    caught = e.what();
-  }
-  EXPECT_EQ(caught, "cleanup failed");
-  EXPECT_EQ(runs, 1);
 }
 
 TEST(ScopeGuardTest, WhileUnwindingTheFirstFaultGoesOnAndTheCleanupsFaultIsDropped) {
