@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "app/overwrite_question.h"
-#include "contacts/contact_changes.h"
 #include "app/contact_entry_form.h"
-#include "contacts/contact_save.h"
 #include "app/damage_notice.h"
+#include "app/overwrite_question.h"
 #include "app/record_screen.h"
 #include "app/work_area_contacts.h"
+#include "contacts/contact_changes.h"
+#include "contacts/contact_save.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"

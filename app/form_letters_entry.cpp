@@ -6,12 +6,12 @@
 #include "app/contact_tables.h"
 #include "print/form_letters.h"
 #include "runtime/lang/memvar_store.h"
+#include "runtime/lang/variable_value.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/array_pick.h"
-#include "runtime/lang/variable_value.h"
 
 namespace hal {
 

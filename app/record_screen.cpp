@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/contact_cursor.h"
-#include "contacts/contact_layout.h"
 #include "app/record_screen_layout.h"
+#include "contacts/contact_layout.h"
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/memo_wrap.h"

@@ -5,9 +5,9 @@
 #include "app/record_commands.h"
 #include "find/record_search.h"
 #include "find/search_memory.h"
+#include "runtime/lang/variable_value.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
-#include "runtime/lang/variable_value.h"
 
 namespace hal {
 

@@ -4,7 +4,6 @@
 #ifndef HALDOR_APP_STARTUP_H_
 #define HALDOR_APP_STARTUP_H_
 
-
 namespace hal {
 
 class Runtime;

@@ -7,9 +7,9 @@
 #include "find/record_search.h"
 #include "find/search_memory.h"
 #include "find/table_view.h"
+#include "runtime/lang/variable_value.h"
 #include "runtime/runtime.h"
 #include "ui/dialogs/array_pick.h"
-#include "runtime/lang/variable_value.h"
 #include "ui/video/heap_preconditioner.h"
 
 namespace hal {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "contacts/contact_layout.h"
 #include "app/contact_tables.h"
-#include "contacts/installation.h"
 #include "bench/bench_support.h"
+#include "contacts/contact_layout.h"
+#include "contacts/installation.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fixed_width.h"
 #include "runtime/runtime.h"

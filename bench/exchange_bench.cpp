@@ -13,9 +13,9 @@
 #include <memory>
 #include <sstream>
 
-#include "contacts/installation.h"
 #include "bench/bench_support.h"
 #include "bench/contact_rows.h"
+#include "contacts/installation.h"
 #include "exchange/contact_card.h"
 #include "exchange/contact_export.h"
 #include "exchange/contact_import.h"

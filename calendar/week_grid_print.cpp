@@ -13,12 +13,12 @@
 #include "runtime/core/file_names.h"
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/memvar_store.h"
+#include "runtime/output/random_name.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "ui/dialogs/message_box.h"
-#include "runtime/output/random_name.h"
 #include "ui/windows/shadow_box.h"
 #include "ui/windows/wait_notice.h"
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "cli/command_line.h"
 #include "app/contact_manager.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/startup.h"
 #include "calendar/calendar_functions.h"
+#include "cli/command_line.h"
 #include "find/query_functions.h"
 #include "print/label_designer.h"
 #include "print/print_functions.h"

@@ -4,8 +4,8 @@
 
 #include "contacts/contact_layout.h"
 #include "runtime/core/clock.h"
-#include "runtime/runtime.h"
 #include "runtime/core/text_utils.h"
+#include "runtime/runtime.h"
 
 namespace hal {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "contacts/contact_indexes.h"
 #include "contacts/contact_files.h"
+#include "contacts/contact_indexes.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
 #include "runtime/runtime.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "runtime/lang/expression.h"
+#include "runtime/lang/value_text.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/storage/work_area.h"
-#include "runtime/lang/value_text.h"
 #include "ui/video/direct_video.h"
 
 namespace hal {

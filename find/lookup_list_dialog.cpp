@@ -11,6 +11,7 @@
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/cp437_case.h"
 #include "runtime/lang/expression.h"
+#include "runtime/lang/value_text.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
@@ -19,7 +20,6 @@
 #include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/toolkit_color.h"
-#include "runtime/lang/value_text.h"
 #include "ui/video/direct_video.h"
 #include "ui/windows/popup_window.h"
 

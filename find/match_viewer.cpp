@@ -9,6 +9,7 @@
 #include "find/query_condition.h"
 #include "find/query_scan.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/lang/value_text.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
@@ -18,7 +19,6 @@
 #include "runtime/storage/work_areas.h"
 #include "runtime/widgets/text_editor.h"
 #include "ui/dialogs/message_box.h"
-#include "runtime/lang/value_text.h"
 #include "ui/windows/please_wait.h"
 #include "ui/windows/popup_window.h"
 

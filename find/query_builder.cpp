@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "find/condition_fault_message.h"
 #include "find/lookup_list_dialog.h"
 #include "find/match_viewer.h"
-#include "find/condition_fault_message.h"
 #include "find/query_condition.h"
 #include "find/query_fields.h"
 #include "find/query_scan.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "runtime/core/ascii_text.h"
-#include "runtime/storage/dbf/dbf_field.h"
-#include "runtime/storage/work_area.h"
 #include "runtime/lang/array_measures.h"
 #include "runtime/lang/value_text.h"
+#include "runtime/storage/dbf/dbf_field.h"
+#include "runtime/storage/work_area.h"
 
 namespace hal {
 
@@ -36,8 +36,8 @@ QueryFields QueryFieldsFor(const Value& names, const Value& descriptions, const 
   out.descriptions.emplace_back(kDeletedDescription);
   out.types.emplace_back("L");
   if (names.is_array() && descriptions.is_array() && types.is_array()) {
-    const size_t n = std::min({FilledCount(names), FilledCount(descriptions), FilledCount(types),
-                               names.array().size(), descriptions.array().size(), types.array().size()});
+    const size_t n = std::min({FilledCount(names), FilledCount(descriptions), FilledCount(types), names.array().size(),
+                               descriptions.array().size(), types.array().size()});
     for (size_t i = 1; i <= n; ++i) {
       out.names.push_back(TextAt(names, i));
       out.descriptions.push_back(TextAt(descriptions, i));

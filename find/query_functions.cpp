@@ -3,9 +3,9 @@
 #include <span>
 #include <string>
 
+#include "runtime/core/delimited_field.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/function_registry.h"
-#include "runtime/core/delimited_field.h"
 
 namespace hal {
 

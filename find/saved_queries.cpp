@@ -10,6 +10,7 @@
 #include "find/stored_definitions_purge.h"
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/fault.h"
+#include "runtime/lang/value_text.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -19,7 +20,6 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/dialogs/upper_text_prompt.h"
-#include "runtime/lang/value_text.h"
 #include "ui/records/definitions_table.h"
 
 namespace hal {

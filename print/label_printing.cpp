@@ -10,10 +10,10 @@
 #include "runtime/core/fixed_width.h"
 #include "runtime/lang/expression.h"
 #include "runtime/lang/expression_cache.h"
+#include "runtime/lang/value_text.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
-#include "runtime/lang/value_text.h"
 
 namespace hal {
 

@@ -4,11 +4,11 @@
 
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
+#include "runtime/core/date_words.h"
 #include "runtime/lang/expression.h"
 #include "runtime/lang/memo_wrap.h"
 #include "runtime/lang/picture_format.h"
 #include "runtime/runtime.h"
-#include "runtime/core/date_words.h"
 
 namespace hal {
 

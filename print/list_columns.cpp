@@ -5,12 +5,12 @@
 
 #include "runtime/core/ascii_text.h"
 #include "runtime/core/date.h"
-#include "runtime/storage/dbf/dbf_field.h"
-#include "runtime/storage/work_area.h"
-#include "runtime/lang/array_measures.h"
 #include "runtime/core/delimited_field.h"
+#include "runtime/lang/array_measures.h"
 #include "runtime/lang/field_array_types.h"
 #include "runtime/lang/value_text.h"
+#include "runtime/storage/dbf/dbf_field.h"
+#include "runtime/storage/work_area.h"
 
 namespace hal {
 

@@ -4,6 +4,7 @@
 
 #include "find/stored_definitions_purge.h"
 #include "runtime/core/ascii_text.h"
+#include "runtime/lang/value_text.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
@@ -12,7 +13,6 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/dialogs/upper_text_prompt.h"
-#include "runtime/lang/value_text.h"
 #include "ui/records/definitions_table.h"
 
 namespace hal {

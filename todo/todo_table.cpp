@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "runtime/lang/number_format.h"
+#include "runtime/lang/value_text.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/work_area.h"
-#include "runtime/lang/value_text.h"
 #include "ui/records/build_table.h"
 
 namespace hal {

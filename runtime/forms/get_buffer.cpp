@@ -284,8 +284,7 @@ std::optional<Value> GetBuffer::ToValue() const {
       return Value::Number(n, static_cast<int>(mask_.size()), decimals);
     }
     case Type::kDate: {
-      bool any_digit =
-          std::any_of(buf_.begin(), buf_.end(), [](char c) { return IsAsciiDigit(c); });
+      bool any_digit = std::any_of(buf_.begin(), buf_.end(), [](char c) { return IsAsciiDigit(c); });
       if (!any_digit) return Value::BlankDate();
       int32_t day = TextToDate(buf_, current_year_);
       if (day == 0) return std::nullopt;

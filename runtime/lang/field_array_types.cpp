@@ -3,10 +3,10 @@
 #include <string>
 
 #include "runtime/core/fault.h"
-#include "runtime/lang/expression.h"
-#include "runtime/runtime.h"
 #include "runtime/lang/array_measures.h"
+#include "runtime/lang/expression.h"
 #include "runtime/lang/value_text.h"
+#include "runtime/runtime.h"
 
 namespace hal {
 

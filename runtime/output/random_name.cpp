@@ -4,8 +4,8 @@
 
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
-#include "runtime/runtime.h"
 #include "runtime/core/text_utils.h"
+#include "runtime/runtime.h"
 
 namespace hal {
 

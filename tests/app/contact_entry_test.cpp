@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/contact_entry_form.h"
-#include "contacts/contact_layout.h"
-#include "contacts/contact_save.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
+#include "contacts/contact_layout.h"
+#include "contacts/contact_save.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/storage/work_areas.h"

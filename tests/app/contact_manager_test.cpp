@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/contact_tables.h"
-#include "contacts/installation.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
+#include "contacts/installation.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/date.h"
 #include "runtime/core/fault.h"

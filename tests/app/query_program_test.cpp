@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/contact_manager.h"
-#include "contacts/installation.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
+#include "contacts/installation.h"
 #include "find/query_functions.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/date.h"

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "app/command_loop.h"
-#include "contacts/contact_layout.h"
-#include "contacts/installation.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
-#include "contacts/shared_variables.h"
 #include "app/startup.h"
 #include "app/work_area_contacts.h"
+#include "contacts/contact_layout.h"
+#include "contacts/installation.h"
+#include "contacts/shared_variables.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/date.h"
 #include "runtime/runtime.h"

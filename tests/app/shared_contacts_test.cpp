@@ -10,14 +10,14 @@
 #include <string>
 
 #include "app/command_loop.h"
-#include "app/overwrite_question.h"
-#include "contacts/contact_changes.h"
 #include "app/contact_entry.h"
+#include "app/overwrite_question.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
 #include "app/record_screen.h"
 #include "app/work_area_contacts.h"
+#include "contacts/contact_changes.h"
 #include "runtime/storage/dbf/dbf_table.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/child_process.h"

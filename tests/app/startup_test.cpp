@@ -1,7 +1,6 @@
 // Start-up before the tables open: the check for the data files and its
 // message, the run-time switches, and the splash window.
 #include "app/startup.h"
-#include "contacts/contact_files.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "app/splash_screen.h"
+#include "contacts/contact_files.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/date.h"
 #include "runtime/runtime.h"

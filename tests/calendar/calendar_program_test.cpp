@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/contact_manager.h"
-#include "contacts/installation.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
+#include "contacts/installation.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/date.h"
 #include "runtime/runtime.h"

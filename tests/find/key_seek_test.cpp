@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "app/command_loop.h"
-#include "contacts/installation.h"
 #include "app/program_commands.h"
 #include "app/record_commands.h"
 #include "app/record_context.h"
 #include "app/record_screen.h"
-#include "contacts/shared_variables.h"
 #include "app/startup.h"
 #include "app/work_area_contacts.h"
+#include "contacts/installation.h"
+#include "contacts/shared_variables.h"
 #include "runtime/storage/work_area.h"
 #include "runtime/storage/work_areas.h"
 #include "tests/support/dialog_screen.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/contact_tables.h"
+#include "app/startup.h"
 #include "contacts/installation.h"
 #include "contacts/shared_variables.h"
-#include "app/startup.h"
 #include "find/query_functions.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/date.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/lang/value_text.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/keyboard.h"
@@ -20,7 +21,6 @@
 #include "tests/support/contact_desk.h"
 #include "tests/support/failing_file_io.h"
 #include "todo/todo_table.h"
-#include "runtime/lang/value_text.h"
 
 namespace hal {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/lang/array_measures.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "runtime/widgets/pick_list_call.h"
-#include "runtime/lang/array_measures.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"

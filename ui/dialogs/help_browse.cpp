@@ -8,6 +8,7 @@
 #include "runtime/core/cp437_case.h"
 #include "runtime/core/fault.h"
 #include "runtime/lang/get_field.h"
+#include "runtime/lang/value_text.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
@@ -19,7 +20,6 @@
 #include "ui/helpers/current_colors.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/screen_text.h"
-#include "runtime/lang/value_text.h"
 #include "ui/windows/shadow_box.h"
 
 namespace hal::ui {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/lang/value_text.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
-#include "runtime/lang/value_text.h"
 #include "ui/windows/popup_window.h"
 
 namespace hal::ui {

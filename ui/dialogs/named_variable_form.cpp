@@ -6,13 +6,13 @@
 
 #include "runtime/forms/form_reader.h"
 #include "runtime/lang/get_field.h"
+#include "runtime/lang/value_text.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "ui/dialogs/pending_gets_aside.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
-#include "runtime/lang/value_text.h"
 #include "ui/windows/popup_window.h"
 
 namespace hal::ui {

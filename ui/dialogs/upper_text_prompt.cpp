@@ -4,8 +4,8 @@
 
 #include "runtime/core/ascii_text.h"
 #include "runtime/lang/value.h"
-#include "ui/dialogs/popup_form.h"
 #include "runtime/lang/value_text.h"
+#include "ui/dialogs/popup_form.h"
 
 namespace hal::ui {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/prompt_letter.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/key_codes.h"
 #include "ui/helpers/current_colors.h"
-#include "runtime/core/prompt_letter.h"
 #include "ui/helpers/screen_math.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/video/direct_video.h"

@@ -6,18 +6,18 @@
 #include <span>
 #include <string>
 
-#include "runtime/core/fault.h"
-#include "runtime/core/fixed_width.h"
-#include "runtime/lang/function_registry.h"
-#include "runtime/runtime.h"
-#include "runtime/lang/array_measures.h"
-#include "ui/helpers/current_colors.h"
 #include "runtime/core/date_words.h"
 #include "runtime/core/delimited_field.h"
-#include "runtime/lang/field_array_types.h"
-#include "runtime/lang/is_one_of.h"
+#include "runtime/core/fault.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/core/text_utils.h"
 #include "runtime/core/wildcard.h"
+#include "runtime/lang/array_measures.h"
+#include "runtime/lang/field_array_types.h"
+#include "runtime/lang/function_registry.h"
+#include "runtime/lang/is_one_of.h"
+#include "runtime/runtime.h"
+#include "ui/helpers/current_colors.h"
 
 namespace hal::ui {
 

@@ -5,8 +5,8 @@
 #include "runtime/core/ascii_text.h"
 #include "runtime/lang/field_access.h"
 #include "runtime/lang/memvar_store.h"
-#include "runtime/runtime.h"
 #include "runtime/lang/value_text.h"
+#include "runtime/runtime.h"
 
 namespace hal::ui {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "runtime/core/text_utils.h"
 #include "runtime/output/file_ops.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/widgets/pick_list.h"
 #include "ui/helpers/screen_text.h"
-#include "runtime/core/text_utils.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "ui/windows/popup_window.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/core/ascii_text.h"
+#include "runtime/core/delimited_field.h"
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
 #include "runtime/core/path_names.h"
@@ -11,7 +12,6 @@
 #include "runtime/storage/dbf/dbf_field.h"
 #include "runtime/storage/table_creation.h"
 #include "runtime/storage/work_areas.h"
-#include "runtime/core/delimited_field.h"
 
 namespace hal::ui {
 

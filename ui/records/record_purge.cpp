@@ -9,6 +9,7 @@
 
 #include "runtime/core/fault.h"
 #include "runtime/core/file_names.h"
+#include "runtime/lang/array_measures.h"
 #include "runtime/runtime.h"
 #include "runtime/storage/table_packing.h"
 #include "runtime/storage/work_area.h"
@@ -16,7 +17,6 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/dialogs/record_change_lock.h"
-#include "runtime/lang/array_measures.h"
 #include "ui/helpers/toolkit_startup.h"
 #include "ui/records/record_tagging.h"
 #include "ui/windows/please_wait.h"

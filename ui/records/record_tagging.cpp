@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "runtime/lang/array_measures.h"
 #include "runtime/lang/function_registry.h"
 #include "runtime/lang/memvar_store.h"
 #include "runtime/runtime.h"
@@ -12,7 +13,6 @@
 #include "runtime/widgets/browse_columns.h"
 #include "runtime/widgets/work_area_cursor.h"
 #include "ui/dialogs/message_box.h"
-#include "runtime/lang/array_measures.h"
 #include "ui/helpers/screen_text.h"
 #include "ui/helpers/toolkit_color.h"
 #include "ui/helpers/toolkit_startup.h"

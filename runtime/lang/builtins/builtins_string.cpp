@@ -294,11 +294,11 @@ void RegisterStringBuiltins(FunctionRegistry& registry) {
   Add(registry, "DESCEND", Descend, 1, 1);
   Add(registry, "TRANSFORM", TransformFn, 2, 2);
   Add(
-      registry, "ISALPHA", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsAsciiLetter>("ISALPHA", args); }, 1,
-      1);
+      registry, "ISALPHA",
+      [](Runtime&, std::span<Value> args) { return FirstCharTest<IsAsciiLetter>("ISALPHA", args); }, 1, 1);
   Add(
-      registry, "ISDIGIT", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsAsciiDigit>("ISDIGIT", args); }, 1,
-      1);
+      registry, "ISDIGIT", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsAsciiDigit>("ISDIGIT", args); },
+      1, 1);
   Add(
       registry, "ISUPPER", [](Runtime&, std::span<Value> args) { return FirstCharTest<IsUpper>("ISUPPER", args); }, 1,
       1);

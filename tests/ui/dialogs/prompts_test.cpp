@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/prompt_letter.h"
 #include "runtime/screen/key_codes.h"
 #include "tests/support/dialog_screen.h"
 #include "ui/dialogs/abort_prompt.h"
 #include "ui/dialogs/question_box.h"
 #include "ui/dialogs/yes_no.h"
 #include "ui/dialogs/yes_no_buttons.h"
-#include "runtime/core/prompt_letter.h"
 
 namespace hal::ui {
 namespace {

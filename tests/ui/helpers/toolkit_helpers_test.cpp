@@ -11,21 +11,21 @@
 #include <vector>
 
 #include "runtime/core/date.h"
-#include "runtime/core/fault.h"
-#include "runtime/core/fixed_width.h"
-#include "runtime/lang/function_registry.h"
-#include "runtime/runtime.h"
-#include "runtime/lang/array_measures.h"
-#include "ui/helpers/color_attribute.h"
 #include "runtime/core/date_words.h"
 #include "runtime/core/delimited_field.h"
-#include "runtime/lang/file_info.h"
-#include "runtime/lang/is_one_of.h"
-#include "runtime/output/random_name.h"
+#include "runtime/core/fault.h"
+#include "runtime/core/fixed_width.h"
 #include "runtime/core/text_utils.h"
-#include "ui/helpers/toolkit_functions.h"
-#include "runtime/lang/value_text.h"
 #include "runtime/core/wildcard.h"
+#include "runtime/lang/array_measures.h"
+#include "runtime/lang/file_info.h"
+#include "runtime/lang/function_registry.h"
+#include "runtime/lang/is_one_of.h"
+#include "runtime/lang/value_text.h"
+#include "runtime/output/random_name.h"
+#include "runtime/runtime.h"
+#include "ui/helpers/color_attribute.h"
+#include "ui/helpers/toolkit_functions.h"
 
 namespace hal::ui {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/lang/exact_comparison.h"
 #include "runtime/lang/expression.h"
+#include "runtime/lang/field_array_types.h"
 #include "runtime/lang/memvar_file.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
 #include "runtime/screen/headless_backend.h"
 #include "tests/support/temp_cwd.h"
-#include "runtime/lang/exact_comparison.h"
-#include "runtime/lang/field_array_types.h"
 #include "ui/helpers/toolkit_functions.h"
 
 namespace hal {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "runtime/lang/array_measures.h"
 #include "runtime/lang/expression.h"
 #include "runtime/runtime.h"
 #include "runtime/screen/console.h"
@@ -13,7 +14,6 @@
 #include "tests/support/screen_harness.h"
 #include "tests/support/temp_cwd.h"
 #include "tests/support/work_area_fixtures.h"
-#include "runtime/lang/array_measures.h"
 #include "ui/records/record_purge.h"
 
 namespace hal::ui {
