@@ -99,26 +99,26 @@ void RecordCursor::RefreshTable() {
 void RecordCursor::ReadForMove(uint32_t recno, std::string* record) {
   // Every move refreshed the count and stamp before it reads (or its run
   // did), so they tell whether anybody changed the table since.
-  const TableStamp now{table_->record_count(), table_->change_stamp()};
-  if (now != kept_stamp_) {
-    kept_records_.Clear();
-    kept_stamp_ = now;
-  }
+  ForgetKeptIfTableChanged();
   if (const std::string* kept = kept_records_.Find(recno)) {
     record->assign(*kept);
     return;
   }
-  table_->ReadRecord(recno, record);
+  table_->ReadRecord(recno, record);  // may refresh the count: KeepRecord looks again
   KeepRecord(recno, *record);
 }
 
 void RecordCursor::KeepRecord(uint32_t recno, std::string_view record) {
+  ForgetKeptIfTableChanged();
+  kept_records_.Keep(recno, record);
+}
+
+void RecordCursor::ForgetKeptIfTableChanged() {
   const TableStamp now{table_->record_count(), table_->change_stamp()};
   if (now != kept_stamp_) {
     kept_records_.Clear();
     kept_stamp_ = now;
   }
-  kept_records_.Keep(recno, record);
 }
 
 void RecordCursor::LandOn(uint32_t recno, std::string_view record) {

@@ -246,6 +246,9 @@ class RecordCursor {
   void ReadForMove(uint32_t recno, std::string* record);
   // Keeps `record` as record `recno` for later moves.
   void KeepRecord(uint32_t recno, std::string_view record);
+  // Forgets the kept records when the table's count or stamp moved since
+  // they were kept.
+  void ForgetKeptIfTableChanged();
 
   Runtime& rt_;
   WorkAreas& areas_;
