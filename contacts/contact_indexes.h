@@ -17,7 +17,7 @@ struct ContactIndex {
   const char* file;
   const char* key;
   const char* progress;  // 20 characters, so each line covers the one before
-  bool announce;         // kIndexNotice goes up on row 8 first
+  bool announce;         // the index notice of start-up goes up first
 };
 
 inline constexpr ContactIndex kContactIndexes[] = {
